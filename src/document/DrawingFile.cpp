@@ -1,0 +1,268 @@
+#include "document/DrawingFile.h"
+
+#include "document/CodePage.h"
+#include "document/ConversionError.h"
+#include "document/ModLumeno.h"
+#include "document/UiServices.h"
+#include "document/lmnStuff.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+int32_t ClampPageSize(int32_t size) { return std::clamp(size, MinPageSize, MaxPageSize); }
+
+namespace DrawingFile {
+
+namespace {
+
+// Removes every "\r\n" pair in place.
+void removeLineBreaks(std::string &text, size_t from)
+{
+    size_t out = from;
+    const size_t n = text.size();
+    for (size_t i = from; i < n; ++i) {
+        if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        text[out++] = text[i];
+    }
+    text.resize(out);
+}
+
+ConversionError fileError(int err)
+{
+    int number = vberr::PathFileAccess;
+    if (err == ENOENT)
+        number = vberr::FileNotFound;
+    else if (err == ENOMEM)
+        number = vberr::OutOfMemory;
+    return { number, vberr::description(number) };
+}
+
+} // namespace
+
+Parsed ParseDrawing(std::string text)
+{
+    Parsed result;
+    std::string_view rest(text);
+    std::string_view keyword, arguments;
+    size_t restOffset = 0;
+    if (rest.find("Page") != std::string_view::npos) {
+        lmnStuff::SplitToken(rest, keyword, arguments);
+        if (keyword == "Page") {
+            std::string_view items = arguments, k, v;
+            while (!items.empty()) {
+                lmnStuff::SplitToken(items, k, v);
+                if (k == "W")
+                    result.width = vb::toInt32(v);
+                else if (k == "H")
+                    result.height = vb::toInt32(v);
+                else if (k == "C")
+                    result.backColor = vb::toInt32(v);
+                else
+                    break;
+            }
+        }
+        restOffset = size_t(rest.data() - text.data());
+        if (rest.empty())
+            restOffset = text.size();
+        removeLineBreaks(text, restOffset);
+        rest = std::string_view(text).substr(restOffset);
+    }
+    lmnStuff::SplitToken(rest, keyword, arguments);
+    if (keyword != "Scene")
+        return result;
+    // The scene's text is cleaned of control characters in place; the header and the rest
+    // are not needed any more.
+    const size_t begin = size_t(arguments.data() - text.data());
+    const size_t length = arguments.size();
+    std::string_view sceneText;
+    if (length > 0) {
+        std::replace_if(text.begin() + long(begin), text.begin() + long(begin + length),
+                        [](char c) {
+                            const unsigned char u = static_cast<unsigned char>(c);
+                            return (u >= 1 && u <= 31) || u == 127;
+                        },
+                        ' ');
+        sceneText = std::string_view(text).substr(begin, length);
+    }
+    auto scene = std::make_shared<lmnScene>();
+    scene->readSceneText(sceneText, 0, true);
+    result.scene = std::move(scene);
+    return result;
+}
+
+std::string ReadFileText(const std::string &path)
+{
+    const QFileInfo info(QString::fromStdString(path));
+    if (path.empty() || !info.exists())
+        throw fileError(ENOENT);
+    if (info.isDir())
+        throw fileError(EISDIR);
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        throw fileError(errno);
+    std::string bytes;
+    try {
+        if (std::fseek(file, 0, SEEK_END) == 0) {
+            const long size = std::ftell(file);
+            if (size > 0)
+                bytes.reserve(size_t(size));
+            std::fseek(file, 0, SEEK_SET);
+        }
+        char buffer[1 << 16];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.append(buffer, n);
+    } catch (const std::bad_alloc &) {
+        std::fclose(file);
+        throw fileError(ENOMEM);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        throw fileError(EIO);
+    codepage::decodeFileText(bytes);
+    return bytes;
+}
+
+void WriteFileText(const std::string &path, std::string text)
+{
+    codepage::encodeFileText(text);
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        const int number = QFileInfo(QFileInfo(QString::fromStdString(path)).path()).isDir() ? vberr::PathFileAccess : 76;
+        throw ConversionError(number, number == 76 ? "Path not found" : vberr::description(number));
+    }
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
+        throw ConversionError(vberr::PathFileAccess, vberr::description(vberr::PathFileAccess));
+}
+
+std::string DrawingText(const PageSettings &page, const lmnScene &scene)
+{
+    std::string out;
+    out.reserve(1 << 16);
+    out += "Page (W(";
+    vb::appendWhole(out, page.CanvasWidth);
+    out += ")  H(";
+    vb::appendWhole(out, page.CanvasHeight);
+    out += ") C(";
+    vb::appendWhole(out, page.BackColor);
+    out += "))\r\n";
+    scene.appendSerialization(out);
+    out += "\r\n";
+    return out;
+}
+
+std::string NotADrawingMessage(const std::string &fileName)
+{
+    return "Error loading file " + fileName + "." + "\r\n" + "This is not a Lumeno file.";
+}
+
+std::string LoadErrorMessage(const std::string &fileName, int number, const std::string &description)
+{
+    return "Error " + std::to_string(number) + " loading file " + fileName + "." + "\r\n" + description;
+}
+
+std::string SaveErrorMessage(const std::string &fileName, int number, const std::string &description)
+{
+    return "Error " + std::to_string(number) + " saving file " + fileName + "." + "\r\n" + description;
+}
+
+bool OpenDraw(DocumentHost &host, const std::string &file_name, const std::string &file_title)
+{
+    Parsed parsed;
+    try {
+        parsed = ParseDrawing(ReadFileText(file_name));
+    } catch (const ConversionError &e) {
+        ui().messageBox(LoadErrorMessage(file_name, e.number(), e.description()));
+        return false;
+    } catch (const std::bad_alloc &) {
+        ui().messageBox(LoadErrorMessage(file_name, vberr::OutOfMemory, vberr::description(vberr::OutOfMemory)));
+        return false;
+    }
+    if (!parsed.scene) {
+        ui().messageBox(NotADrawingMessage(file_name));
+        return false;
+    }
+    PageSettings page = host.page();
+    if (parsed.width)
+        page.CanvasWidth = ClampPageSize(*parsed.width);
+    if (parsed.height)
+        page.CanvasHeight = ClampPageSize(*parsed.height);
+    if (parsed.backColor)
+        page.BackColor = *parsed.backColor;
+    auto &app = ModLumeno::app();
+    app.RootScene = std::move(parsed.scene);
+    app.Selection.clear();
+    app.IsDirty = false;
+    host.setPage(page);
+    host.setFileName(file_name, file_title);
+    host.documentReplaced();
+    return true;
+}
+
+bool SaveDraw(DocumentHost &host, const std::string &file_name, const std::string &file_title)
+{
+    try {
+        WriteFileText(file_name, DrawingText(host.page(), *ModLumeno::app().RootScene));
+    } catch (const ConversionError &e) {
+        ui().messageBox(SaveErrorMessage(file_name, e.number(), e.description()), UiServices::Buttons::OK,
+                        UiServices::Icon::Error);
+        return false;
+    }
+    host.setFileName(file_name, file_title);
+    ModLumeno::app().IsDirty = false;
+    return true;
+}
+
+void NewDraw(DocumentHost &host, bool SelectPage)
+{
+    auto &app = ModLumeno::app();
+    app.RootScene = std::make_shared<lmnScene>();
+    app.Selection = {};
+    if (SelectPage) {
+        PageSettings page = host.page();
+        if (host.choosePage(page)) {
+            page.CanvasWidth = ClampPageSize(page.CanvasWidth);
+            page.CanvasHeight = ClampPageSize(page.CanvasHeight);
+            host.setPage(page);
+        }
+    }
+    host.setFileName({}, {});
+    app.IsDirty = false;
+    host.documentReplaced();
+}
+
+std::shared_ptr<lmnScene> PastedScene(const lmnScene &root, std::string_view clipboard)
+{
+    std::string text;
+    root.appendSerialization(text);
+    std::string_view all(text), keyword, arguments;
+    lmnStuff::SplitToken(all, keyword, arguments);
+    std::string combined;
+    combined.reserve(arguments.size() + 1 + clipboard.size());
+    combined.append(arguments);
+    combined += '\r';
+    combined.append(clipboard);
+    auto scene = std::make_shared<lmnScene>();
+    scene->setSerialization(combined);
+    return scene;
+}
+
+std::shared_ptr<lmnScene> SceneFromSnapshot(std::string_view snapshot)
+{
+    std::string_view keyword, arguments;
+    lmnStuff::SplitToken(snapshot, keyword, arguments);
+    auto scene = std::make_shared<lmnScene>();
+    scene->setSerialization(arguments);
+    return scene;
+}
+
+} // namespace DrawingFile

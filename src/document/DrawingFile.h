@@ -1,0 +1,83 @@
+#pragma once
+
+#include "document/CodeTables.h"
+#include "document/lmnScene.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The page that a drawing file's header describes; a new canvas starts with these values.
+struct PageSettings
+{
+    int32_t CanvasWidth = 640;
+    int32_t CanvasHeight = 480;
+    OleColor BackColor = SystemColor(COLOR_WINDOW);
+    friend bool operator==(const PageSettings &, const PageSettings &) = default;
+};
+
+// Page sizes are kept within this range whatever a file says, so that a header cannot make
+// the program allocate a page it cannot hold.
+constexpr int32_t MinPageSize = 1;
+constexpr int32_t MaxPageSize = 20000;
+int32_t ClampPageSize(int32_t size);
+
+// What the document operations need of the page that shows the drawing: the canvas in the
+// editor, a plain stand-in in the converter and the tests.
+class DocumentHost
+{
+public:
+    virtual ~DocumentHost() = default;
+    virtual PageSettings page() const = 0;
+    virtual void setPage(const PageSettings &page) = 0;
+    virtual void setFileName(const std::string &fileName, const std::string &fileTitle) = 0;
+    // After the document was replaced (open, new): restart the undo history, lay the page out
+    // again and prepare for editing.
+    virtual void documentReplaced() = 0;
+    // New drawing with page choice: shows the page setup dialog; false when nothing was chosen.
+    virtual bool choosePage(PageSettings &) { return false; }
+};
+
+namespace DrawingFile {
+
+// Result of reading a drawing's text: a new scene and the header values that were present.
+struct Parsed
+{
+    std::shared_ptr<lmnScene> scene; // null when the text is not a drawing
+    std::optional<int32_t> width;
+    std::optional<int32_t> height;
+    std::optional<OleColor> backColor;
+};
+
+// Reads a whole drawing text (already decoded). Conversion errors propagate as
+// ConversionError; a text whose first object item is not a scene gives a null scene.
+Parsed ParseDrawing(std::string text);
+
+// The bytes of a file, decoded; file errors raise ConversionError with the file error numbers.
+std::string ReadFileText(const std::string &path);
+// Writes the text atomically beside the target and renames it over, so a failed save never
+// destroys the previous file.
+void WriteFileText(const std::string &path, std::string text);
+
+// The header line, the scene and the final line break.
+std::string DrawingText(const PageSettings &page, const lmnScene &scene);
+
+std::string NotADrawingMessage(const std::string &fileName);
+std::string LoadErrorMessage(const std::string &fileName, int number, const std::string &description);
+std::string SaveErrorMessage(const std::string &fileName, int number, const std::string &description);
+
+// The document operations. Messages go through ui(). On any failure the document, its page,
+// file name and history stay exactly as they were.
+bool OpenDraw(DocumentHost &host, const std::string &file_name, const std::string &file_title);
+bool SaveDraw(DocumentHost &host, const std::string &file_name, const std::string &file_title);
+void NewDraw(DocumentHost &host, bool SelectPage);
+
+// The scene that pasting `clipboard` onto `root` gives: root's objects, then the pasted ones
+// on top. Raises ConversionError on a broken text; `root` is never touched.
+std::shared_ptr<lmnScene> PastedScene(const lmnScene &root, std::string_view clipboard);
+
+// Restoring an undo snapshot (a scene's text): a new scene, or ConversionError.
+std::shared_ptr<lmnScene> SceneFromSnapshot(std::string_view snapshot);
+
+} // namespace DrawingFile

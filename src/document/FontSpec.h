@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A font as the text tool, the edit-text dialog and the symbol picker pass it around.
+struct FontSpec
+{
+    std::string Name = "Arial";
+    int16_t Size = 20; // points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool Strikethrough = false;
+    int16_t Weight = 400; // 400 normal, 700 bold
+    int16_t Charset = 0;
+};

@@ -1,0 +1,272 @@
+#include "document/lmnDraw.h"
+
+#include "document/ConversionError.h"
+#include "document/ModLumeno.h"
+#include "document/lmnStuff.h"
+#include "geometry/HitTest.h"
+
+#include <algorithm>
+
+lmnDraw::lmnDraw() = default;
+lmnDraw::~lmnDraw() = default;
+
+const render::Region *lmnDraw::hRegion() const { return m_hRegion.get(); }
+
+void lmnDraw::setNumPoints(int32_t n)
+{
+    if (n > 0) {
+        Points.resize(static_cast<size_t>(n));
+        PointTypes.resize(static_cast<size_t>(n));
+    } else {
+        Points.clear();
+        PointTypes.clear();
+    }
+}
+
+float lmnDraw::X(int i) const
+{
+    if (i < 1 || i > static_cast<int>(Points.size()))
+        throw ConversionError::invalidIndex("Draw.X");
+    return static_cast<float>(Points[static_cast<size_t>(i - 1)].x);
+}
+
+float lmnDraw::Y(int i) const
+{
+    if (i < 1 || i > static_cast<int>(Points.size()))
+        throw ConversionError::invalidIndex("Draw.Y");
+    return static_cast<float>(Points[static_cast<size_t>(i - 1)].y);
+}
+
+void lmnDraw::setX(int i, double v)
+{
+    if (i < 1 || i > static_cast<int>(Points.size()))
+        throw ConversionError::invalidIndex("Draw.X");
+    Points[static_cast<size_t>(i - 1)].x = vb::toInt32(v);
+}
+
+void lmnDraw::setY(int i, double v)
+{
+    if (i < 1 || i > static_cast<int>(Points.size()))
+        throw ConversionError::invalidIndex("Draw.Y");
+    Points[static_cast<size_t>(i - 1)].y = vb::toInt32(v);
+}
+
+void lmnDraw::setTypePoint(int i, double v)
+{
+    const uint8_t type = vb::toByte(v);
+    if (i < 1 || i > static_cast<int>(PointTypes.size()))
+        throw ConversionError::subscript("Draw.TypePoint");
+    PointTypes[static_cast<size_t>(i - 1)] = type;
+}
+
+uint8_t lmnDraw::TypePoint(int i) const
+{
+    if (i < 1 || i > static_cast<int>(PointTypes.size()))
+        throw ConversionError::subscript("Draw.TypePoint");
+    return PointTypes[static_cast<size_t>(i - 1)];
+}
+
+void lmnDraw::setPoints(std::vector<PathPoint> points, std::vector<uint8_t> types)
+{
+    types.resize(points.size());
+    Points = std::move(points);
+    PointTypes = std::move(types);
+}
+
+void lmnDraw::TransformPoints(float pZoomFactor)
+{
+    if (Points.empty())
+        return;
+    TrPoints.resize(Points.size());
+    const double zoom = pZoomFactor;
+    const Matrix3 &M = Matrix;
+    for (size_t i = 0; i < Points.size(); ++i) {
+        const double x = Points[i].x;
+        const double y = Points[i].y;
+        // Out-of-range results are clamped: display points only steer drawing and hit tests.
+        const double tx = vb::roundHalfEven((x * M.m11 + y * M.m21 + M.m31) * zoom);
+        const double ty = vb::roundHalfEven((x * M.m12 + y * M.m22 + M.m32) * zoom);
+        TrPoints[i].x = static_cast<int32_t>(std::clamp(tx, -2147483648.0, 2147483647.0));
+        TrPoints[i].y = static_cast<int32_t>(std::clamp(ty, -2147483648.0, 2147483647.0));
+    }
+}
+
+void lmnDraw::MakeTransformation() { TransformPoints(ModLumeno::app().CurrentZoom); }
+
+void lmnDraw::AddTransformation(const Matrix3 &M)
+{
+    Matrix3 result;
+    M2Ops::Compose(result, Matrix, M);
+    M2Ops::CopyMatrix(Matrix, result);
+}
+
+void lmnDraw::ClearTransformation()
+{
+    M2Ops::SetIdentity(Matrix);
+    TrPoints = Points;
+}
+
+void lmnDraw::Bound(float &xmin, float &ymin, float &xmax, float &ymax)
+{
+    if (Points.empty() || TrPoints.empty()) {
+        xmin = ymin = xmax = ymax = 0;
+        return;
+    }
+    int32_t x0 = TrPoints[0].x, x1 = x0, y0 = TrPoints[0].y, y1 = y0;
+    for (const PathPoint &p : TrPoints) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    xmin = float(x0);
+    ymin = float(y0);
+    xmax = float(x1);
+    ymax = float(y1);
+}
+
+void lmnDraw::StartBound(float &xmin, float &ymin)
+{
+    if (Points.empty()) {
+        xmin = ymin = 0;
+        return;
+    }
+    xmin = float(Points[0].x);
+    ymin = float(Points[0].y);
+}
+
+bool lmnDraw::IsAt(float x, float y)
+{
+    if (TrPoints.empty())
+        TrPoints = Points;
+    if (TrPoints.empty())
+        return false;
+    if (lmnStuff::IsNearOutline(IsClosed != 0, x, y, TrPoints))
+        return true;
+    return IsClosed != 0 && m_FillStyle != FillStyle::Transparent
+        && lmnStuff::IsInsidePolygon(x, y, TrPoints);
+}
+
+std::string lmnDraw::Info() const
+{
+    std::string s = "Max Points: ";
+    vb::appendWhole(s, NumPoints());
+    return s;
+}
+
+namespace {
+PointList copyPoints(const std::vector<PathPoint> &points, const std::vector<uint8_t> &types)
+{
+    PointList list;
+    list.x.reserve(points.size());
+    list.y.reserve(points.size());
+    for (const PathPoint &p : points) {
+        list.x.push_back(float(p.x));
+        list.y.push_back(float(p.y));
+    }
+    list.types = types;
+    list.types.resize(points.size());
+    return list;
+}
+} // namespace
+
+PointList lmnDraw::ReadPoint() const { return copyPoints(Points, PointTypes); }
+
+PointList lmnDraw::ReadTrPoint()
+{
+    MakeTransformation();
+    if (Points.empty())
+        return {};
+    return copyPoints(TrPoints, PointTypes);
+}
+
+// Drawing comes with the renderer; until then a path draws nothing.
+void lmnDraw::Draw(::Canvas &) { }
+void lmnDraw::DrawSelect(::Canvas &) { }
+void lmnDraw::DrawInMetafile(render::DeviceContext &) { }
+
+namespace lmnStuff {
+const char *PathKeyword(int32_t typeDraw)
+{
+    switch (typeDraw) {
+    case TypeDraw::Polyline:
+        return "Polyline(";
+    case TypeDraw::Scribble:
+        return "Scribble(";
+    case TypeDraw::FreePolygon:
+        return "FreePolygon(";
+    case TypeDraw::Polygon:
+        return "Polygon(";
+    case TypeDraw::RectAngle:
+        return "RectAngle(";
+    case TypeDraw::Ellipse:
+        return "Ellipse(";
+    case TypeDraw::Text:
+        return "Text(";
+    case TypeDraw::PolyDraw:
+        return "PolyDraw(PolyDraw(";
+    case TypeDraw::TextFrame:
+        return "TextFrame(";
+    case TypeDraw::Curve:
+        return "Curve(";
+    default:
+        return nullptr;
+    }
+}
+} // namespace lmnStuff
+
+void lmnDraw::appendSerialization(std::string &out) const
+{
+    const char *keyword = lmnStuff::PathKeyword(m_TypeDraw);
+    if (!keyword)
+        return;
+    out += keyword;
+    lmnStuff::WriteProperties(*this, out);
+    lmnStuff::FormatTransformation(Matrix, out);
+    out += " IsClosed(";
+    out += vb::booleanText(IsClosed != 0);
+    out += ") NumPoints(";
+    vb::appendWhole(out, NumPoints());
+    out += ')';
+    for (size_t i = 0; i < Points.size(); ++i) {
+        out += "\r\n    X(";
+        vb::appendWhole(out, Points[i].x);
+        out += ") Y(";
+        vb::appendWhole(out, Points[i].y);
+        out += ") P(";
+        vb::appendWhole(out, PointTypes[i]);
+        out += ')';
+    }
+    out += m_TypeDraw == TypeDraw::PolyDraw ? "))" : ")";
+}
+
+void lmnDraw::setSerialization(std::string_view text)
+{
+    lmnStuff::SetDefaultProperties(*this);
+    M2Ops::SetIdentity(Matrix);
+    int xi = 0, yi = 0, pi = 0;
+    std::string_view keyword, value;
+    while (!text.empty()) {
+        lmnStuff::SplitToken(text, keyword, value);
+        // Points make up most of a drawing, so they are tested first.
+        if (keyword == "X") {
+            setX(xi, vb::toReal(value));
+            ++xi;
+        } else if (keyword == "Y") {
+            setY(yi, vb::toReal(value));
+            ++yi;
+        } else if (keyword == "P") {
+            setTypePoint(pi, vb::roundHalfEven(vb::toReal(value)));
+            ++pi;
+        } else if (keyword == "IsClosed") {
+            IsClosed = vb::fromBool(vb::toBoolean(value));
+        } else if (keyword == "NumPoints") {
+            setNumPoints(vb::toInt16(value));
+            xi = yi = pi = 1;
+        } else if (keyword == "Transformation") {
+            lmnStuff::ParseTransformation(value, Matrix);
+        } else {
+            lmnStuff::ReadProperty(*this, keyword, value);
+        }
+    }
+}

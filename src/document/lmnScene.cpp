@@ -1,0 +1,236 @@
+#include "document/lmnScene.h"
+
+#include "document/ConversionError.h"
+#include "document/ModLumeno.h"
+#include "document/lmnStuff.h"
+#include "geometry/HitTest.h"
+
+#include <algorithm>
+#include <cmath>
+
+void lmnScene::appendSerialization(std::string &out) const
+{
+    out += "Scene(";
+    for (const ObjectPtr &child : m_SceneObjects) {
+        out += "\r\n  ";
+        child->appendSerialization(out);
+    }
+    out += "\r\n  )";
+}
+
+void lmnScene::setSerialization(std::string_view text) { readSceneText(text, 0, false); }
+
+void lmnScene::readSceneText(std::string_view text, int depth, bool alreadyBlanked)
+{
+    if (depth > MaxNesting)
+        throw ConversionError(vberr::NestingTooDeep, vberr::description(vberr::NestingTooDeep));
+    std::string cleaned;
+    if (!alreadyBlanked) {
+        cleaned.assign(text);
+        lmnStuff::BlankControlCharsInPlace(cleaned);
+        text = cleaned;
+    }
+    m_SceneObjects.clear();
+    std::string_view keyword, arguments;
+    while (!text.empty()) {
+        lmnStuff::SplitToken(text, keyword, arguments);
+        if (keyword == "Scene") {
+            auto scene = std::make_shared<lmnScene>();
+            // Appended before it is read, so that what a failed read got so far stays visible.
+            m_SceneObjects.push_back(scene);
+            scene->readSceneText(arguments, depth + 1, true);
+            scene->MakeTransformation();
+            continue;
+        }
+        ObjectPtr object = CreateObjectForKeyword(keyword);
+        if (!object)
+            continue;
+        object->setSerialization(arguments);
+        object->MakeTransformation();
+        m_SceneObjects.push_back(std::move(object));
+    }
+}
+
+bool lmnScene::Selected() const
+{
+    return !m_SceneObjects.empty() && m_SceneObjects.front()->Selected();
+}
+
+void lmnScene::setSelected(bool v)
+{
+    for (const ObjectPtr &child : m_SceneObjects)
+        child->setSelected(v);
+}
+
+void lmnScene::ClearTransformation()
+{
+    for (const ObjectPtr &child : m_SceneObjects)
+        child->ClearTransformation();
+}
+
+void lmnScene::AddTransformation(const Matrix3 &M)
+{
+    for (const ObjectPtr &child : m_SceneObjects)
+        child->AddTransformation(M);
+}
+
+void lmnScene::MakeTransformation()
+{
+    for (const ObjectPtr &child : m_SceneObjects)
+        if (child->Selected())
+            child->MakeTransformation();
+}
+
+void lmnScene::NewTransformation()
+{
+    for (auto it = m_SceneObjects.rbegin(); it != m_SceneObjects.rend(); ++it) {
+        if (auto *scene = dynamic_cast<lmnScene *>(it->get()))
+            scene->NewTransformation();
+        else
+            (*it)->MakeTransformation();
+    }
+}
+
+void lmnScene::Draw(::Canvas &canvas)
+{
+    for (const ObjectPtr &child : m_SceneObjects)
+        child->Draw(canvas);
+    for (const ObjectPtr &child : m_SceneObjects)
+        if (child->Selected())
+            child->DrawSelect(canvas);
+}
+
+void lmnScene::DrawInMetafile(render::DeviceContext &mf_dc)
+{
+    for (const ObjectPtr &child : m_SceneObjects)
+        child->DrawInMetafile(mf_dc);
+}
+
+void lmnScene::Bound(float &xmin, float &ymin, float &xmax, float &ymax)
+{
+    lmnStuff::FirstRegionBox(m_SceneObjects, xmin, ymin, xmax, ymax);
+}
+
+void lmnScene::StartBound(float &xmin, float &ymin) { lmnStuff::FirstStartBound(m_SceneObjects, xmin, ymin); }
+
+void lmnScene::SelectAllObject()
+{
+    for (auto it = m_SceneObjects.rbegin(); it != m_SceneObjects.rend(); ++it)
+        if (!(*it)->Selected())
+            ModLumeno::AddToSelection(*it);
+}
+
+void lmnScene::DeselectAllObject()
+{
+    for (auto it = m_SceneObjects.rbegin(); it != m_SceneObjects.rend(); ++it) {
+        (*it)->setSelected(false);
+        ModLumeno::RemoveFromSelection(*it);
+    }
+}
+
+ObjectPtr lmnScene::FindObjectAt(float x, float y) const
+{
+    ObjectPtr candidate;
+    const int px = static_cast<int>(vb::roundHalfEven(x));
+    const int py = static_cast<int>(vb::roundHalfEven(y));
+    for (auto it = m_SceneObjects.rbegin(); it != m_SceneObjects.rend(); ++it) {
+        if (lmnStuff::RegionContains((*it)->hRegion(), px, py)) {
+            candidate = *it;
+            break;
+        }
+    }
+    for (auto it = m_SceneObjects.rbegin(); it != m_SceneObjects.rend(); ++it) {
+        if ((*it)->IsAt(x, y))
+            return *it;
+    }
+    return candidate;
+}
+
+void lmnScene::RemoveObjects(const ObjectList &targets)
+{
+    for (const ObjectPtr &target : targets) {
+        auto it = std::find(m_SceneObjects.begin(), m_SceneObjects.end(), target);
+        if (it != m_SceneObjects.end())
+            m_SceneObjects.erase(it);
+    }
+}
+
+void lmnScene::MoveToFront(const ObjectList &targets)
+{
+    RemoveObjects(targets);
+    m_SceneObjects.insert(m_SceneObjects.end(), targets.begin(), targets.end());
+}
+
+void lmnScene::MoveToBack(const ObjectList &targets)
+{
+    RemoveObjects(targets);
+    for (const ObjectPtr &target : targets)
+        m_SceneObjects.insert(m_SceneObjects.begin(), target);
+}
+
+// With several targets, each run of adjacent targets moves one step past the object just
+// beyond it, so the targets keep their order and no object ever stands twice in the list.
+void lmnScene::MoveToFoward(const ObjectList &targets)
+{
+    auto isTarget = [&targets](const ObjectPtr &o) {
+        return std::find(targets.begin(), targets.end(), o) != targets.end();
+    };
+    auto &list = m_SceneObjects;
+    for (size_t i = list.size(); i-- > 0;) {
+        if (!isTarget(list[i]))
+            continue;
+        size_t first = i;
+        while (first > 0 && isTarget(list[first - 1]))
+            --first;
+        if (i + 1 < list.size())
+            std::rotate(list.begin() + long(first), list.begin() + long(i + 1), list.begin() + long(i + 2));
+        i = first;
+    }
+}
+
+void lmnScene::MoveToBackward(const ObjectList &targets)
+{
+    auto isTarget = [&targets](const ObjectPtr &o) {
+        return std::find(targets.begin(), targets.end(), o) != targets.end();
+    };
+    auto &list = m_SceneObjects;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!isTarget(list[i]))
+            continue;
+        size_t last = i;
+        while (last + 1 < list.size() && isTarget(list[last + 1]))
+            ++last;
+        if (i > 0)
+            std::rotate(list.begin() + long(i - 1), list.begin() + long(i), list.begin() + long(last + 1));
+        i = last;
+    }
+}
+
+namespace lmnStuff {
+
+void FirstStartBound(const ObjectList &list, float &xmin, float &ymin)
+{
+    if (list.empty()) {
+        xmin = ymin = 0;
+        return;
+    }
+    list.front()->StartBound(xmin, ymin);
+}
+
+} // namespace lmnStuff
+
+#include "render/Region.h"
+
+void lmnStuff::FirstRegionBox(const ObjectList &list, float &xmin, float &ymin, float &xmax, float &ymax)
+{
+    xmin = ymin = xmax = ymax = 0;
+    if (list.empty())
+        return;
+    if (const render::Region *region = list.front()->hRegion()) {
+        const render::BoxL box = region->box();
+        xmin = float(box.left);
+        ymin = float(box.top);
+        xmax = float(box.right);
+        ymax = float(box.bottom);
+    }
+}

@@ -1,0 +1,237 @@
+#include "document/lmnStuff.h"
+
+#include "document/VbConvert.h"
+
+namespace lmnStuff {
+
+using vb::trimSpaces;
+
+void SplitToken(std::string_view &text, std::string_view &keyword, std::string_view &arguments)
+{
+    const size_t open = text.find('(');
+    if (open == std::string_view::npos) {
+        keyword = trimSpaces(text);
+        arguments = {};
+        text = {};
+        return;
+    }
+    int depth = 1;
+    size_t close = text.size();
+    const char *data = text.data();
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        const char c = data[i];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth == 1) {
+                close = i;
+                break;
+            }
+            --depth;
+        }
+    }
+    keyword = trimSpaces(text.substr(0, open));
+    arguments = trimSpaces(text.substr(open + 1, close - open - 1));
+    text = close < text.size() ? trimSpaces(text.substr(close + 1)) : std::string_view {};
+}
+
+std::string_view NextWord(std::string_view &text, std::string_view separator)
+{
+    const size_t p = text.find(separator);
+    if (p == std::string_view::npos) {
+        std::string_view word = trimSpaces(text);
+        text = {};
+        return word;
+    }
+    std::string_view word = trimSpaces(text.substr(0, p));
+    text = trimSpaces(text.substr(p + separator.size()));
+    return word;
+}
+
+namespace {
+void item(std::string &out, std::string_view name, int64_t value)
+{
+    out += name;
+    vb::appendWhole(out, value);
+    out += ')';
+}
+void item(std::string &out, std::string_view name, std::string_view value)
+{
+    out += name;
+    out += value;
+    out += ')';
+}
+void itemReal(std::string &out, std::string_view name, float value)
+{
+    out += name;
+    vb::appendReal(out, value);
+    out += ')';
+}
+void itemBool(std::string &out, std::string_view name, bool value)
+{
+    out += name;
+    out += vb::booleanText(value);
+    out += ')';
+}
+} // namespace
+
+void WriteProperties(const lmnObject &o, std::string &out)
+{
+    item(out, " DrawWidth(", o.DrawWidth());
+    item(out, " DrawStyle(", o.DrawStyle());
+    item(out, " ForeColor(", o.ForeColor());
+    item(out, " FillColor(", o.FillColor());
+    item(out, " FillColor2(", o.FillColor2());
+    item(out, " FillMode(", o.FillMode());
+    item(out, " Pattern(", trimSpaces(o.Pattern()));
+    item(out, " Gradient(", o.Gradient());
+    item(out, " FillStyle(", o.FillStyle());
+    item(out, " TextDraw(", o.TextDraw());
+    item(out, " TypeDraw(", o.TypeDraw());
+    itemReal(out, " CurrentX(", o.CurrentX());
+    itemReal(out, " CurrentY(", o.CurrentY());
+    item(out, " TypeFill(", o.TypeFill());
+    itemBool(out, " Shade(", o.Shade());
+    itemBool(out, " ObjLock(", o.ObjLock());
+    item(out, " Blend(", o.Blend());
+    item(out, " AlingText(", o.AlingText());
+    itemBool(out, " Bold(", o.Bold());
+    item(out, " Charset(", o.Charset());
+    itemBool(out, " Italic(", o.Italic());
+    item(out, " Name(", o.Name());
+    item(out, " Size(", o.Size());
+    itemBool(out, " Strikethrough(", o.Strikethrough());
+    itemBool(out, " Underline(", o.Underline());
+    item(out, " Weight(", o.Weight());
+    itemReal(out, " Angle(", o.Angle());
+    out += "\r\n    ";
+}
+
+std::string WriteProperties(const lmnObject &object)
+{
+    std::string out;
+    WriteProperties(object, out);
+    return out;
+}
+
+void ReadProperty(lmnObject &o, std::string_view k, std::string_view v)
+{
+    if (k == "DrawWidth")
+        o.setDrawWidth(vb::toInt16(v));
+    else if (k == "DrawStyle")
+        o.setDrawStyle(vb::toInt16(v));
+    else if (k == "ForeColor")
+        o.setForeColor(vb::toInt32(v));
+    else if (k == "FillColor")
+        o.setFillColor(vb::toInt32(v));
+    else if (k == "FillColor2")
+        o.setFillColor2(vb::toInt32(v));
+    else if (k == "FillMode")
+        o.setFillMode(vb::toInt32(vb::toNumber(v)));
+    else if (k == "Pattern")
+        o.setPattern(std::string(trimSpaces(v)));
+    else if (k == "Gradient")
+        o.setGradient(vb::toInt16(v));
+    else if (k == "FillStyle")
+        o.setFillStyle(vb::toInt16(v));
+    else if (k == "TextDraw")
+        o.setTextDraw(std::string(trimSpaces(v)));
+    else if (k == "TypeDraw")
+        o.setTypeDraw(vb::toInt16(v));
+    else if (k == "TypeFill")
+        o.setTypeFill(vb::toInt16(v));
+    else if (k == "Shade")
+        o.setShade(vb::toBoolean(v));
+    else if (k == "ObjLock")
+        o.setObjLock(vb::toBoolean(v));
+    else if (k == "Blend" || k == "Opacity")
+        o.setBlend(vb::toInt16(vb::leadingNumber(v)));
+    else if (k == "Angle")
+        o.setAngle(vb::toReal(v));
+    else if (k == "Charset")
+        o.setCharset(vb::toInt16(v));
+    else if (k == "Italic")
+        o.setItalic(vb::toBoolean(v));
+    else if (k == "Name")
+        o.setName(std::string(trimSpaces(v)));
+    else if (k == "Size")
+        o.setSize(vb::toInt16(v));
+    else if (k == "Bold")
+        o.setBold(vb::toBoolean(v));
+    else if (k == "Strikethrough")
+        o.setStrikethrough(vb::toBoolean(v));
+    else if (k == "Underline")
+        o.setUnderline(vb::toBoolean(v));
+    else if (k == "Weight")
+        o.setWeight(vb::toInt16(double(vb::toInt32(v))));
+    else if (k == "CurrentX")
+        o.setCurrentX(vb::toReal(v));
+    else if (k == "CurrentY")
+        o.setCurrentY(vb::toReal(v));
+    else if (k == "AlingText")
+        o.setAlingText(vb::toInt16(vb::toNumber(v)));
+}
+
+void FormatTransformation(const Matrix3 &M, std::string &out)
+{
+    out += "Transformation(";
+    for (float value : { M.m11, M.m12, M.m13, M.m21, M.m22, M.m23, M.m31, M.m32, M.m33 }) {
+        vb::appendReal(out, value);
+        out += ' ';
+    }
+    out += ')';
+}
+
+std::string FormatTransformation(const Matrix3 &M)
+{
+    std::string out;
+    FormatTransformation(M, out);
+    return out;
+}
+
+void ParseTransformation(std::string_view arguments, Matrix3 &M)
+{
+    // leadingNumber reads "," as a decimal separator already, so a comma decimal reads right.
+    float *elements[] = { &M.m11, &M.m12, &M.m13, &M.m21, &M.m22, &M.m23, &M.m31, &M.m32, &M.m33 };
+    for (float *element : elements)
+        *element = vb::toReal(vb::leadingNumber(NextWord(arguments, " ")));
+}
+
+void SetDefaultProperties(lmnObject &o)
+{
+    o.setDrawWidth(1);
+    o.setDrawStyle(0);
+    o.setForeColor(0);
+    o.setFillColor(0);
+    o.setFillStyle(1);
+    o.setFillMode(1);
+    o.setTextDraw({});
+    o.setTypeDraw(0);
+    o.setTypeFill(0);
+    o.setBold(false);
+    o.setCharset(0);
+    o.setItalic(false);
+    o.setName("Arial");
+    o.setSize(20);
+    o.setStrikethrough(false);
+    o.setUnderline(false);
+    o.setWeight(400);
+    o.setAngle(0);
+}
+
+void BlankControlCharsInPlace(std::string &text)
+{
+    for (char &c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= 1 && u <= 31) || u == 127)
+            c = ' ';
+    }
+}
+
+std::string BlankControlChars(std::string text)
+{
+    BlankControlCharsInPlace(text);
+    return text;
+}
+
+} // namespace lmnStuff
