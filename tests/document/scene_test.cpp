@@ -1,0 +1,186 @@
+#include "document/ConversionError.h"
+#include "document/ModLumeno.h"
+#include "document/lmnScene.h"
+#include "tools/lmnLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ModLumeno::reset();
+        for (const char *name : { "A", "B", "C", "D" }) {
+            auto o = std::make_shared<lmnLine>();
+            o->setTextDraw(name);
+            objects[name] = o;
+        }
+    }
+    void TearDown() override { ModLumeno::reset(); }
+
+    lmnScene sceneOf(std::string_view names)
+    {
+        lmnScene s;
+        for (char c : names)
+            s.append(objects[std::string(1, c)]);
+        return s;
+    }
+    ObjectList listOf(std::string_view names)
+    {
+        ObjectList l;
+        for (char c : names)
+            l.push_back(objects[std::string(1, c)]);
+        return l;
+    }
+    static std::string namesOf(const lmnScene &s)
+    {
+        std::string out;
+        for (const ObjectPtr &o : s.SceneObjects())
+            out += o->TextDraw();
+        return out;
+    }
+
+    std::map<std::string, ObjectPtr> objects;
+};
+
+struct MoveCase
+{
+    const char *name;
+    const char *scene;
+    const char *targets;
+    void (lmnScene::*move)(const ObjectList &);
+    const char *expected;
+};
+
+const MoveCase kMoves[] = {
+    { "front_two", "ABCD", "CA", &lmnScene::MoveToFront, "BDCA" },
+    { "back_two", "ABCD", "CA", &lmnScene::MoveToBack, "ACBD" },
+    { "forward_one", "ABC", "B", &lmnScene::MoveToFoward, "ACB" },
+    { "forward_top_stays", "ABC", "C", &lmnScene::MoveToFoward, "ABC" },
+    { "backward_one", "ABC", "B", &lmnScene::MoveToBackward, "BAC" },
+    { "backward_bottom_stays", "ABC", "A", &lmnScene::MoveToBackward, "ABC" },
+    // Several targets move one step each and never stand twice in the list.
+    { "forward_apart", "ABCD", "AC", &lmnScene::MoveToFoward, "BADC" },
+    { "forward_adjacent", "ABCD", "BC", &lmnScene::MoveToFoward, "ADBC" },
+    { "forward_run_at_top", "ABCD", "CD", &lmnScene::MoveToFoward, "ABCD" },
+    { "backward_apart", "ABCD", "BD", &lmnScene::MoveToBackward, "BADC" },
+    { "backward_adjacent", "ABCD", "BC", &lmnScene::MoveToBackward, "BCAD" },
+    { "not_in_scene_ignored", "ABC", "D", &lmnScene::MoveToFoward, "ABC" },
+};
+
+class StackingMoves : public SceneTest, public ::testing::WithParamInterface<MoveCase> { };
+
+TEST_P(StackingMoves, ReorderTheScene)
+{
+    const MoveCase &c = GetParam();
+    lmnScene s = sceneOf(c.scene);
+    (s.*c.move)(listOf(c.targets));
+    EXPECT_EQ(namesOf(s), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scene, StackingMoves, ::testing::ValuesIn(kMoves),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SceneTest, SelectAllKeepsEachObjectOnce)
+{
+    lmnScene s = sceneOf("ABC");
+    ModLumeno::AddToSelection(objects["B"]);
+    s.SelectAllObject();
+    const ObjectList &sel = ModLumeno::app().Selection;
+    ASSERT_EQ(sel.size(), 3u);
+    EXPECT_EQ(sel[0], objects["B"]);
+    EXPECT_EQ(sel[1], objects["C"]); // newly added ones top to bottom
+    EXPECT_EQ(sel[2], objects["A"]);
+    s.DeselectAllObject();
+    EXPECT_TRUE(sel.empty());
+    EXPECT_FALSE(objects["A"]->Selected());
+}
+
+TEST_F(SceneTest, GroupSelectionFollowsItsFirstChild)
+{
+    lmnScene s = sceneOf("AB");
+    EXPECT_FALSE(s.Selected());
+    s.setSelected(true);
+    EXPECT_TRUE(objects["B"]->Selected());
+    objects["A"]->setSelected(false);
+    EXPECT_FALSE(s.Selected());
+    EXPECT_FALSE(lmnScene().Selected());
+}
+
+TEST_F(SceneTest, ClearSelectionAndDeleteSelected)
+{
+    auto &app = ModLumeno::app();
+    for (char c : std::string("ABC"))
+        app.RootScene->append(objects[std::string(1, c)]);
+    ModLumeno::AddToSelection(objects["A"]);
+    ModLumeno::AddToSelection(objects["C"]);
+    ModLumeno::AddToSelection(objects["C"]);
+    EXPECT_EQ(app.Selection.size(), 2u);
+    ModLumeno::DeleteSelected();
+    EXPECT_EQ(namesOf(*app.RootScene), "B");
+    ModLumeno::ClearSelection();
+    EXPECT_TRUE(app.Selection.empty());
+    EXPECT_FALSE(objects["A"]->Selected());
+}
+
+TEST_F(SceneTest, EmptySceneText)
+{
+    lmnScene s;
+    EXPECT_EQ(s.Serialization(), "Scene(\r\n  )");
+    s.setSerialization("");
+    EXPECT_TRUE(s.SceneObjects().empty());
+}
+
+TEST_F(SceneTest, ReaderSkipsUnknownItemsAndBlanksLineBreaks)
+{
+    lmnScene s;
+    s.setSerialization("Unknown(1) RectAngle( IsBox(True) RectAngle( TextDraw(two\r\nlines) NumPoints(0)))");
+    ASSERT_EQ(s.SceneObjects().size(), 1u);
+    EXPECT_EQ(s.SceneObjects()[0]->TextDraw(), "two  lines");
+}
+
+TEST_F(SceneTest, ABrokenChildKeepsWhatWasReadAndRaises)
+{
+    lmnScene s;
+    EXPECT_THROW(s.setSerialization("RectAngle(RectAngle(NumPoints(0))) RectAngle(RectAngle(DrawWidth(x)))"),
+                 ConversionError);
+    EXPECT_EQ(s.SceneObjects().size(), 1u);
+}
+
+TEST_F(SceneTest, DeepNestingIsAnErrorNotACrash)
+{
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "Scene(";
+    lmnScene s;
+    EXPECT_THROW(s.setSerialization(text), ConversionError);
+
+    text.clear();
+    for (int i = 0; i < 50; ++i)
+        text += "Scene(";
+    EXPECT_NO_THROW(s.setSerialization(text));
+}
+
+TEST_F(SceneTest, FindObjectAtPrefersOutlineHits)
+{
+    ModLumeno::app().CurrentZoom = 1;
+    auto lower = std::make_shared<lmnLine>();
+    lower->setSerialization("RectAngle( FillStyle(1) IsClosed(True) NumPoints(4) X(0) Y(0) P(6) X(100) Y(0) "
+                            "P(2) X(100) Y(100) P(2) X(0) Y(100) P(3))");
+    lower->MakeTransformation();
+    auto upper = std::make_shared<lmnLine>();
+    upper->setSerialization("RectAngle( FillStyle(1) IsClosed(True) NumPoints(4) X(200) Y(200) P(6) X(300) "
+                            "Y(200) P(2) X(300) Y(300) P(2) X(200) Y(300) P(3))");
+    upper->MakeTransformation();
+    lmnScene s;
+    s.append(lower);
+    s.append(upper);
+    EXPECT_EQ(s.FindObjectAt(50, 95), lower);
+    EXPECT_EQ(s.FindObjectAt(250, 205), upper);
+    EXPECT_EQ(s.FindObjectAt(150, 150), nullptr);
+}
+
+} // namespace
