@@ -108,17 +108,17 @@ void decodeFileText(std::string &bytes)
         bytes = fromWindows1252(bytes);
 }
 
-void encodeFileText(std::string &text)
+bool encodeFileText(std::string &text)
 {
     const size_t start = firstNonAscii(text);
     if (start == text.size())
-        return;
+        return true;
     // First make sure every character fits, so that a text is never half converted.
     for (size_t i = start; i < text.size();) {
         uint32_t cp;
         const size_t len = utf8Sequence(text, i, cp);
         if (len == 0 || unicodeToCp1252(cp) < 0)
-            return;
+            return false;
         i += len;
     }
     size_t out = start;
@@ -129,6 +129,7 @@ void encodeFileText(std::string &text)
         i += len;
     }
     text.resize(out);
+    return true;
 }
 
 } // namespace codepage

@@ -11,7 +11,8 @@ namespace codepage {
 // UTF-8, anything else as Windows-1252. Works in place where it can.
 void decodeFileText(std::string &bytes);
 // UTF-8 to the bytes to write: Windows-1252 when every character fits, else unchanged.
-void encodeFileText(std::string &text);
+// Returns false when the text was left as UTF-8.
+bool encodeFileText(std::string &text);
 
 std::string fromWindows1252(const std::string &bytes);
 

@@ -23,14 +23,24 @@ namespace {
 // Removes every "\r\n" pair in place.
 void removeLineBreaks(std::string &text, size_t from)
 {
-    size_t out = from;
+    char *data = text.data();
     const size_t n = text.size();
-    for (size_t i = from; i < n; ++i) {
-        if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') {
-            ++i;
-            continue;
+    size_t out = from;
+    size_t i = from;
+    while (i < n) {
+        const void *hit = std::memchr(data + i, '\r', n - i);
+        const size_t r = hit ? size_t(static_cast<const char *>(hit) - data) : n;
+        if (out != i)
+            std::memmove(data + out, data + i, r - i);
+        out += r - i;
+        i = r;
+        if (i >= n)
+            break;
+        if (i + 1 < n && data[i + 1] == '\n') {
+            i += 2;
+        } else {
+            data[out++] = data[i++];
         }
-        text[out++] = text[i];
     }
     text.resize(out);
 }
@@ -84,12 +94,7 @@ Parsed ParseDrawing(std::string text)
     const size_t length = arguments.size();
     std::string_view sceneText;
     if (length > 0) {
-        std::replace_if(text.begin() + long(begin), text.begin() + long(begin + length),
-                        [](char c) {
-                            const unsigned char u = static_cast<unsigned char>(c);
-                            return (u >= 1 && u <= 31) || u == 127;
-                        },
-                        ' ');
+        lmnStuff::BlankControlCharsInPlace(text.data() + begin, length);
         sceneText = std::string_view(text).substr(begin, length);
     }
     auto scene = std::make_shared<lmnScene>();
@@ -132,22 +137,19 @@ std::string ReadFileText(const std::string &path)
     return bytes;
 }
 
-void WriteFileText(const std::string &path, std::string text)
+namespace {
+
+ConversionError openError(const std::string &path)
 {
-    codepage::encodeFileText(text);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int number = QFileInfo(QFileInfo(QString::fromStdString(path)).path()).isDir() ? vberr::PathFileAccess : 76;
-        throw ConversionError(number, number == 76 ? "Path not found" : vberr::description(number));
-    }
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
-        throw ConversionError(vberr::PathFileAccess, vberr::description(vberr::PathFileAccess));
+    if (!QFileInfo(QFileInfo(QString::fromStdString(path)).path()).isDir())
+        return { 76, "Path not found" };
+    return { vberr::PathFileAccess, vberr::description(vberr::PathFileAccess) };
 }
 
-std::string DrawingText(const PageSettings &page, const lmnScene &scene)
+ConversionError writeError() { return { vberr::PathFileAccess, vberr::description(vberr::PathFileAccess) }; }
+
+void appendHeader(std::string &out, const PageSettings &page)
 {
-    std::string out;
-    out.reserve(1 << 16);
     out += "Page (W(";
     vb::appendWhole(out, page.CanvasWidth);
     out += ")  H(";
@@ -155,6 +157,67 @@ std::string DrawingText(const PageSettings &page, const lmnScene &scene)
     out += ") C(";
     vb::appendWhole(out, page.BackColor);
     out += "))\r\n";
+}
+
+// One attempt at writing the drawing in pieces. In Windows-1252 mode it gives up (returns false,
+// nothing committed) at the first piece holding a character that code page lacks.
+bool writeDrawingAttempt(const std::string &path, const PageSettings &page, const lmnScene &scene,
+                         bool windows1252)
+{
+    constexpr size_t chunkSize = 1 << 20;
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        throw openError(path);
+    bool fits = true;
+    auto flush = [&](std::string &chunk) {
+        if (!fits)
+            return;
+        if (windows1252 && !codepage::encodeFileText(chunk)) {
+            fits = false;
+            return;
+        }
+        if (file.write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size()))
+            throw writeError();
+        chunk.clear();
+    };
+    std::string chunk;
+    chunk.reserve(chunkSize + (chunkSize >> 2));
+    appendHeader(chunk, page);
+    scene.writeSerialization(chunk, chunkSize, flush);
+    chunk += "\r\n";
+    flush(chunk);
+    if (!fits) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        throw writeError();
+    return true;
+}
+
+} // namespace
+
+void WriteFileText(const std::string &path, std::string text)
+{
+    codepage::encodeFileText(text);
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        throw openError(path);
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
+        throw writeError();
+}
+
+void WriteDrawingFile(const std::string &path, const PageSettings &page, const lmnScene &scene)
+{
+    if (!writeDrawingAttempt(path, page, scene, true))
+        writeDrawingAttempt(path, page, scene, false);
+}
+
+std::string DrawingText(const PageSettings &page, const lmnScene &scene)
+{
+    std::string out;
+    out.reserve(1 << 16);
+    appendHeader(out, page);
     scene.appendSerialization(out);
     out += "\r\n";
     return out;
@@ -211,7 +274,7 @@ bool OpenDraw(DocumentHost &host, const std::string &file_name, const std::strin
 bool SaveDraw(DocumentHost &host, const std::string &file_name, const std::string &file_title)
 {
     try {
-        WriteFileText(file_name, DrawingText(host.page(), *ModLumeno::app().RootScene));
+        WriteDrawingFile(file_name, host.page(), *ModLumeno::app().RootScene);
     } catch (const ConversionError &e) {
         ui().messageBox(SaveErrorMessage(file_name, e.number(), e.description()), UiServices::Buttons::OK,
                         UiServices::Icon::Error);

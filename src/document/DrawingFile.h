@@ -59,6 +59,8 @@ std::string ReadFileText(const std::string &path);
 // Writes the text atomically beside the target and renames it over, so a failed save never
 // destroys the previous file.
 void WriteFileText(const std::string &path, std::string text);
+// Writes a whole drawing the same way, streaming it in pieces instead of building its text.
+void WriteDrawingFile(const std::string &path, const PageSettings &page, const lmnScene &scene);
 
 // The header line, the scene and the final line break.
 std::string DrawingText(const PageSettings &page, const lmnScene &scene);

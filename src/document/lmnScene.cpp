@@ -8,12 +8,17 @@
 #include <algorithm>
 #include <cmath>
 
-void lmnScene::appendSerialization(std::string &out) const
+void lmnScene::appendSerialization(std::string &out) const { writeSerialization(out, 0, {}); }
+
+void lmnScene::writeSerialization(std::string &out, size_t chunkSize,
+                                  const std::function<void(std::string &)> &flush) const
 {
     out += "Scene(";
     for (const ObjectPtr &child : m_SceneObjects) {
         out += "\r\n  ";
         child->appendSerialization(out);
+        if (flush && out.size() >= chunkSize)
+            flush(out);
     }
     out += "\r\n  )";
 }

@@ -2,9 +2,49 @@
 
 #include "document/VbConvert.h"
 
+#include <emmintrin.h>
+
 namespace lmnStuff {
 
 using vb::trimSpaces;
+
+namespace {
+
+// Position of the ")" that closes the "(" at `open`, or the text's length when none does.
+// Drawings nest items inside items, so every byte is scanned once per level: the scan looks at
+// sixteen bytes at a time and stops only at parentheses.
+size_t matchingParenthesis(std::string_view text, size_t open)
+{
+    const char *data = text.data();
+    const size_t n = text.size();
+    int depth = 1;
+    size_t i = open + 1;
+    const __m128i openV = _mm_set1_epi8('(');
+    const __m128i closeV = _mm_set1_epi8(')');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, openV), _mm_cmpeq_epi8(block, closeV))));
+        while (mask) {
+            const unsigned bit = unsigned(__builtin_ctz(mask));
+            if (data[i + bit] == '(') {
+                ++depth;
+            } else if (--depth == 0) {
+                return i + bit;
+            }
+            mask &= mask - 1;
+        }
+    }
+    for (; i < n; ++i) {
+        if (data[i] == '(')
+            ++depth;
+        else if (data[i] == ')' && --depth == 0)
+            return i;
+    }
+    return n;
+}
+
+} // namespace
 
 void SplitToken(std::string_view &text, std::string_view &keyword, std::string_view &arguments)
 {
@@ -15,21 +55,7 @@ void SplitToken(std::string_view &text, std::string_view &keyword, std::string_v
         text = {};
         return;
     }
-    int depth = 1;
-    size_t close = text.size();
-    const char *data = text.data();
-    for (size_t i = open + 1; i < text.size(); ++i) {
-        const char c = data[i];
-        if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            if (depth == 1) {
-                close = i;
-                break;
-            }
-            --depth;
-        }
-    }
+    const size_t close = matchingParenthesis(text, open);
     keyword = trimSpaces(text.substr(0, open));
     arguments = trimSpaces(text.substr(open + 1, close - open - 1));
     text = close < text.size() ? trimSpaces(text.substr(close + 1)) : std::string_view {};
@@ -219,14 +245,30 @@ void SetDefaultProperties(lmnObject &o)
     o.setAngle(0);
 }
 
-void BlankControlCharsInPlace(std::string &text)
+void BlankControlCharsInPlace(char *data, size_t size)
 {
-    for (char &c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
+    size_t i = 0;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i del = _mm_set1_epi8(127);
+    for (; i + 16 <= size; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        // Signed compares: bytes 1..31 are above 0 and below 32; bytes of 128 and up are negative.
+        const __m128i control = _mm_or_si128(
+            _mm_and_si128(_mm_cmpgt_epi8(v, zero), _mm_cmplt_epi8(v, space)), _mm_cmpeq_epi8(v, del));
+        if (_mm_movemask_epi8(control) == 0)
+            continue;
+        v = _mm_or_si128(_mm_and_si128(control, space), _mm_andnot_si128(control, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(data + i), v);
+    }
+    for (; i < size; ++i) {
+        const unsigned char u = static_cast<unsigned char>(data[i]);
         if ((u >= 1 && u <= 31) || u == 127)
-            c = ' ';
+            data[i] = ' ';
     }
 }
+
+void BlankControlCharsInPlace(std::string &text) { BlankControlCharsInPlace(text.data(), text.size()); }
 
 std::string BlankControlChars(std::string text)
 {

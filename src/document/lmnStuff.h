@@ -34,5 +34,6 @@ void SetDefaultProperties(lmnObject &object);
 // Control characters (codes 1..31 and 127) become spaces; everything else is kept.
 std::string BlankControlChars(std::string text);
 void BlankControlCharsInPlace(std::string &text);
+void BlankControlCharsInPlace(char *data, size_t size);
 
 } // namespace lmnStuff

@@ -1,8 +1,10 @@
 #include "document/ConversionError.h"
 #include "document/lmnDraw.h"
+#include "document/VbConvert.h"
 #include "document/lmnStuff.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -157,6 +159,45 @@ TEST(Grammar, TextValuesThroughWriteAndRead)
     lmnStuff::SplitToken(all, k, args);
     copy.setSerialization(args);
     EXPECT_EQ(copy.TextDraw(), "oops");
+}
+
+} // namespace
+
+namespace {
+
+// The reader scans sixteen bytes at a time; a plain byte-by-byte reading of the same rules must
+// agree at every offset and length.
+TEST(Grammar, FastScansAgreeWithAPlainReading)
+{
+    std::mt19937 rng(11);
+    const char alphabet[] = "(()) ab\r\n\t\x7f\x01\xc3\xa9~";
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(size_t(rng() % 90), ' ');
+        for (char &c : text)
+            c = alphabet[rng() % (sizeof alphabet - 1)];
+
+        std::string expectedBlank = text;
+        for (char &c : expectedBlank)
+            if ((static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 31) || c == 127)
+                c = ' ';
+        EXPECT_EQ(lmnStuff::BlankControlChars(text), expectedBlank);
+
+        std::string_view view = text, keyword, args;
+        lmnStuff::SplitToken(view, keyword, args);
+        const size_t open = text.find('(');
+        if (open == std::string::npos)
+            continue;
+        size_t close = text.size();
+        for (size_t i = open + 1, depth = 1; i < text.size(); ++i) {
+            if (text[i] == '(')
+                ++depth;
+            else if (text[i] == ')' && --depth == 0) {
+                close = i;
+                break;
+            }
+        }
+        EXPECT_EQ(args, vb::trimSpaces(std::string_view(text).substr(open + 1, close - open - 1)));
+    }
 }
 
 } // namespace

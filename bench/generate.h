@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+// A drawing of `count` mixed objects (boxes, ellipses, polylines, free polygons, free-hand
+// lines, curves, converted paths and texts with outlines, some transformed, filled and
+// blended) on a page of the given size, as the editor would save it. Deterministic for a count.
+std::string makeDrawingText(int count, int pageWidth = 1920, int pageHeight = 1080);
+
+} // namespace bench

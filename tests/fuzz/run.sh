@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs one for a bounded time.
+#   tests/fuzz/run.sh [seconds] [target]
+# Findings (crash-*, timeout-*, oom-*) land in the working folder of the run.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds=${1:-600}
+target=${2:-fuzz_drawing_text}
+bash scripts/deps.sh --fuzz
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTESSARY_FUZZ=ON -DTESSARY_UI=OFF -DTESSARY_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j2 --target "$target"
+work=$(mktemp -d)
+cp tests/fuzz/corpus/* "$work/"
+cd "$work"
+"$OLDPWD/build-fuzz/bin/$target" -dict="$OLDPWD/tests/fuzz/drawing_text.dict" \
+  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$work"
