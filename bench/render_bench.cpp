@@ -1,0 +1,149 @@
+// Figures for the drawing surface and the image export: a full repaint of many objects, regions,
+// gradients, and encoding a 1920 x 1080 page.
+#include "output/GifWriter.h"
+#include "output/ImageExport.h"
+#include "render/BackBuffer.h"
+#include "render/GradientFill.h"
+#include "render/RasterDC.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <random>
+
+using namespace render;
+
+namespace {
+
+constexpr QSize kPage(1920, 1080);
+
+// A page of the kind the program exports: flat fills, outlines, a few gradients.
+QImage drawingPage()
+{
+    RasterDC dc(kPage);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> x(0, kPage.width() - 200), y(0, kPage.height() - 200),
+        size(20, 200), colour(0, 0xffffff);
+    for (int i = 0; i < 300; ++i) {
+        dc.setPen(Pen::solid(colour(random), 1 + i % 3));
+        dc.setBrush(i % 5 == 0 ? Brush::hatch(HatchStyle(i % 6), colour(random))
+                               : Brush::solid(colour(random)));
+        const int l = x(random), t = y(random);
+        if (i % 2)
+            dc.ellipse(l, t, l + size(random), t + size(random));
+        else
+            dc.rectangle(l, t, l + size(random), t + size(random));
+    }
+    mGradFill::GradientFillBox(dc, 100, 100, 500, 400, rgb(255, 0, 0), rgb(0, 0, 255), 8);
+    return dc.image();
+}
+
+// What drawing one path object costs: its region path, then the visible figure, with a blend
+// snapshot, as the path renderer does it.
+void BM_RepaintObjects(benchmark::State &state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    const bool blend = state.range(1) != 0;
+    RasterDC dc(kPage);
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> x(0, kPage.width() - 60), y(0, kPage.height() - 60);
+    std::vector<std::array<QPoint, 4>> boxes;
+    for (int i = 0; i < objects; ++i) {
+        const QPoint p(x(random), y(random));
+        boxes.push_back({ p, p + QPoint(50, 0), p + QPoint(50, 40), p + QPoint(0, 40) });
+    }
+    std::vector<PathData> regions(static_cast<size_t>(objects));
+    for (auto _ : state) {
+        for (int i = 0; i < objects; ++i) {
+            const auto &box = boxes[static_cast<size_t>(i)];
+            dc.setFillMode(FillMode::Alternate);
+            dc.setPen(Pen::solid(rgb(0, 0, 0), 1));
+            dc.setBrush(Brush::solid(rgb(i & 0xff, 128, 200)));
+            dc.beginPath();
+            dc.polygon(box);
+            dc.endPath();
+            regions[static_cast<size_t>(i)] = dc.takePath();
+            clsBackBuffer buffer;
+            if (blend)
+                buffer.CreateSnapshop(dc, box[0].x(), box[0].y(), 51, 41);
+            dc.polygon(box);
+        }
+        benchmark::DoNotOptimize(dc.image().constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_RepaintObjects)->Args({ 10000, 0 })->Args({ 10000, 1 })->Unit(benchmark::kMillisecond);
+
+void BM_PathToRegion(benchmark::State &state)
+{
+    RasterDC dc(QSize(600, 600));
+    for (auto _ : state) {
+        dc.beginPath();
+        dc.ellipse(10, 10, 500, 400);
+        dc.endPath();
+        benchmark::DoNotOptimize(dc.pathToRegion().box());
+    }
+}
+BENCHMARK(BM_PathToRegion)->Unit(benchmark::kMicrosecond);
+
+void BM_GradientPage(benchmark::State &state)
+{
+    RasterDC dc(kPage);
+    for (auto _ : state)
+        mGradFill::GradientFillBox(dc, 0, 0, kPage.width(), kPage.height(), rgb(255, 0, 0),
+            rgb(0, 0, 255), static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_GradientPage)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// PNG "quality" (Qt's name for the zlib level: level = (100 - quality) * 9 / 91) on a drawing
+// page, for the choice SaveBitmapFile makes.
+void BM_PngQuality(benchmark::State &state)
+{
+    const QImage page = drawingPage();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        QImageWriter writer(&out, "png");
+        if (state.range(0) >= 0)
+            writer.setQuality(static_cast<int>(state.range(0)));
+        writer.write(state.range(1) ? page.convertToFormat(QImage::Format_RGB888) : page);
+        bytes = out.size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PngQuality)
+    ->Args({ -1, 0 })
+    ->Args({ 80, 0 })
+    ->Args({ 80, 1 })
+    ->Args({ 70, 1 })
+    ->Args({ -1, 1 })
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SaveBitmapFile(benchmark::State &state, const char *name)
+{
+    const QImage page = drawingPage();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(output::SaveBitmapFile(page, path));
+}
+BENCHMARK_CAPTURE(BM_SaveBitmapFile, png, "page.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveBitmapFile, gif, "page.gif")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveBitmapFile, jpg, "page.jpg")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

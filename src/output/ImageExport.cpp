@@ -1,0 +1,148 @@
+#include "output/ImageExport.h"
+
+#include "output/GifWriter.h"
+#include "render/DeviceContext.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <array>
+
+namespace output {
+
+namespace {
+
+    constexpr std::array<ImageFormat, 9> kFormats = { {
+        { ".png", "image/png" },
+        { ".gif", "image/gif" },
+        { ".jpg", "image/jpeg" },
+        { ".jpeg", "image/jpeg" },
+        { ".tif", "image/tiff" },
+        { ".tiff", "image/tiff" },
+        { ".bmp", "image/bmp" },
+        { ".emf", "image/x-emf" },
+        { ".wmf", "image/x-wmf" },
+    } };
+
+    // The Qt writer format for a MIME type; null for GIF (our own encoder) and the metafiles.
+    const char *qtFormatFor(const QString &mime)
+    {
+        if (mime == QLatin1String("image/png"))
+            return "png";
+        if (mime == QLatin1String("image/jpeg"))
+            return "jpeg";
+        if (mime == QLatin1String("image/tiff"))
+            return "tiff";
+        if (mime == QLatin1String("image/bmp"))
+            return "bmp";
+        return nullptr;
+    }
+
+    bool failWith(QString *error, const QString &message)
+    {
+        if (error)
+            *error = message;
+        return false;
+    }
+
+} // namespace
+
+std::span<const ImageFormat> imageFormats()
+{
+    return kFormats;
+}
+
+QString mimeTypeForFile(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {};
+    const QString extension = name.mid(dot).toLower();
+    for (const ImageFormat &f : kFormats)
+        if (extension == QLatin1String(f.extension))
+            return QString::fromLatin1(f.mimeType);
+    return {};
+}
+
+bool SaveBitmapFile(const QImage &picture, const QString &path, QString *error)
+{
+    const QString mime = mimeTypeForFile(path);
+    if (mime.isEmpty())
+        return failWith(error,
+            QStringLiteral("The file name %1 has no known image extension (.bmp, .gif, .jpg, "
+                           ".jpeg, .png, .tif, .tiff).")
+                .arg(path));
+    if (picture.isNull())
+        return failWith(error, QStringLiteral("There is no picture to save."));
+
+    QSaveFile file(path);
+    const char *qtFormat = qtFormatFor(mime);
+    if (mime == QLatin1String("image/gif")) {
+        const QByteArray data = encodeGif(picture, error);
+        if (data.isEmpty())
+            return false;
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+            return failWith(error, file.errorString());
+    } else if (qtFormat) {
+        if (!QImageWriter::supportedImageFormats().contains(qtFormat))
+            return failWith(
+                error, QStringLiteral("No image encoder for %1 is installed.").arg(mime));
+        if (!file.open(QIODevice::WriteOnly))
+            return failWith(error, file.errorString());
+        QImageWriter writer(&file, qtFormat);
+        if (mime == QLatin1String("image/png")) {
+            // Qt takes the PNG zlib level from the quality: 70 gives level 2. On a 1920 x 1080
+            // drawing page that is about a fifth faster than the default level for a file about
+            // a third larger (BM_PngQuality in bench_render); the filtering, not zlib, is most
+            // of what remains.
+            writer.setQuality(70);
+        }
+        // Encoders get opaque 24-bit pixels, as the page has no transparency.
+        const QImage opaque
+            = picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_RGB32) : picture;
+        if (!writer.write(opaque))
+            return failWith(error, writer.errorString());
+    } else {
+        return failWith(error, QStringLiteral("No image encoder for %1.").arg(mime));
+    }
+    if (!file.commit())
+        return failWith(error, file.errorString());
+    return true;
+}
+
+QImage LoadBitmapFile(const QString &path, int cx, int cy)
+{
+    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (cx > 0 && cy > 0)
+        reader.setScaledSize(QSize(cx, cy));
+    QImage image = reader.read();
+    if (!image.isNull() && cx > 0 && cy > 0 && image.size() != QSize(cx, cy))
+        image = image.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return image;
+}
+
+bool DrawImageFile(const QString &path, render::DeviceContext &target, QString &message)
+{
+    message.clear();
+    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile()) {
+        message = QStringLiteral("File does not exist");
+        return false;
+    }
+    const QImage image = LoadBitmapFile(path);
+    if (image.isNull()) {
+        message = QStringLiteral("Bitmap can not be opened");
+        return false;
+    }
+    if (!target.drawImage(0, 0, image)) {
+        message = QStringLiteral("Image can not be drawn");
+        return false;
+    }
+    return true;
+}
+
+} // namespace output

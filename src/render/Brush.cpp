@@ -1,0 +1,83 @@
+#include "render/Brush.h"
+
+#include <algorithm>
+
+namespace render {
+
+Brush Brush::solid(Color color)
+{
+    Brush b;
+    b.m_color = color;
+    return b;
+}
+
+Brush Brush::hatch(HatchStyle style, Color color)
+{
+    Brush b;
+    b.m_kind = Kind::Hatch;
+    b.m_color = color;
+    b.m_hatch = static_cast<HatchStyle>(std::clamp(static_cast<int>(style), 0, 5));
+    return b;
+}
+
+Brush Brush::pattern(const QImage &tile)
+{
+    if (tile.isNull())
+        return null();
+    Brush b;
+    b.m_kind = Kind::Pattern;
+    b.m_pattern = tile;
+    return b;
+}
+
+Brush Brush::null()
+{
+    Brush b;
+    b.m_kind = Kind::Null;
+    return b;
+}
+
+bool Brush::operator==(const Brush &other) const
+{
+    if (m_kind != other.m_kind)
+        return false;
+    switch (m_kind) {
+    case Kind::Null:
+        return true;
+    case Kind::Solid:
+        return m_color == other.m_color;
+    case Kind::Hatch:
+        return m_color == other.m_color && m_hatch == other.m_hatch;
+    case Kind::Pattern:
+        return m_pattern.cacheKey() == other.m_pattern.cacheKey();
+    }
+    return false;
+}
+
+const unsigned char *hatchRows(HatchStyle style)
+{
+    static const unsigned char rows[6][8] = {
+        { 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x00 }, // horizontal
+        { 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08 }, // vertical
+        { 0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01 }, // forward diagonal
+        { 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80 }, // backward diagonal
+        { 0x08, 0x08, 0x08, 0xff, 0x08, 0x08, 0x08, 0x08 }, // cross
+        { 0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81 }, // diagonal cross
+    };
+    return rows[std::clamp(static_cast<int>(style), 0, 5)];
+}
+
+QImage hatchTile(HatchStyle style, QRgb ink, QRgb background)
+{
+    QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+    const unsigned char *rows = hatchRows(style);
+    const QRgb inkP = qPremultiply(ink), backP = qPremultiply(background);
+    for (int y = 0; y < 8; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(tile.scanLine(y));
+        for (int x = 0; x < 8; ++x)
+            line[x] = (rows[y] & (0x80 >> x)) ? inkP : backP;
+    }
+    return tile;
+}
+
+} // namespace render

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "render/Color.h"
+
+#include <QImage>
+
+namespace render {
+
+// The six GDI hatch styles; the values are GDI's HS_* indices (FillStyle 2..7 minus 2).
+enum class HatchStyle : int {
+    Horizontal = 0,
+    Vertical = 1,
+    ForwardDiagonal = 2, // "\" top-left to bottom-right
+    BackwardDiagonal = 3, // "/"
+    Cross = 4,
+    DiagonalCross = 5,
+};
+
+// A brush as the drawing surface takes it. Hatch and pattern brushes tile from the device
+// origin (0, 0) whatever the world transform, so adjacent objects' fills line up.
+class Brush
+{
+public:
+    enum class Kind { Null, Solid, Hatch, Pattern };
+
+    // A white solid brush, GDI's default.
+    Brush() = default;
+
+    static Brush solid(Color color);
+    static Brush hatch(HatchStyle style, Color color);
+    // Tiles the image from the device origin. A null image makes a null brush.
+    static Brush pattern(const QImage &tile);
+    static Brush null();
+
+    Kind kind() const { return m_kind; }
+    bool isNull() const { return m_kind == Kind::Null; }
+    Color color() const { return m_color; }
+    HatchStyle hatchStyle() const { return m_hatch; }
+    const QImage &patternImage() const { return m_pattern; }
+
+    bool operator==(const Brush &other) const;
+
+private:
+    Kind m_kind = Kind::Solid;
+    Color m_color = rgb(255, 255, 255);
+    HatchStyle m_hatch = HatchStyle::Horizontal;
+    QImage m_pattern;
+};
+
+// Row bits of GDI's 8x8 hatch tiles, most significant bit = leftmost pixel.
+const unsigned char *hatchRows(HatchStyle style);
+
+// The 8x8 tile of a hatch: `ink` where the hatch draws, `background` elsewhere (pass a
+// transparent value for GDI's TRANSPARENT background mode).
+QImage hatchTile(HatchStyle style, QRgb ink, QRgb background);
+
+} // namespace render

@@ -1,0 +1,742 @@
+#include "render/DeviceContext.h"
+
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <QStringList>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+namespace render {
+
+namespace {
+
+    int roundEven(double v)
+    {
+        return static_cast<int>(std::nearbyint(v));
+    }
+    QPoint roundPoint(QPointF p)
+    {
+        return { roundEven(p.x()), roundEven(p.y()) };
+    }
+
+    // The control points of GDI's ellipse: four quarter arcs, starting at the right-hand end of the
+    // horizontal axis and running counter-clockwise on screen, as GDI records them.
+    std::array<QPointF, 13> ellipseControlPoints(double l, double t, double r, double b)
+    {
+        constexpr double k = 0.5522847498307936; // 4/3 (sqrt 2 - 1): the best cubic quarter circle
+        const double cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2;
+        const double kx = k * rx, ky = k * ry;
+        return { QPointF(r, cy), QPointF(r, cy - ky), QPointF(cx + kx, t), QPointF(cx, t),
+            QPointF(cx - kx, t), QPointF(l, cy - ky), QPointF(l, cy), QPointF(l, cy + ky),
+            QPointF(cx - kx, b), QPointF(cx, b), QPointF(cx + kx, b), QPointF(r, cy + ky),
+            QPointF(r, cy) };
+    }
+
+    bool validTypes(std::span<const uint8_t> types)
+    {
+        for (size_t i = 0; i < types.size();) {
+            const uint8_t kind = types[i] & ~PT_CLOSEFIGURE;
+            if (kind == PT_BEZIERTO) {
+                if (i + 3 > types.size())
+                    return false;
+                for (size_t j = i; j < i + 3; ++j)
+                    if ((types[j] & ~PT_CLOSEFIGURE) != PT_BEZIERTO)
+                        return false;
+                i += 3;
+            } else if (kind == PT_LINETO || types[i] == PT_MOVETO) {
+                ++i;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+} // namespace
+
+DeviceContext::DeviceContext()
+{
+    setFont(QFont());
+}
+
+DeviceContext::~DeviceContext() = default;
+
+// --- State -------------------------------------------------------------------------------
+
+void DeviceContext::setPen(const Pen &pen)
+{
+    if (pen == m_pen)
+        return;
+    m_pen = pen;
+    stateChanged(StateChange::Pen);
+}
+
+void DeviceContext::setBrush(const Brush &brush)
+{
+    if (brush == m_brush)
+        return;
+    m_brush = brush;
+    stateChanged(StateChange::Brush);
+}
+
+void DeviceContext::setFillMode(FillMode mode)
+{
+    if (mode != FillMode::Winding)
+        mode = FillMode::Alternate;
+    if (mode == m_fillMode)
+        return;
+    m_fillMode = mode;
+    stateChanged(StateChange::FillMode);
+}
+
+void DeviceContext::setRop2(Rop2 mode)
+{
+    if (mode != Rop2::Not && mode != Rop2::MaskPenNot)
+        mode = Rop2::CopyPen;
+    if (mode == m_rop2)
+        return;
+    m_rop2 = mode;
+    stateChanged(StateChange::Rop2);
+}
+
+void DeviceContext::setBackgroundMode(BackgroundMode mode)
+{
+    if (mode == m_bkMode)
+        return;
+    m_bkMode = mode;
+    stateChanged(StateChange::Background);
+}
+
+void DeviceContext::setBackgroundColor(Color color)
+{
+    if (color == m_bkColor)
+        return;
+    m_bkColor = color;
+    stateChanged(StateChange::Background);
+}
+
+void DeviceContext::setFont(const QFont &font, int escapement)
+{
+    m_font = font;
+    if (m_font.pixelSize() <= 0)
+        m_font.setPixelSize(std::max(1, roundEven(font.pointSizeF() * 96.0 / 72.0)));
+    // Text is drawn without smoothing like every other figure.
+    m_font.setStyleStrategy(QFont::NoAntialias);
+    m_escapement = escapement;
+}
+
+void DeviceContext::setWorldTransform(const QTransform &transform)
+{
+    m_world = transform;
+    m_identity = transform.isIdentity();
+}
+
+void DeviceContext::setViewportOrigin(QPoint origin)
+{
+    m_viewportOrigin = origin;
+}
+
+QPoint DeviceContext::toDevice(QPoint logical) const
+{
+    if (m_identity)
+        return logical + m_viewportOrigin;
+    return roundPoint(m_world.map(QPointF(logical))) + m_viewportOrigin;
+}
+
+std::span<const QPoint> DeviceContext::mapPoints(std::span<const QPoint> points)
+{
+    if (identityMapping())
+        return points;
+    m_mapped.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        m_mapped[i] = toDevice(points[i]);
+    return m_mapped;
+}
+
+// --- Path recording ----------------------------------------------------------------------
+
+void DeviceContext::recordMoveTo(QPoint device)
+{
+    // A move to the very point where the open figure ends continues that figure. GDI would
+    // start a new one, which splits a chain of curves issued segment by segment (each with a
+    // move to its start) into slivers when filled; continuing gives the shape that was meant.
+    if (m_figureStart >= 0 && m_path.types.back() != PT_MOVETO && m_path.points.back() == device)
+        return;
+    if (m_figureStart >= 0 && m_path.types.back() == PT_MOVETO) {
+        m_path.points.back() = device; // a figure with nothing drawn yet just moves
+        return;
+    }
+    m_figureStart = m_path.size();
+    m_path.points.push_back(device);
+    m_path.types.push_back(PT_MOVETO);
+}
+
+void DeviceContext::ensureFigure()
+{
+    if (m_figureStart >= 0)
+        return;
+    m_figureStart = m_path.size();
+    m_path.points.push_back(toDevice(m_current));
+    m_path.types.push_back(PT_MOVETO);
+}
+
+void DeviceContext::recordLineTo(QPoint device)
+{
+    ensureFigure();
+    m_path.points.push_back(device);
+    m_path.types.push_back(PT_LINETO);
+}
+
+void DeviceContext::recordBezierTo(QPoint c1, QPoint c2, QPoint end)
+{
+    ensureFigure();
+    m_path.points.insert(m_path.points.end(), { c1, c2, end });
+    m_path.types.insert(m_path.types.end(), 3, PT_BEZIERTO);
+}
+
+void DeviceContext::recordClose()
+{
+    if (m_figureStart < 0)
+        return;
+    if (m_path.types.back() == PT_MOVETO) {
+        // Closing a figure with nothing in it leaves nothing.
+        m_path.points.pop_back();
+        m_path.types.pop_back();
+    } else {
+        m_path.types.back() |= PT_CLOSEFIGURE;
+    }
+    m_figureStart = -1;
+}
+
+void DeviceContext::recordPainterPath(const QPainterPath &path, const QTransform &transform)
+{
+    QPoint figureStart;
+    auto finishFigure = [&]() {
+        if (m_figureStart < 0 || m_path.types.back() == PT_MOVETO)
+            return;
+        if (m_path.points.back() == figureStart) {
+            if (m_path.types.back() == PT_LINETO) {
+                m_path.points.pop_back(); // the closing line is implied by the close flag
+                m_path.types.pop_back();
+            }
+            recordClose();
+        }
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPoint p = roundPoint(transform.map(QPointF(e.x, e.y)));
+        if (e.isMoveTo()) {
+            finishFigure();
+            m_figureStart = -1;
+            recordMoveTo(p);
+            figureStart = p;
+        } else if (e.isLineTo()) {
+            recordLineTo(p);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            recordBezierTo(p, roundPoint(transform.map(QPointF(c2.x, c2.y))),
+                roundPoint(transform.map(QPointF(end.x, end.y))));
+            i += 2;
+        }
+    }
+    finishFigure();
+}
+
+int DeviceContext::beginScratch()
+{
+    m_scratch.clear();
+    std::swap(m_path, m_scratch);
+    const int saved = m_figureStart;
+    m_figureStart = -1;
+    return saved;
+}
+
+void DeviceContext::endScratch(int savedFigureStart)
+{
+    std::swap(m_path, m_scratch);
+    m_figureStart = savedFigureStart;
+}
+
+// --- Figures -----------------------------------------------------------------------------
+
+void DeviceContext::moveTo(int x, int y)
+{
+    m_current = QPoint(x, y);
+    if (isRecordingPath())
+        recordMoveTo(toDevice(m_current));
+}
+
+void DeviceContext::lineTo(int x, int y)
+{
+    const QPoint to(x, y);
+    if (isRecordingPath())
+        recordLineTo(toDevice(to));
+    else if (!m_pen.isNull())
+        drawLine(toDevice(m_current), toDevice(to));
+    m_current = to;
+}
+
+void DeviceContext::drawLine(QPoint from, QPoint to)
+{
+    const QPoint pts[2] = { from, to };
+    drawPolyline(pts);
+}
+
+void DeviceContext::polyline(std::span<const QPoint> points)
+{
+    if (points.size() < 2)
+        return;
+    const auto device = mapPoints(points);
+    if (isRecordingPath()) {
+        m_figureStart = -1;
+        recordMoveTo(device[0]);
+        for (size_t i = 1; i < device.size(); ++i)
+            recordLineTo(device[i]);
+    } else if (!m_pen.isNull()) {
+        drawPolyline(device);
+    }
+}
+
+void DeviceContext::polygon(std::span<const QPoint> points)
+{
+    if (points.size() < 2)
+        return;
+    const int count = static_cast<int>(points.size());
+    polyPolygon(points, std::span<const int>(&count, 1));
+}
+
+bool DeviceContext::polyPolygon(std::span<const QPoint> points, std::span<const int> counts)
+{
+    long long total = 0;
+    for (int c : counts) {
+        if (c < 2)
+            return false;
+        total += c;
+    }
+    if (total != static_cast<long long>(points.size()) || counts.empty())
+        return false;
+    const auto device = mapPoints(points);
+    if (isRecordingPath()) {
+        size_t at = 0;
+        for (int c : counts) {
+            m_figureStart = -1;
+            recordMoveTo(device[at]);
+            for (int i = 1; i < c; ++i)
+                recordLineTo(device[at + static_cast<size_t>(i)]);
+            recordClose();
+            at += static_cast<size_t>(c);
+        }
+        return true;
+    }
+    drawPolygons(device, counts, PaintOp::StrokeAndFill);
+    return true;
+}
+
+bool DeviceContext::polyBezier(std::span<const QPoint> points)
+{
+    if (points.empty() || (points.size() - 1) % 3 != 0)
+        return false;
+    if (points.size() == 1)
+        return true;
+    auto record = [&]() {
+        m_figureStart = -1;
+        recordMoveTo(toDevice(points[0]));
+        for (size_t i = 1; i + 2 < points.size(); i += 3)
+            recordBezierTo(toDevice(points[i]), toDevice(points[i + 1]), toDevice(points[i + 2]));
+    };
+    if (isRecordingPath()) {
+        record();
+        return true;
+    }
+    if (m_pen.isNull())
+        return true;
+    const int saved = beginScratch();
+    record();
+    endScratch(saved);
+    drawPath(m_scratch, PaintOp::Stroke);
+    return true;
+}
+
+bool DeviceContext::polyBezierTo(std::span<const QPoint> points)
+{
+    if (points.size() % 3 != 0)
+        return false;
+    m_bezierTypes.assign(points.size(), PT_BEZIERTO);
+    return polyDraw(points, m_bezierTypes);
+}
+
+bool DeviceContext::polyDraw(std::span<const QPoint> points, std::span<const uint8_t> types)
+{
+    if (points.size() != types.size() || !validTypes(types))
+        return false;
+    if (points.empty())
+        return true;
+    auto record = [&]() {
+        for (size_t i = 0; i < points.size(); ++i) {
+            const uint8_t kind = types[i] & ~PT_CLOSEFIGURE;
+            if (kind == PT_MOVETO) {
+                m_current = points[i];
+                recordMoveTo(toDevice(points[i]));
+                continue;
+            }
+            if (kind == PT_LINETO) {
+                recordLineTo(toDevice(points[i]));
+                m_current = points[i];
+            } else {
+                recordBezierTo(
+                    toDevice(points[i]), toDevice(points[i + 1]), toDevice(points[i + 2]));
+                i += 2;
+                m_current = points[i];
+            }
+            if (types[i] & PT_CLOSEFIGURE)
+                recordClose();
+        }
+    };
+    if (isRecordingPath()) {
+        record();
+        return true;
+    }
+    const int saved = beginScratch();
+    record();
+    endScratch(saved);
+    if (!m_pen.isNull() && !m_scratch.isEmpty())
+        drawPath(m_scratch, PaintOp::Stroke);
+    return true;
+}
+
+void DeviceContext::closeFigure()
+{
+    if (isRecordingPath())
+        recordClose();
+}
+
+void DeviceContext::rectangle(int left, int top, int right, int bottom)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (right == left || bottom == top)
+        return; // an empty box
+    const QPoint corners[4]
+        = { { left, top }, { right - 1, top }, { right - 1, bottom - 1 }, { left, bottom - 1 } };
+    polygon(corners);
+}
+
+void DeviceContext::ellipse(int left, int top, int right, int bottom)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (right == left || bottom == top)
+        return;
+    const auto cp = ellipseControlPoints(left, top, right - 1, bottom - 1);
+    auto record = [&]() {
+        m_figureStart = -1;
+        auto dev = [&](QPointF p) {
+            return m_identity ? roundPoint(p) + m_viewportOrigin
+                              : roundPoint(m_world.map(p)) + m_viewportOrigin;
+        };
+        recordMoveTo(dev(cp[0]));
+        for (size_t i = 1; i + 2 < cp.size(); i += 3)
+            recordBezierTo(dev(cp[i]), dev(cp[i + 1]), dev(cp[i + 2]));
+        recordClose();
+    };
+    if (isRecordingPath()) {
+        record();
+        return;
+    }
+    const int saved = beginScratch();
+    record();
+    endScratch(saved);
+    drawPath(m_scratch, PaintOp::StrokeAndFill);
+}
+
+// --- Path bracket ------------------------------------------------------------------------
+
+void DeviceContext::beginPath()
+{
+    m_path.clear();
+    m_figureStart = -1;
+    m_bracket = Bracket::Open;
+}
+
+void DeviceContext::endPath()
+{
+    if (m_bracket == Bracket::Open)
+        m_bracket = Bracket::Closed;
+    m_figureStart = -1;
+}
+
+void DeviceContext::abortPath()
+{
+    m_path.clear();
+    m_figureStart = -1;
+    m_bracket = Bracket::None;
+}
+
+void DeviceContext::paintPath(PaintOp op)
+{
+    drawPath(m_path, op);
+    abortPath();
+}
+
+bool DeviceContext::strokePath()
+{
+    if (!hasPath())
+        return false;
+    paintPath(PaintOp::Stroke);
+    return true;
+}
+
+bool DeviceContext::fillPath()
+{
+    if (!hasPath())
+        return false;
+    paintPath(PaintOp::Fill);
+    return true;
+}
+
+bool DeviceContext::strokeAndFillPath()
+{
+    if (!hasPath())
+        return false;
+    paintPath(PaintOp::StrokeAndFill);
+    return true;
+}
+
+Region DeviceContext::pathToRegion()
+{
+    if (!hasPath())
+        return {};
+    Region region = Region::fromPath(m_path, m_fillMode);
+    abortPath();
+    return region;
+}
+
+PathData DeviceContext::takePath()
+{
+    if (!hasPath())
+        return {};
+    PathData taken = std::move(m_path);
+    abortPath();
+    return taken;
+}
+
+PathData DeviceContext::path() const
+{
+    if (!hasPath())
+        return {};
+    PathData out = m_path;
+    if (identityMapping())
+        return out;
+    bool invertible = true;
+    const QTransform inverse = m_world.inverted(&invertible);
+    for (QPoint &p : out.points) {
+        const QPointF d = QPointF(p - m_viewportOrigin);
+        p = invertible ? roundPoint(inverse.map(d)) : d.toPoint();
+    }
+    return out;
+}
+
+// --- Text --------------------------------------------------------------------------------
+
+TextRun DeviceContext::makeRun(QPointF reference, const QString &text) const
+{
+    TextRun run;
+    QTransform place = QTransform::fromTranslate(reference.x(), reference.y());
+    if (m_escapement != 0)
+        place = QTransform().rotate(-m_escapement / 10.0) * place;
+    run.toDevice
+        = place * m_world * QTransform::fromTranslate(m_viewportOrigin.x(), m_viewportOrigin.y());
+    run.text = text;
+    run.font = m_font;
+    run.color = toQRgb(m_textColor);
+    run.opaque = m_bkMode == BackgroundMode::Opaque;
+    run.background = toQRgb(m_bkColor);
+    return run;
+}
+
+void DeviceContext::textOut(int x, int y, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const TextRun run = makeRun(QPointF(x, y), text);
+    if (isRecordingPath()) {
+        QPainterPath outline;
+        outline.addText(0, QFontMetricsF(m_font).ascent(), m_font, text);
+        m_figureStart = -1;
+        recordPainterPath(outline, run.toDevice);
+        m_figureStart = -1;
+        return;
+    }
+    drawTextRun(run);
+}
+
+TextMetrics DeviceContext::textMetrics() const
+{
+    const QFontMetrics fm(m_font);
+    TextMetrics m;
+    m.ascent = fm.ascent();
+    m.descent = fm.descent();
+    m.height = m.ascent + m.descent;
+    m.internalLeading = std::max(0, m.height - m_font.pixelSize());
+    m.averageCharWidth = fm.averageCharWidth();
+    return m;
+}
+
+int DeviceContext::textWidth(const QString &text) const
+{
+    return QFontMetrics(m_font).horizontalAdvance(text);
+}
+
+int DeviceContext::drawText(const QRect &rect, const QString &text, unsigned flags)
+{
+    const QRect box = rect.normalized();
+    const QFontMetrics fm(m_font);
+    QString source = text;
+    source.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (flags & DT_EXPANDTABS)
+        source.replace(QLatin1Char('\t'), QString(8, QLatin1Char(' ')));
+    if (flags & DT_SINGLELINE)
+        source.replace(QLatin1Char('\n'), QLatin1Char(' '));
+
+    const int width = box.width();
+    QStringList lines;
+    for (const QString &paragraph : source.split(QLatin1Char('\n'))) {
+        if (!(flags & DT_WORDBREAK)) {
+            lines << paragraph;
+            continue;
+        }
+        QString line;
+        for (QString word : paragraph.split(QLatin1Char(' '))) {
+            if ((flags & DT_WORD_ELLIPSIS) && fm.horizontalAdvance(word) > width)
+                word = fm.elidedText(word, Qt::ElideRight, width);
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
+                lines << line;
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines << line;
+    }
+
+    const int lineHeight = fm.ascent() + fm.descent();
+    int y = box.top();
+    for (const QString &line : lines) {
+        const int w = fm.horizontalAdvance(line);
+        int x = box.left();
+        if (flags & DT_RIGHT)
+            x = box.left() + width - w;
+        else if (flags & DT_CENTER)
+            x = box.left() + (width - w) / 2;
+        if (!line.isEmpty()) {
+            const int savedEscapement = m_escapement;
+            m_escapement = 0;
+            textOut(x, y, line);
+            m_escapement = savedEscapement;
+        }
+        y += lineHeight;
+    }
+    return y - box.top();
+}
+
+// --- Transfers ---------------------------------------------------------------------------
+
+namespace {
+
+    TriVertex moved(TriVertex v, QPoint p)
+    {
+        v.x = p.x();
+        v.y = p.y();
+        return v;
+    }
+
+} // namespace
+
+bool DeviceContext::gradientFill(
+    std::span<const TriVertex> vertices, std::span<const GradientRect> rects, GradientMode mode)
+{
+    if (mode == GradientMode::Triangle)
+        return false;
+    for (const GradientRect &r : rects)
+        if (r.upperLeft >= vertices.size() || r.lowerRight >= vertices.size())
+            return false;
+    GradientMesh mesh;
+    mesh.mode = mode;
+    const bool axisAligned = m_world.m12() == 0 && m_world.m21() == 0;
+    if (axisAligned) {
+        for (const TriVertex &v : vertices)
+            mesh.vertices.push_back(moved(v, toDevice(QPoint(v.x, v.y))));
+        mesh.rects.assign(rects.begin(), rects.end());
+    } else {
+        // A turned rectangle is no longer one: shade it as two triangles with the colours of
+        // the edges they came from.
+        mesh.mode = GradientMode::Triangle;
+        for (const GradientRect &r : rects) {
+            const TriVertex &a = vertices[r.upperLeft], &b = vertices[r.lowerRight];
+            const bool horizontal = mode == GradientMode::RectH;
+            const TriVertex &trColour = horizontal ? b : a, &blColour = horizontal ? a : b;
+            const auto base = static_cast<uint32_t>(mesh.vertices.size());
+            mesh.vertices.push_back(moved(a, toDevice(QPoint(a.x, a.y))));
+            mesh.vertices.push_back(moved(trColour, toDevice(QPoint(b.x, a.y))));
+            mesh.vertices.push_back(moved(b, toDevice(QPoint(b.x, b.y))));
+            mesh.vertices.push_back(moved(blColour, toDevice(QPoint(a.x, b.y))));
+            mesh.triangles.push_back({ base, base + 1, base + 2 });
+            mesh.triangles.push_back({ base, base + 2, base + 3 });
+        }
+    }
+    drawGradient(mesh);
+    return true;
+}
+
+bool DeviceContext::gradientFill(
+    std::span<const TriVertex> vertices, std::span<const GradientTriangle> triangles)
+{
+    for (const GradientTriangle &t : triangles)
+        if (t.vertex1 >= vertices.size() || t.vertex2 >= vertices.size()
+            || t.vertex3 >= vertices.size())
+            return false;
+    GradientMesh mesh;
+    mesh.mode = GradientMode::Triangle;
+    for (const TriVertex &v : vertices)
+        mesh.vertices.push_back(moved(v, toDevice(QPoint(v.x, v.y))));
+    mesh.triangles.assign(triangles.begin(), triangles.end());
+    drawGradient(mesh);
+    return true;
+}
+
+bool DeviceContext::bitBlt(int x, int y, int w, int h, const DeviceContext &source, int sx, int sy)
+{
+    const QImage *src = source.pixels();
+    if (!src || w <= 0 || h <= 0)
+        return false;
+    return drawImageRect(
+        toDevice(QPoint(x, y)), *src, QRect(source.toDevice(QPoint(sx, sy)), QSize(w, h)), 255);
+}
+
+bool DeviceContext::drawImage(int x, int y, const QImage &image)
+{
+    if (image.isNull())
+        return false;
+    return drawImageRect(toDevice(QPoint(x, y)), image, image.rect(), 255);
+}
+
+bool DeviceContext::alphaBlend(
+    int x, int y, int w, int h, const DeviceContext &source, int sx, int sy, uint8_t opacity)
+{
+    const QImage *src = source.pixels();
+    if (!src || w <= 0 || h <= 0)
+        return false;
+    if (opacity == 0)
+        return true; // nothing of the source shows
+    return drawImageRect(
+        toDevice(QPoint(x, y)), *src, QRect(source.toDevice(QPoint(sx, sy)), QSize(w, h)), opacity);
+}
+
+} // namespace render

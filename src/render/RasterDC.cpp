@@ -1,0 +1,282 @@
+#include "render/RasterDC.h"
+
+#include <QPolygon>
+
+namespace render {
+
+RasterDC::RasterDC(QImage &target)
+    : m_target(&target)
+{
+    begin();
+}
+
+RasterDC::RasterDC(QSize size, Color background)
+    : m_own(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32)
+    , m_target(&m_own)
+{
+    m_own.fill(toQRgb(background));
+    begin();
+}
+
+RasterDC::~RasterDC()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void RasterDC::begin()
+{
+    if (m_target->isNull())
+        return;
+    m_painter.begin(m_target);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+    m_painter.setBrushOrigin(0, 0);
+    applyComposition();
+}
+
+void RasterDC::clear(Color color)
+{
+    editPixels([color](QImage &image) { image.fill(toQRgb(color)); });
+}
+
+void RasterDC::editPixels(const std::function<void(QImage &)> &edit)
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    edit(*m_target);
+    begin();
+}
+
+void RasterDC::stateChanged(StateChange change)
+{
+    switch (change) {
+    case StateChange::Pen:
+        m_penDirty = true;
+        break;
+    case StateChange::Brush:
+    case StateChange::Background:
+        m_brushDirty = true;
+        break;
+    case StateChange::Rop2:
+        applyComposition();
+        break;
+    case StateChange::FillMode:
+        break;
+    }
+}
+
+void RasterDC::applyComposition()
+{
+    if (!m_painter.isActive())
+        return;
+    switch (rop2()) {
+    case Rop2::CopyPen:
+        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+    case Rop2::Not:
+        m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        break;
+    case Rop2::MaskPenNot:
+        m_painter.setCompositionMode(QPainter::RasterOp_SourceAndNotDestination);
+        break;
+    }
+}
+
+const QPen &RasterDC::qtPen()
+{
+    if (!m_penDirty)
+        return m_qtPen;
+    m_penDirty = false;
+    const Pen &p = pen();
+    if (p.isNull()) {
+        m_qtPen = QPen(Qt::NoPen);
+        return m_qtPen;
+    }
+    m_qtPen
+        = QPen(QColor(toQRgb(p.color())), p.width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (p.width() <= 1) {
+        // One-pixel lines are drawn pixel by pixel; a flat cap leaves out the end pixel as
+        // GDI's LineTo does and keeps dashes exactly as long as asked.
+        m_qtPen.setCapStyle(Qt::FlatCap);
+    }
+    if (p.isDashed()) {
+        // Qt measures dashes in pen widths, GDI in pixels.
+        QList<qreal> pattern;
+        pattern.reserve(static_cast<qsizetype>(p.dashes().size()));
+        for (int d : p.dashes())
+            pattern << static_cast<qreal>(d) / p.width();
+        m_qtPen.setDashPattern(pattern);
+    }
+    return m_qtPen;
+}
+
+const QBrush &RasterDC::qtBrush()
+{
+    if (!m_brushDirty)
+        return m_qtBrush;
+    m_brushDirty = false;
+    const Brush &b = brush();
+    switch (b.kind()) {
+    case Brush::Kind::Null:
+        m_qtBrush = QBrush(Qt::NoBrush);
+        break;
+    case Brush::Kind::Solid:
+        m_qtBrush = QBrush(QColor(toQRgb(b.color())));
+        break;
+    case Brush::Kind::Hatch: {
+        const QRgb gap = backgroundMode() == BackgroundMode::Opaque ? toQRgb(backgroundColor()) : 0;
+        m_qtBrush = QBrush(hatchTile(b.hatchStyle(), toQRgb(b.color()), gap));
+        break;
+    }
+    case Brush::Kind::Pattern:
+        m_qtBrush = QBrush(b.patternImage());
+        break;
+    }
+    return m_qtBrush;
+}
+
+void RasterDC::applyStroke()
+{
+    m_painter.setPen(qtPen());
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+void RasterDC::applyFill()
+{
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(qtBrush());
+}
+
+void RasterDC::drawPolyline(std::span<const QPoint> points)
+{
+    if (!m_painter.isActive() || pen().isNull() || points.size() < 2)
+        return;
+    applyStroke();
+    m_painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+}
+
+void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int> counts, PaintOp op)
+{
+    if (!m_painter.isActive())
+        return;
+    const Qt::FillRule rule = fillMode() == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+    if (counts.size() == 1) {
+        const int n = counts[0];
+        if (fills(op) && !brush().isNull()) {
+            applyFill();
+            m_painter.drawPolygon(points.data(), n, rule);
+        }
+        if (strokes(op) && !pen().isNull()) {
+            applyStroke();
+            m_painter.drawPolygon(points.data(), n, rule);
+        }
+        return;
+    }
+    m_painterPath.clear();
+    m_painterPath.setFillRule(rule);
+    size_t at = 0;
+    for (int c : counts) {
+        m_painterPath.moveTo(points[at]);
+        for (int i = 1; i < c; ++i)
+            m_painterPath.lineTo(points[at + static_cast<size_t>(i)]);
+        m_painterPath.closeSubpath();
+        at += static_cast<size_t>(c);
+    }
+    if (fills(op) && !brush().isNull()) {
+        applyFill();
+        m_painter.drawPath(m_painterPath);
+    }
+    if (strokes(op) && !pen().isNull()) {
+        applyStroke();
+        m_painter.drawPath(m_painterPath);
+    }
+}
+
+void RasterDC::buildPainterPath(const PathData &path)
+{
+    m_painterPath.clear();
+    m_painterPath.setFillRule(fillMode() == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    const size_t n = path.points.size();
+    bool open = false;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t kind = path.types[i] & ~PT_CLOSEFIGURE;
+        if (kind == PT_MOVETO || !open) {
+            m_painterPath.moveTo(path.points[i]);
+            open = true;
+        } else if (kind == PT_BEZIERTO && i + 2 < n) {
+            m_painterPath.cubicTo(path.points[i], path.points[i + 1], path.points[i + 2]);
+            i += 2;
+        } else {
+            m_painterPath.lineTo(path.points[i]);
+        }
+        if (path.types[i] & PT_CLOSEFIGURE) {
+            m_painterPath.closeSubpath();
+            open = false;
+        }
+    }
+}
+
+void RasterDC::drawPath(const PathData &path, PaintOp op)
+{
+    if (!m_painter.isActive() || path.isEmpty())
+        return;
+    const bool doFill = fills(op) && !brush().isNull();
+    const bool doStroke = strokes(op) && !pen().isNull();
+    if (!doFill && !doStroke)
+        return;
+    buildPainterPath(path);
+    if (doFill) {
+        applyFill();
+        m_painter.drawPath(m_painterPath);
+    }
+    if (doStroke) {
+        applyStroke();
+        m_painter.drawPath(m_painterPath);
+    }
+}
+
+void RasterDC::drawTextRun(const TextRun &run)
+{
+    if (!m_painter.isActive())
+        return;
+    m_painter.save();
+    m_painter.setTransform(run.toDevice);
+    m_painter.setFont(run.font);
+    const QFontMetrics fm(run.font);
+    if (run.opaque)
+        m_painter.fillRect(QRect(0, 0, fm.horizontalAdvance(run.text), fm.ascent() + fm.descent()),
+            QColor(run.background));
+    m_painter.setPen(QColor(run.color));
+    m_painter.drawText(QPoint(0, fm.ascent()), run.text);
+    m_painter.restore();
+}
+
+void RasterDC::drawGradient(const GradientMesh &mesh)
+{
+    editPixels([&mesh](QImage &image) { shadeGradient(image, QPoint(0, 0), mesh); });
+}
+
+bool RasterDC::drawImageRect(
+    QPoint target, const QImage &source, const QRect &sourceRect, uint8_t opacity)
+{
+    if (!m_painter.isActive() || source.isNull())
+        return false;
+    const QRect clipped = sourceRect.intersected(source.rect());
+    if (clipped.isEmpty())
+        return true;
+    const QPoint at = target + (clipped.topLeft() - sourceRect.topLeft());
+    // A copy within the same image must read the pixels before they are overwritten.
+    const QImage from = (&source == m_target) ? source.copy(clipped) : QImage();
+    const QImage &src = from.isNull() ? source : from;
+    const QRect srcRect = from.isNull() ? clipped : from.rect();
+    m_painter.save();
+    m_painter.setCompositionMode(
+        opacity == 255 ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
+    m_painter.setOpacity(opacity / 255.0);
+    m_painter.drawImage(at, src, srcRect);
+    m_painter.restore();
+    return true;
+}
+
+} // namespace render

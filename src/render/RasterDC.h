@@ -1,0 +1,71 @@
+#pragma once
+
+#include "render/DeviceContext.h"
+
+#include <QBrush>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <functional>
+#include <memory>
+
+namespace render {
+
+// The drawing surface over a QImage: QPainter without antialiasing, integer pixels. The page,
+// the export surface, previews and back buffers all draw through it. The mix modes map onto
+// QPainter's raster operations (Not: RasterOp_NotDestination, MaskPenNot:
+// RasterOp_SourceAndNotDestination).
+class RasterDC final : public DeviceContext
+{
+public:
+    // Draws onto `target`, which must outlive this surface and stay the same size; the target
+    // should be a 32-bit RGB or ARGB image (Format_RGB32 is the fastest).
+    explicit RasterDC(QImage &target);
+    // Owns a Format_RGB32 image of the given size filled with `background`.
+    explicit RasterDC(QSize size, Color background = rgb(255, 255, 255));
+    ~RasterDC() override;
+
+    QSize size() const override { return m_target->size(); }
+    const QImage *pixels() const override { return m_target; }
+    const QImage &image() const { return *m_target; }
+
+    // Fills the whole surface with one colour (ignores pen, brush and mix mode).
+    void clear(Color color);
+    // Runs `edit` with the painter stopped, so direct pixel writes cannot race a painter that
+    // holds the image, and so a detaching copy cannot leave the painter on stale memory.
+    void editPixels(const std::function<void(QImage &)> &edit);
+
+protected:
+    void drawPolyline(std::span<const QPoint> points) override;
+    void drawPolygons(
+        std::span<const QPoint> points, std::span<const int> counts, PaintOp op) override;
+    void drawPath(const PathData &path, PaintOp op) override;
+    void drawTextRun(const TextRun &run) override;
+    void drawGradient(const GradientMesh &mesh) override;
+    bool drawImageRect(
+        QPoint target, const QImage &source, const QRect &sourceRect, uint8_t opacity) override;
+    void stateChanged(StateChange change) override;
+
+private:
+    void begin();
+    // Brings the painter's pen, brush and composition mode up to date with the state.
+    void applyStroke();
+    void applyFill();
+    void applyComposition();
+    const QPen &qtPen();
+    const QBrush &qtBrush();
+    void buildPainterPath(const PathData &path);
+
+    QImage m_own;
+    QImage *m_target;
+    QPainter m_painter;
+
+    // Qt objects derived from the state, rebuilt only when the state changes.
+    QPen m_qtPen;
+    QBrush m_qtBrush;
+    bool m_penDirty = true;
+    bool m_brushDirty = true;
+    QPainterPath m_painterPath; // reused for every path
+};
+
+} // namespace render

@@ -1,0 +1,183 @@
+#include "render/Region.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace render {
+
+namespace {
+
+    // QPainter's aliased fills sample a hair above and left of the pixel centre (1/64 pixel), so a
+    // centre lying exactly on a right or bottom edge is inside. Shifting the figure by the same
+    // amount keeps regions equal to what fills paint.
+    constexpr double kSampleBias = 1.0 / 64;
+
+    struct Edge
+    {
+        double yTop, yBottom; // yTop < yBottom
+        double x0, slope; // x at yTop and dx/dy
+        int direction; // +1 downwards, -1 upwards, for the winding rule
+    };
+
+    struct Crossing
+    {
+        double x;
+        int direction;
+        bool operator<(const Crossing &o) const { return x < o.x; }
+    };
+
+    // Scan conversion at pixel centres: row y samples the line y + 0.5, and a span [xa, xb) covers
+    // the pixels whose centres x + 0.5 fall inside it.
+    QRegion scanConvert(std::vector<Edge> &edges, FillMode mode)
+    {
+        if (edges.empty())
+            return {};
+        std::sort(edges.begin(), edges.end(),
+            [](const Edge &a, const Edge &b) { return a.yTop < b.yTop; });
+        double yMin = edges.front().yTop, yMax = yMin;
+        for (const Edge &e : edges)
+            yMax = std::max(yMax, e.yBottom);
+        // Coordinates far outside any surface would only cost time: regions live within int16-ish
+        // page space anyway, so the scan is limited to a generous band.
+        constexpr double kLimit = 1 << 24;
+        const int rowFirst = static_cast<int>(std::ceil(std::max(yMin, -kLimit) - 0.5));
+        const int rowEnd = static_cast<int>(std::ceil(std::min(yMax, kLimit) - 0.5));
+
+        std::vector<QRect> rects;
+        std::vector<const Edge *> active;
+        std::vector<Crossing> crossings;
+        std::vector<std::pair<int, int>> spans, previousSpans;
+        size_t next = 0;
+        int bandTop = rowFirst;
+        auto flushBand = [&](int rowEndExclusive) {
+            for (auto [a, b] : previousSpans)
+                rects.emplace_back(QPoint(a, bandTop), QPoint(b - 1, rowEndExclusive - 1));
+        };
+        for (int row = rowFirst; row < rowEnd; ++row) {
+            const double yc = row + 0.5;
+            while (next < edges.size() && edges[next].yTop <= yc)
+                active.push_back(&edges[next++]);
+            std::erase_if(active, [yc](const Edge *e) { return e->yBottom <= yc; });
+            crossings.clear();
+            for (const Edge *e : active)
+                if (e->yTop <= yc)
+                    crossings.push_back({ e->x0 + (yc - e->yTop) * e->slope, e->direction });
+            std::sort(crossings.begin(), crossings.end());
+            spans.clear();
+            int winding = 0;
+            for (size_t i = 0; i < crossings.size(); ++i) {
+                const int before = winding;
+                winding += (mode == FillMode::Winding) ? crossings[i].direction : 1;
+                const bool insideAfter = (mode == FillMode::Winding) ? winding != 0 : (winding & 1);
+                const bool insideBefore = (mode == FillMode::Winding) ? before != 0 : (before & 1);
+                if (!insideBefore && insideAfter) {
+                    spans.emplace_back(static_cast<int>(std::ceil(crossings[i].x - 0.5)), 0);
+                } else if (insideBefore && !insideAfter && !spans.empty()) {
+                    const int end = static_cast<int>(std::ceil(crossings[i].x - 0.5));
+                    if (end > spans.back().first)
+                        spans.back().second = end;
+                    else
+                        spans.pop_back();
+                }
+            }
+            // Touching spans become one so the band stays in QRegion's canonical form.
+            size_t w = 0;
+            for (size_t i = 0; i < spans.size(); ++i) {
+                if (w > 0 && spans[i].first <= spans[w - 1].second)
+                    spans[w - 1].second = std::max(spans[w - 1].second, spans[i].second);
+                else
+                    spans[w++] = spans[i];
+            }
+            spans.resize(w);
+            if (spans != previousSpans) {
+                flushBand(row);
+                previousSpans.swap(spans);
+                bandTop = row;
+            }
+        }
+        flushBand(rowEnd);
+        QRegion region;
+        if (!rects.empty())
+            region.setRects(rects.data(), static_cast<int>(rects.size()));
+        return region;
+    }
+
+    void addFigureEdges(const QPointF *points, int count, std::vector<Edge> &edges)
+    {
+        const QPointF bias(kSampleBias, kSampleBias);
+        for (int i = 0; i < count; ++i) {
+            const QPointF a = points[i] + bias, b = points[(i + 1) % count] + bias;
+            if (a.y() == b.y())
+                continue;
+            const bool down = a.y() < b.y();
+            const QPointF top = down ? a : b, bottom = down ? b : a;
+            edges.push_back({ top.y(), bottom.y(), top.x(),
+                (bottom.x() - top.x()) / (bottom.y() - top.y()), down ? 1 : -1 });
+        }
+    }
+
+} // namespace
+
+Region Region::fromRect(int left, int top, int right, int bottom)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (left == right || top == bottom)
+        return {};
+    return Region(QRegion(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))));
+}
+
+Region Region::fromPolygon(std::span<const QPoint> points, FillMode mode)
+{
+    std::vector<QPointF> pts(points.begin(), points.end());
+    std::vector<Edge> edges;
+    addFigureEdges(pts.data(), static_cast<int>(pts.size()), edges);
+    return Region(scanConvert(edges, mode));
+}
+
+Region Region::fromPath(const PathData &path, FillMode mode)
+{
+    // Finer than the drawing tolerance: the region is asked about single pixels, and a chord
+    // a quarter pixel inside the curve would drop edge pixels that the fill paints.
+    FlatPath flat;
+    flattenPath(path, flat, 0.05);
+    return fromFlatPath(flat, mode);
+}
+
+Region Region::fromFlatPath(const FlatPath &path, FillMode mode)
+{
+    std::vector<Edge> edges;
+    for (const FlatFigure &f : path.figures)
+        addFigureEdges(path.points.data() + f.start, f.count, edges);
+    return Region(scanConvert(edges, mode));
+}
+
+BoxL Region::box() const
+{
+    if (m_region.isEmpty())
+        return {};
+    const QRect r = m_region.boundingRect();
+    return { r.left(), r.top(), r.right() + 1, r.bottom() + 1 };
+}
+
+Region Region::combined(const Region &other, Combine mode) const
+{
+    switch (mode) {
+    case Combine::And:
+        return Region(m_region.intersected(other.m_region));
+    case Combine::Or:
+        return Region(m_region.united(other.m_region));
+    case Combine::Xor:
+        return Region(m_region.xored(other.m_region));
+    case Combine::Diff:
+        return Region(m_region.subtracted(other.m_region));
+    case Combine::Copy:
+        return *this;
+    }
+    return *this;
+}
+
+} // namespace render

@@ -1,0 +1,502 @@
+#include "render/WmfDC.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+using namespace wmf;
+
+namespace {
+
+    uint16_t word(int v)
+    {
+        return static_cast<uint16_t>(static_cast<int16_t>(std::clamp(v, -32768, 32767)));
+    }
+    uint16_t low(uint32_t v)
+    {
+        return static_cast<uint16_t>(v & 0xffff);
+    }
+    uint16_t high(uint32_t v)
+    {
+        return static_cast<uint16_t>(v >> 16);
+    }
+
+    uint32_t colorRef(Color c)
+    {
+        if (isSystemColor(c))
+            c = systemColorToRgb(c);
+        return static_cast<uint32_t>(c) & 0x00ffffff;
+    }
+
+    void appendPoints(std::vector<uint16_t> &params, std::span<const QPoint> points)
+    {
+        for (const QPoint &p : points) {
+            params.push_back(word(p.x()));
+            params.push_back(word(p.y()));
+        }
+    }
+
+    // A packed bottom-up 24-bit DIB (BITMAPINFOHEADER and pixel rows padded to 4 bytes) as words.
+    std::vector<uint16_t> packedDib(const QImage &source)
+    {
+        const QImage image = source.convertToFormat(QImage::Format_RGB32);
+        const int w = image.width(), h = image.height();
+        const int rowBytes = ((w * 3 + 3) / 4) * 4;
+        std::vector<uint8_t> bytes(40 + static_cast<size_t>(rowBytes) * h, 0);
+        auto put32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+        };
+        put32(0, 40);
+        put32(4, static_cast<uint32_t>(w));
+        put32(8, static_cast<uint32_t>(h));
+        bytes[12] = 1; // planes
+        bytes[14] = 24; // bits per pixel
+        put32(20, static_cast<uint32_t>(rowBytes * h));
+        for (int y = 0; y < h; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(h - 1 - y));
+            uint8_t *out = bytes.data() + 40 + static_cast<size_t>(y) * rowBytes;
+            for (int x = 0; x < w; ++x) {
+                out[3 * x] = static_cast<uint8_t>(qBlue(line[x]));
+                out[3 * x + 1] = static_cast<uint8_t>(qGreen(line[x]));
+                out[3 * x + 2] = static_cast<uint8_t>(qRed(line[x]));
+            }
+        }
+        std::vector<uint16_t> words(bytes.size() / 2);
+        for (size_t i = 0; i < words.size(); ++i)
+            words[i] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        return words;
+    }
+
+} // namespace
+
+WmfDC::WmfDC(QSize windowExtent, QPoint windowOrigin)
+    : m_extent(windowExtent)
+{
+    emitRecord(META_SETWINDOWEXT, { word(windowExtent.height()), word(windowExtent.width()) });
+    if (!windowOrigin.isNull())
+        emitRecord(META_SETWINDOWORG, { word(windowOrigin.y()), word(windowOrigin.x()) });
+}
+
+void WmfDC::emitRecord(uint16_t function, std::vector<uint16_t> params)
+{
+    m_records.push_back({ function, std::move(params) });
+}
+
+QByteArray WmfDC::bytes() const
+{
+    uint32_t total = 9 + 3; // header and META_EOF
+    uint32_t largest = 3;
+    for (const WmfRecord &r : m_records) {
+        total += r.sizeInWords();
+        largest = std::max(largest, r.sizeInWords());
+    }
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(total) * 2);
+    auto put16 = [&out](uint16_t v) {
+        out.append(static_cast<char>(v & 0xff));
+        out.append(static_cast<char>(v >> 8));
+    };
+    auto put32 = [&](uint32_t v) {
+        put16(low(v));
+        put16(high(v));
+    };
+    put16(1); // mtType: memory metafile
+    put16(9); // mtHeaderSize in words
+    put16(0x0300); // mtVersion
+    put32(total); // mtSize in words
+    put16(static_cast<uint16_t>(m_tableSize)); // mtNoObjects
+    put32(largest); // mtMaxRecord in words
+    put16(0); // mtNoParameters
+    for (const WmfRecord &r : m_records) {
+        put32(r.sizeInWords());
+        put16(r.function);
+        for (uint16_t p : r.params)
+            put16(p);
+    }
+    put32(3);
+    put16(META_EOF);
+    return out;
+}
+
+bool WmfDC::saveTo(const QString &path, QString *error) const
+{
+    QSaveFile file(path);
+    const QByteArray data = bytes();
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// --- Objects and state -------------------------------------------------------------------
+
+int WmfDC::createObject()
+{
+    auto free = std::find(m_slots.begin(), m_slots.end(), false);
+    const int index = static_cast<int>(free - m_slots.begin());
+    if (free == m_slots.end())
+        m_slots.push_back(true);
+    else
+        *free = true;
+    m_tableSize = std::max(m_tableSize, static_cast<int>(m_slots.size()));
+    return index;
+}
+
+void WmfDC::deleteObject(int index)
+{
+    emitRecord(META_DELETEOBJECT, { static_cast<uint16_t>(index) });
+    m_slots[static_cast<size_t>(index)] = false;
+}
+
+void WmfDC::selectObject(int index)
+{
+    emitRecord(META_SELECTOBJECT, { static_cast<uint16_t>(index) });
+}
+
+int WmfDC::createPen(const Pen &pen)
+{
+    // LOGPEN: style (PS_SOLID 0 with the default round ends and joins, PS_NULL 5), width as a
+    // point (x = width, y unused), COLORREF.
+    const uint32_t color = colorRef(pen.color());
+    emitRecord(META_CREATEPENINDIRECT,
+        { static_cast<uint16_t>(pen.isNull() ? 5 : 0), word(pen.isNull() ? 0 : pen.width()), 0,
+            low(color), high(color) });
+    return createObject();
+}
+
+int WmfDC::createBrush(const Brush &brush)
+{
+    switch (brush.kind()) {
+    case Brush::Kind::Pattern: {
+        // BS_DIBPATTERN (5) with DIB_RGB_COLORS (0), then the packed bitmap.
+        std::vector<uint16_t> params { 5, 0 };
+        const std::vector<uint16_t> dib = packedDib(brush.patternImage());
+        params.insert(params.end(), dib.begin(), dib.end());
+        emitRecord(META_DIBCREATEPATTERNBRUSH, std::move(params));
+        break;
+    }
+    default: {
+        // LOGBRUSH: style (BS_SOLID 0, BS_NULL 1, BS_HATCHED 2), COLORREF, hatch index.
+        uint16_t style = 0;
+        if (brush.kind() == Brush::Kind::Null)
+            style = 1;
+        else if (brush.kind() == Brush::Kind::Hatch)
+            style = 2;
+        const uint32_t color = brush.isNull() ? 0 : colorRef(brush.color());
+        emitRecord(META_CREATEBRUSHINDIRECT,
+            { style, low(color), high(color),
+                static_cast<uint16_t>(brush.kind() == Brush::Kind::Hatch
+                        ? static_cast<int>(brush.hatchStyle())
+                        : 0) });
+        break;
+    }
+    }
+    return createObject();
+}
+
+void WmfDC::prepare(PenUse penUse, BrushUse brushUse)
+{
+    if (fillMode() != m_writtenFillMode) {
+        emitRecord(META_SETPOLYFILLMODE, { static_cast<uint16_t>(fillMode()) });
+        m_writtenFillMode = fillMode();
+    }
+    if (rop2() != m_writtenRop2) {
+        emitRecord(META_SETROP2, { static_cast<uint16_t>(rop2()), 0 });
+        m_writtenRop2 = rop2();
+    }
+    if (backgroundMode() != m_writtenBkMode) {
+        emitRecord(META_SETBKMODE, { static_cast<uint16_t>(backgroundMode()), 0 });
+        m_writtenBkMode = backgroundMode();
+    }
+    if (backgroundMode() == BackgroundMode::Opaque && backgroundColor() != m_writtenBkColor) {
+        const uint32_t c = colorRef(backgroundColor());
+        emitRecord(META_SETBKCOLOR, { low(c), high(c) });
+        m_writtenBkColor = backgroundColor();
+    }
+
+    int wantedPen;
+    if (penUse == PenUse::Null || pen().isNull()) {
+        if (m_nullPenObject < 0)
+            m_nullPenObject = createPen(Pen::null());
+        wantedPen = m_nullPenObject;
+    } else {
+        // Dashes are written as geometry, so the object is the solid pen under them.
+        const Pen solid = Pen::solid(pen().color(), pen().width());
+        if (m_penObject < 0 || !(m_penObjectValue == solid)) {
+            const int old = m_penObject;
+            m_penObject = createPen(solid);
+            m_penObjectValue = solid;
+            selectObject(m_penObject);
+            m_selectedPen = m_penObject;
+            if (old >= 0)
+                deleteObject(old);
+        }
+        wantedPen = m_penObject;
+    }
+    if (wantedPen != m_selectedPen) {
+        selectObject(wantedPen);
+        m_selectedPen = wantedPen;
+    }
+
+    int wantedBrush;
+    if (brushUse == BrushUse::Null || brush().isNull()) {
+        if (m_nullBrushObject < 0)
+            m_nullBrushObject = createBrush(Brush::null());
+        wantedBrush = m_nullBrushObject;
+    } else {
+        if (m_brushObject < 0 || !(m_brushObjectValue == brush())) {
+            const int old = m_brushObject;
+            m_brushObject = createBrush(brush());
+            m_brushObjectValue = brush();
+            selectObject(m_brushObject);
+            m_selectedBrush = m_brushObject;
+            if (old >= 0)
+                deleteObject(old);
+        }
+        wantedBrush = m_brushObject;
+    }
+    if (wantedBrush != m_selectedBrush) {
+        selectObject(wantedBrush);
+        m_selectedBrush = wantedBrush;
+    }
+}
+
+// --- Figures -----------------------------------------------------------------------------
+
+void WmfDC::writePolyline(std::span<const QPoint> points)
+{
+    std::vector<uint16_t> params { static_cast<uint16_t>(points.size()) };
+    appendPoints(params, points);
+    emitRecord(META_POLYLINE, std::move(params));
+}
+
+void WmfDC::writePolygons(std::span<const QPoint> points, std::span<const int> counts)
+{
+    std::vector<uint16_t> params;
+    if (counts.size() == 1) {
+        params.push_back(static_cast<uint16_t>(points.size()));
+        appendPoints(params, points);
+        emitRecord(META_POLYGON, std::move(params));
+        return;
+    }
+    params.push_back(static_cast<uint16_t>(counts.size()));
+    for (int c : counts)
+        params.push_back(static_cast<uint16_t>(c));
+    appendPoints(params, points);
+    emitRecord(META_POLYPOLYGON, std::move(params));
+}
+
+void WmfDC::writeDashes(std::span<const QPoint> points, bool closed)
+{
+    const std::vector<int> &dashes = pen().dashes();
+    size_t entry = 0;
+    double left = dashes[0];
+    std::vector<QPoint> run;
+    auto flush = [&]() {
+        if (run.size() >= 2)
+            writePolyline(run);
+        run.clear();
+    };
+    auto add = [&run](QPointF p) {
+        const QPoint q(
+            static_cast<int>(std::nearbyint(p.x())), static_cast<int>(std::nearbyint(p.y())));
+        if (run.empty() || run.back() != q)
+            run.push_back(q);
+        else if (run.size() == 1)
+            run.push_back(q); // a zero-length dash still shows as a round dot
+    };
+    const size_t n = points.size();
+    const size_t segments = closed ? n : n - 1;
+    if (entry % 2 == 0)
+        add(points[0]);
+    for (size_t s = 0; s < segments; ++s) {
+        QPointF a = points[s];
+        const QPointF b = points[(s + 1) % n];
+        double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        while (length > 0) {
+            const double step = std::min(left, length);
+            const QPointF p = a + (b - a) * (step / length);
+            const bool on = entry % 2 == 0;
+            if (on)
+                add(p);
+            length -= step;
+            left -= step;
+            a = p;
+            if (left <= 0) {
+                if (on)
+                    flush();
+                entry = (entry + 1) % dashes.size();
+                left = dashes[entry];
+                if (entry % 2 == 0)
+                    add(a);
+            }
+        }
+    }
+    if (entry % 2 == 0)
+        flush();
+}
+
+void WmfDC::strokeFigure(std::span<const QPoint> points, bool closed)
+{
+    if (points.size() < 2)
+        return;
+    if (pen().isDashed()) {
+        writeDashes(points, closed);
+        return;
+    }
+    if (closed) {
+        const int count = static_cast<int>(points.size());
+        writePolygons(points, std::span<const int>(&count, 1));
+    } else {
+        writePolyline(points);
+    }
+}
+
+void WmfDC::drawPolyline(std::span<const QPoint> points)
+{
+    if (pen().isNull() || points.size() < 2)
+        return;
+    prepare(PenUse::Current, BrushUse::Null);
+    strokeFigure(points, false);
+}
+
+void WmfDC::drawLine(QPoint from, QPoint to)
+{
+    if (pen().isNull())
+        return;
+    prepare(PenUse::Current, BrushUse::Current);
+    if (pen().isDashed()) {
+        const QPoint pts[2] = { from, to };
+        writeDashes(pts, false);
+        return;
+    }
+    if (from != m_playerPosition)
+        emitRecord(META_MOVETO, { word(from.y()), word(from.x()) });
+    emitRecord(META_LINETO, { word(to.y()), word(to.x()) });
+    m_playerPosition = to;
+}
+
+void WmfDC::drawPolygons(std::span<const QPoint> points, std::span<const int> counts, PaintOp op)
+{
+    const bool doFill = fills(op) && !brush().isNull();
+    const bool doStroke = strokes(op) && !pen().isNull();
+    if (doFill && doStroke && !pen().isDashed()) {
+        prepare(PenUse::Current, BrushUse::Current);
+        writePolygons(points, counts);
+        return;
+    }
+    if (doFill) {
+        prepare(PenUse::Null, BrushUse::Current);
+        writePolygons(points, counts);
+    }
+    if (doStroke) {
+        prepare(PenUse::Current, BrushUse::Null);
+        if (!pen().isDashed()) {
+            writePolygons(points, counts);
+            return;
+        }
+        size_t at = 0;
+        for (int c : counts) {
+            strokeFigure(points.subspan(at, static_cast<size_t>(c)), true);
+            at += static_cast<size_t>(c);
+        }
+    }
+}
+
+void WmfDC::drawPath(const PathData &path, PaintOp op)
+{
+    const bool doFill = fills(op) && !brush().isNull();
+    const bool doStroke = strokes(op) && !pen().isNull();
+    if (!doFill && !doStroke)
+        return;
+    flattenPath(path, m_flat);
+    // Integer figures, without the repeated points that rounding makes.
+    m_points.clear();
+    m_counts.clear();
+    std::vector<bool> closed;
+    for (const FlatFigure &f : m_flat.figures) {
+        const size_t start = m_points.size();
+        for (int i = 0; i < f.count; ++i) {
+            const QPointF p = m_flat.points[static_cast<size_t>(f.start + i)];
+            const QPoint q(
+                static_cast<int>(std::nearbyint(p.x())), static_cast<int>(std::nearbyint(p.y())));
+            if (m_points.size() == start || m_points.back() != q)
+                m_points.push_back(q);
+        }
+        if (f.closed && m_points.size() - start > 1 && m_points.back() == m_points[start])
+            m_points.pop_back(); // the close flag draws the closing edge
+        if (m_points.size() - start < 2) {
+            m_points.resize(start);
+            continue;
+        }
+        m_counts.push_back(static_cast<int>(m_points.size() - start));
+        closed.push_back(f.closed);
+    }
+    if (m_counts.empty())
+        return;
+    const bool allClosed = std::all_of(closed.begin(), closed.end(), [](bool c) { return c; });
+    if (doFill && doStroke && allClosed && !pen().isDashed()) {
+        prepare(PenUse::Current, BrushUse::Current);
+        writePolygons(m_points, m_counts);
+        return;
+    }
+    if (doFill) {
+        prepare(PenUse::Null, BrushUse::Current);
+        writePolygons(m_points, m_counts);
+    }
+    if (doStroke) {
+        prepare(PenUse::Current, BrushUse::Null);
+        size_t at = 0;
+        for (size_t i = 0; i < m_counts.size(); ++i) {
+            const auto figure
+                = std::span<const QPoint>(m_points).subspan(at, static_cast<size_t>(m_counts[i]));
+            strokeFigure(figure, closed[i]);
+            at += static_cast<size_t>(m_counts[i]);
+        }
+    }
+}
+
+// --- Pixels ------------------------------------------------------------------------------
+
+void WmfDC::writeStretchDib(const QRect &target, const QImage &image)
+{
+    // SRCCOPY, DIB_RGB_COLORS, source height, width, y, x, destination height, width, y, x.
+    constexpr uint32_t kSrcCopy = 0x00CC0020;
+    std::vector<uint16_t> params { low(kSrcCopy), high(kSrcCopy), 0, word(image.height()),
+        word(image.width()), 0, 0, word(target.height()), word(target.width()), word(target.y()),
+        word(target.x()) };
+    const std::vector<uint16_t> dib = packedDib(image);
+    params.insert(params.end(), dib.begin(), dib.end());
+    emitRecord(META_STRETCHDIB, std::move(params));
+}
+
+void WmfDC::drawGradient(const GradientMesh &mesh)
+{
+    const QRect box = mesh.boundingRect();
+    if (box.isEmpty() || static_cast<long long>(box.width()) * box.height() > 16'000'000)
+        return;
+    QImage image(box.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    shadeGradient(image, box.topLeft(), mesh);
+    writeStretchDib(box, image);
+}
+
+bool WmfDC::drawImageRect(
+    QPoint target, const QImage &source, const QRect &sourceRect, uint8_t opacity)
+{
+    if (opacity != 255 || source.isNull())
+        return false;
+    const QRect clipped = sourceRect.intersected(source.rect());
+    if (clipped.isEmpty())
+        return true;
+    writeStretchDib(QRect(target + (clipped.topLeft() - sourceRect.topLeft()), clipped.size()),
+        source.copy(clipped));
+    return true;
+}
+
+} // namespace render

@@ -1,0 +1,93 @@
+#include "render/BackBuffer.h"
+#include "render/WmfDC.h"
+
+#include <gtest/gtest.h>
+
+using namespace render;
+
+TEST(BackBuffer, CreateRefusesEmptySizes)
+{
+    clsBackBuffer buffer;
+    EXPECT_FALSE(buffer.Create(0, 5));
+    EXPECT_EQ(buffer.hDC(), nullptr);
+    EXPECT_EQ(buffer.Width(), 0);
+    EXPECT_EQ(buffer.Height(), 0);
+    RasterDC page(QSize(4, 4));
+    EXPECT_FALSE(buffer.SnapShot(page, 0, 0));
+    EXPECT_FALSE(buffer.Draw(page, 0, 0, 128));
+    EXPECT_EQ(buffer.Clone(), nullptr);
+}
+
+TEST(BackBuffer, SnapshotOfAMetafileFails)
+{
+    WmfDC metafile(QSize(100, 100));
+    clsBackBuffer buffer;
+    EXPECT_FALSE(buffer.CreateSnapshop(metafile, 0, 0, 10, 10));
+}
+
+struct BlendCase
+{
+    const char *name;
+    bool internal;
+    uint8_t blend;
+    int expected; // grey level of a white page after a black buffer is laid over it
+    int tolerance;
+};
+
+class BlendTest : public ::testing::TestWithParam<BlendCase>
+{
+};
+
+// A black snapshot laid back over a white area with opacity blend/255.
+TEST_P(BlendTest, BlackOverWhite)
+{
+    const BlendCase &c = GetParam();
+    RasterDC black(QSize(20, 20), rgb(0, 0, 0));
+    clsBackBuffer buffer;
+    buffer.setUseInternalBlend(c.internal);
+    ASSERT_TRUE(buffer.CreateSnapshop(black, 0, 0, 10, 10));
+    RasterDC page(QSize(20, 20));
+    ASSERT_TRUE(buffer.Draw(page, 5, 5, c.blend));
+    const QRgb inside = page.image().pixel(9, 9);
+    EXPECT_NEAR(qRed(inside), c.expected, c.tolerance);
+    EXPECT_EQ(qRed(inside), qGreen(inside));
+    EXPECT_EQ(qRed(inside), qBlue(inside));
+    EXPECT_EQ(page.image().pixel(4, 4), qRgb(255, 255, 255));
+    EXPECT_EQ(page.image().pixel(15, 15), qRgb(255, 255, 255));
+}
+
+INSTANTIATE_TEST_SUITE_P(Opacities, BlendTest,
+    ::testing::Values(BlendCase { "Surface0", false, 0, 255, 0 },
+        BlendCase { "Surface128", false, 128, 127, 1 },
+        BlendCase { "Surface255", false, 255, 0, 0 },
+        // The software blend is exact: round(255 * (1 - 128/255)) = 127.
+        BlendCase { "Internal0", true, 0, 255, 0 }, BlendCase { "Internal128", true, 128, 127, 0 },
+        BlendCase { "Internal255", true, 255, 0, 0 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(BackBuffer, InternalBlendMixesEachChannelWithHalvesToEven)
+{
+    RasterDC source(QSize(4, 4), rgb(100, 0, 255));
+    clsBackBuffer buffer;
+    buffer.setUseInternalBlend(true);
+    ASSERT_TRUE(buffer.CreateSnapshop(source, 0, 0, 4, 4));
+    RasterDC page(QSize(4, 4), rgb(0, 200, 0));
+    const auto mixed = buffer.BlendInternally(page, 0, 0, 51); // alpha = 0.2
+    ASSERT_NE(mixed, nullptr);
+    const QRgb p = mixed->hDC()->image().pixel(1, 1);
+    EXPECT_EQ(qRed(p), 20); // 100 * 0.2
+    EXPECT_EQ(qGreen(p), 160); // 200 * 0.8
+    EXPECT_EQ(qBlue(p), 51); // 255 * 0.2
+    EXPECT_EQ(page.image().pixel(1, 1), qRgb(0, 200, 0)); // the page itself is untouched
+}
+
+TEST(BackBuffer, CloneCopiesPixels)
+{
+    RasterDC source(QSize(6, 6), rgb(10, 20, 30));
+    clsBackBuffer buffer;
+    ASSERT_TRUE(buffer.CreateSnapshop(source, 0, 0, 6, 6));
+    const auto copy = buffer.Clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Width(), 6);
+    EXPECT_EQ(copy->hDC()->image().pixel(3, 3), qRgb(10, 20, 30));
+}

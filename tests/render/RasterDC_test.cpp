@@ -1,0 +1,443 @@
+#include "render/RasterDC.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace render;
+
+namespace {
+
+constexpr QRgb kWhite = 0xffffffff;
+constexpr Color kRed = rgb(255, 0, 0);
+
+QRgb at(const RasterDC &dc, int x, int y)
+{
+    return dc.image().pixel(x, y) | 0xff000000u;
+}
+
+// Lengths of the alternating on/off runs along row y, starting with the first "on" pixel.
+std::vector<int> runs(const RasterDC &dc, int y)
+{
+    std::vector<int> out;
+    int x = 0;
+    const int w = dc.image().width();
+    while (x < w && at(dc, x, y) == kWhite)
+        ++x;
+    while (x < w) {
+        const bool on = at(dc, x, y) != kWhite;
+        int n = 0;
+        while (x < w && (at(dc, x, y) != kWhite) == on)
+            ++n, ++x;
+        out.push_back(n);
+    }
+    return out;
+}
+
+void fillBox(RasterDC &dc, int l, int t, int r, int b)
+{
+    const std::array<QPoint, 4> box = { QPoint(l, t), QPoint(r, t), QPoint(r, b), QPoint(l, b) };
+    dc.polygon(box);
+}
+
+} // namespace
+
+// --- Brushes --------------------------------------------------------------------------------
+
+struct HatchCase
+{
+    const char *name;
+    HatchStyle style;
+};
+
+class HatchBrushTest : public ::testing::TestWithParam<HatchCase>
+{
+};
+
+// Hatch tiles are GDI's 8x8 bit patterns anchored at the device origin, whatever the figure's
+// position, so the expected ink of pixel (x, y) depends on x mod 8 and y mod 8 only.
+TEST_P(HatchBrushTest, TilesFromDeviceOrigin)
+{
+    RasterDC dc(QSize(40, 40));
+    dc.setPen(Pen::null());
+    dc.setBrush(Brush::hatch(GetParam().style, kRed));
+    fillBox(dc, 3, 5, 37, 35);
+    const unsigned char *rows = hatchRows(GetParam().style);
+    for (int y = 5; y < 35; ++y)
+        for (int x = 3; x < 37; ++x) {
+            const bool ink = rows[y % 8] & (0x80 >> (x % 8));
+            ASSERT_EQ(at(dc, x, y), ink ? qRgb(255, 0, 0) : kWhite) << x << "," << y;
+        }
+    EXPECT_EQ(at(dc, 2, 20), kWhite); // nothing outside the figure
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStyles, HatchBrushTest,
+    ::testing::Values(HatchCase { "Horizontal", HatchStyle::Horizontal },
+        HatchCase { "Vertical", HatchStyle::Vertical },
+        HatchCase { "ForwardDiagonal", HatchStyle::ForwardDiagonal },
+        HatchCase { "BackwardDiagonal", HatchStyle::BackwardDiagonal },
+        HatchCase { "Cross", HatchStyle::Cross },
+        HatchCase { "DiagonalCross", HatchStyle::DiagonalCross }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HatchBrush, ForwardDiagonalRunsTopLeftToBottomRight)
+{
+    const unsigned char *rows = hatchRows(HatchStyle::ForwardDiagonal);
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(rows[y], 0x80 >> y);
+}
+
+TEST(HatchBrush, OpaqueBackgroundPaintsTheGaps)
+{
+    RasterDC dc(QSize(16, 16));
+    dc.setPen(Pen::null());
+    dc.setBackgroundMode(BackgroundMode::Opaque);
+    dc.setBackgroundColor(rgb(0, 0, 255));
+    dc.setBrush(Brush::hatch(HatchStyle::Horizontal, kRed));
+    fillBox(dc, 0, 0, 16, 16);
+    EXPECT_EQ(at(dc, 5, 3), qRgb(255, 0, 0));
+    EXPECT_EQ(at(dc, 5, 4), qRgb(0, 0, 255));
+}
+
+TEST(PatternBrush, TilesAnyImageFromDeviceOrigin)
+{
+    QImage tile(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            tile.setPixel(x, y, qRgb(x * 40, y * 80, 7));
+    RasterDC dc(QSize(30, 30));
+    dc.setPen(Pen::null());
+    dc.setBrush(Brush::pattern(tile));
+    fillBox(dc, 7, 4, 29, 29);
+    for (int y = 4; y < 29; ++y)
+        for (int x = 7; x < 29; ++x)
+            ASSERT_EQ(at(dc, x, y), tile.pixel(x % 5, y % 3)) << x << "," << y;
+}
+
+struct FillCase
+{
+    const char *name;
+    Brush brush;
+    Pen pen;
+    QRgb inside;
+    QRgb edge;
+};
+
+class FillTest : public ::testing::TestWithParam<FillCase>
+{
+};
+
+// A closed box with each brush: the interior shows the brush, the outline the pen.
+TEST_P(FillTest, InteriorAndOutline)
+{
+    const FillCase &c = GetParam();
+    RasterDC dc(QSize(20, 20));
+    dc.setPen(c.pen);
+    dc.setBrush(c.brush);
+    fillBox(dc, 2, 2, 17, 17);
+    EXPECT_EQ(at(dc, 9, 9), c.inside);
+    EXPECT_EQ(at(dc, 2, 9), c.edge);
+    EXPECT_EQ(at(dc, 1, 1), kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Brushes, FillTest,
+    ::testing::Values(FillCase { "SolidWithPen", Brush::solid(rgb(0, 255, 0)),
+                          Pen::solid(rgb(0, 0, 255)), qRgb(0, 255, 0), qRgb(0, 0, 255) },
+        FillCase { "NullBrushOutlineOnly", Brush::null(), Pen::solid(rgb(0, 0, 255)), kWhite,
+            qRgb(0, 0, 255) },
+        FillCase { "NullPenFillOnly", Brush::solid(rgb(0, 255, 0)), Pen::null(), qRgb(0, 255, 0),
+            qRgb(0, 255, 0) },
+        FillCase { "SystemColourResolved", Brush::solid(Color(0x80000000u | 8)), Pen::null(),
+            toQRgb(Color(0x80000000u | 8)), toQRgb(Color(0x80000000u | 8)) }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SystemColor, UnknownIndexIsBlackAndKnownOnesAreOpaque)
+{
+    EXPECT_EQ(systemColorToRgb(Color(0x80000000u | 200)), 0);
+    EXPECT_EQ(toQRgb(Color(0x80000000u | 1)), qRgb(0, 128, 128)); // desktop, classic scheme
+}
+
+// --- Pens -----------------------------------------------------------------------------------
+
+struct DashCase
+{
+    const char *name;
+    int width;
+    std::vector<int> dashes;
+    std::vector<int> expectedRuns; // along the line's middle row, from its start
+};
+
+class DashTest : public ::testing::TestWithParam<DashCase>
+{
+};
+
+// Dash lengths are pixels, not pen widths. Wide pens have round ends, which lengthen each dash
+// by the pen width (half at each end) as on GDI's geometric pens.
+TEST_P(DashTest, RunLengthsInPixels)
+{
+    const DashCase &c = GetParam();
+    RasterDC dc(QSize(120, 12));
+    dc.setPen(Pen::dashed(0, c.width, c.dashes));
+    dc.moveTo(10, 6);
+    dc.lineTo(110, 6);
+    const std::vector<int> got = runs(dc, 6);
+    ASSERT_GE(got.size(), c.expectedRuns.size());
+    for (size_t i = 0; i < c.expectedRuns.size(); ++i)
+        EXPECT_EQ(got[i], c.expectedRuns[i]) << "run " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, DashTest,
+    ::testing::Values(DashCase { "Dash1px", 1, { 9, 3 }, { 9, 3, 9, 3, 9 } },
+        DashCase { "Dot1px", 1, { 2, 2, 2, 2 }, { 2, 2, 2, 2, 2, 2 } },
+        DashCase { "DashDot1px", 1, { 4, 3, 2, 3 }, { 4, 3, 2, 3, 4, 3, 2 } },
+        DashCase { "Dash3px", 3, { 27, 9 }, { 29, 7, 29, 7 } },
+        DashCase { "OddListRepeatsSwapped", 1, { 5, 2, 3 }, { 5, 2, 3, 5, 2, 3 } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Pen, WidthZeroIsOnePixel)
+{
+    EXPECT_EQ(Pen::solid(0, 0).width(), 1);
+    EXPECT_FALSE(Pen::dashed(0, 1, { 0, 0 }).isDashed()); // no length at all draws solid
+    RasterDC dc(QSize(10, 10));
+    dc.setPen(Pen::solid(0, 0));
+    dc.moveTo(1, 5);
+    dc.lineTo(8, 5);
+    EXPECT_EQ(at(dc, 4, 4), kWhite);
+    EXPECT_EQ(at(dc, 4, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(at(dc, 8, 5), kWhite); // LineTo leaves out its end pixel
+}
+
+// --- Mix modes ------------------------------------------------------------------------------
+
+TEST(Rop2, NotInvertsEachPixelOnceAndTwiceRestores)
+{
+    RasterDC dc(QSize(20, 20));
+    dc.setRop2(Rop2::Not);
+    dc.setPen(Pen::solid(kRed)); // the pen's colour does not matter to NOT
+    const std::array<QPoint, 3> corner = { QPoint(2, 2), QPoint(15, 2), QPoint(15, 15) };
+    dc.polyline(corner);
+    EXPECT_EQ(at(dc, 15, 2), qRgb(0, 0, 0)); // the joint is inverted once, not twice
+    EXPECT_EQ(at(dc, 8, 2), qRgb(0, 0, 0));
+    dc.polyline(corner);
+    EXPECT_EQ(at(dc, 15, 2), kWhite);
+    EXPECT_EQ(at(dc, 8, 2), kWhite);
+}
+
+TEST(Rop2, MaskPenNotIsPenAndNotDestination)
+{
+    RasterDC dc(QSize(20, 20), rgb(0, 0, 0));
+    dc.setPen(Pen::null());
+    dc.setBrush(Brush::solid(rgb(255, 255, 255)));
+    fillBox(dc, 10, 0, 20, 20); // right half white
+    dc.setRop2(Rop2::MaskPenNot);
+    dc.setBrush(Brush::solid(rgb(255, 0, 0)));
+    fillBox(dc, 0, 5, 20, 15);
+    EXPECT_EQ(at(dc, 5, 10), qRgb(255, 0, 0)); // red AND NOT black
+    EXPECT_EQ(at(dc, 15, 10), qRgb(0, 0, 0)); // red AND NOT white
+}
+
+// --- Paths and regions ----------------------------------------------------------------------
+
+TEST(PathBracket, RecordsInsteadOfPaintingThenFills)
+{
+    RasterDC dc(QSize(20, 20));
+    dc.setBrush(Brush::solid(0));
+    dc.setPen(Pen::null());
+    dc.beginPath();
+    fillBox(dc, 2, 2, 12, 12);
+    dc.ellipse(0, 0, 10, 10);
+    dc.textOut(0, 0, QStringLiteral("x"));
+    dc.endPath();
+    EXPECT_EQ(at(dc, 5, 5), kWhite);
+    EXPECT_TRUE(dc.hasPath());
+    EXPECT_TRUE(dc.fillPath());
+    EXPECT_FALSE(dc.hasPath()); // consumed
+    EXPECT_EQ(at(dc, 11, 11), qRgb(0, 0, 0));
+    EXPECT_FALSE(dc.strokePath());
+}
+
+TEST(PathBracket, GetPathGivesTypedPoints)
+{
+    RasterDC dc(QSize(20, 20));
+    dc.beginPath();
+    dc.moveTo(1, 1);
+    dc.lineTo(5, 1);
+    dc.lineTo(5, 5);
+    dc.closeFigure();
+    dc.lineTo(9, 9); // after a close, a new figure starts at the current position
+    dc.endPath();
+    const PathData p = dc.path();
+    EXPECT_EQ(p.points, (std::vector<QPoint> { { 1, 1 }, { 5, 1 }, { 5, 5 }, { 5, 5 }, { 9, 9 } }));
+    EXPECT_EQ(p.types,
+        (std::vector<uint8_t> {
+            PT_MOVETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE, PT_MOVETO, PT_LINETO }));
+}
+
+TEST(PathBracket, WorldTransformAppliesOnRecording)
+{
+    RasterDC dc(QSize(40, 40));
+    dc.setWorldTransform(QTransform::fromScale(2, 2));
+    dc.beginPath();
+    fillBox(dc, 1, 1, 6, 6);
+    dc.endPath();
+    EXPECT_EQ(dc.path().points.front(), QPoint(1, 1)); // logical again
+    EXPECT_EQ(dc.pathToRegion().box(), (BoxL { 2, 2, 12, 12 }));
+}
+
+TEST(PathToRegion, BoxHasExclusiveRightAndBottom)
+{
+    RasterDC dc(QSize(20, 20));
+    dc.beginPath();
+    fillBox(dc, 2, 3, 12, 15);
+    dc.endPath();
+    const Region r = dc.pathToRegion();
+    EXPECT_EQ(r.box(), (BoxL { 2, 3, 12, 15 }));
+    EXPECT_TRUE(r.contains(2, 3));
+    EXPECT_TRUE(r.contains(11, 14));
+    EXPECT_FALSE(r.contains(12, 14));
+    EXPECT_FALSE(dc.hasPath());
+    EXPECT_EQ(dc.pathToRegion().box(), (BoxL {})); // no path: empty region, box all zero
+}
+
+TEST(PathToRegion, OpenFiguresAreClosedAndFillRuleApplies)
+{
+    // A five-pointed star drawn as one open polyline: its centre is inside under winding and a
+    // hole under alternate.
+    const std::array<QPoint, 5> star
+        = { QPoint(50, 0), QPoint(79, 90), QPoint(2, 35), QPoint(98, 35), QPoint(21, 90) };
+    RasterDC dc(QSize(100, 100));
+    for (FillMode mode : { FillMode::Alternate, FillMode::Winding }) {
+        dc.setFillMode(mode);
+        dc.beginPath();
+        dc.polyline(star);
+        dc.endPath();
+        const Region r = dc.pathToRegion();
+        EXPECT_EQ(r.contains(50, 50), mode == FillMode::Winding);
+        EXPECT_TRUE(r.contains(50, 10));
+    }
+}
+
+// The region of a path covers exactly the pixels that filling the path paints.
+TEST(PathToRegion, MatchesFilledPixels)
+{
+    for (FillMode mode : { FillMode::Alternate, FillMode::Winding }) {
+        RasterDC dc(QSize(80, 80));
+        dc.setFillMode(mode);
+        dc.setPen(Pen::null());
+        dc.setBrush(Brush::solid(0));
+        auto record = [&]() {
+            dc.beginPath();
+            dc.ellipse(3, 5, 70, 47);
+            const std::array<QPoint, 4> quad
+                = { QPoint(20, 30), QPoint(75, 33), QPoint(60, 78), QPoint(8, 70) };
+            dc.polygon(quad);
+            dc.endPath();
+        };
+        record();
+        const Region region = dc.pathToRegion();
+        record();
+        dc.fillPath();
+        int differences = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x)
+                differences += region.contains(x, y) != (at(dc, x, y) != kWhite);
+        // QPainter flattens curves more coarsely than the region does, so a few pixels whose
+        // centres lie within a fraction of a pixel of the curve fall either way. Straight
+        // edges must match exactly; 10 of ~3000 pixels is the curve allowance.
+        EXPECT_LE(differences, 10) << "fill mode " << static_cast<int>(mode);
+    }
+}
+
+TEST(PolyDraw, MalformedTypesDrawNothing)
+{
+    RasterDC dc(QSize(20, 20));
+    const std::array<QPoint, 3> pts = { QPoint(1, 1), QPoint(10, 1), QPoint(10, 10) };
+    const std::array<uint8_t, 3> twoBeziers = { PT_MOVETO, PT_BEZIERTO, PT_BEZIERTO };
+    const std::array<uint8_t, 3> zero = { PT_MOVETO, 0, PT_LINETO };
+    EXPECT_FALSE(dc.polyDraw(pts, twoBeziers));
+    EXPECT_FALSE(dc.polyDraw(pts, zero));
+    EXPECT_EQ(at(dc, 5, 1), kWhite);
+    const std::array<uint8_t, 3> lines = { PT_MOVETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE };
+    EXPECT_TRUE(dc.polyDraw(pts, lines));
+    EXPECT_NE(at(dc, 5, 1), kWhite);
+    EXPECT_NE(at(dc, 5, 5), kWhite); // the closing diagonal
+    EXPECT_EQ(dc.currentPosition(), QPoint(10, 10));
+}
+
+// An ellipse issued as four separate Bezier segments, each after a move to where the last one
+// ended (how typed points are walked for metafiles), stays one figure and fills whole.
+TEST(PathBracket, SegmentWalkStaysOneFigure)
+{
+    const std::array<QPoint, 13> e = { QPoint(40, 20), QPoint(40, 9), QPoint(31, 0), QPoint(20, 0),
+        QPoint(9, 0), QPoint(0, 9), QPoint(0, 20), QPoint(0, 31), QPoint(9, 40), QPoint(20, 40),
+        QPoint(31, 40), QPoint(40, 31), QPoint(40, 20) };
+    RasterDC dc(QSize(50, 50));
+    dc.setPen(Pen::null());
+    dc.setBrush(Brush::solid(0));
+    dc.beginPath();
+    for (int s = 0; s < 4; ++s) {
+        dc.moveTo(e[static_cast<size_t>(3 * s)]);
+        dc.polyBezierTo(std::span(e).subspan(static_cast<size_t>(3 * s + 1), 3));
+    }
+    dc.closeFigure();
+    dc.endPath();
+    const PathData p = dc.path();
+    EXPECT_EQ(std::count(p.types.begin(), p.types.end(), PT_MOVETO), 1);
+    dc.fillPath();
+    EXPECT_EQ(at(dc, 20, 20), qRgb(0, 0, 0));
+}
+
+// --- Text -----------------------------------------------------------------------------------
+
+TEST(Text, PaintsInTextColourAndRecordsOutlinesInPaths)
+{
+    RasterDC dc(QSize(100, 40));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(24);
+    dc.setFont(font);
+    dc.setTextColor(kRed);
+    dc.textOut(5, 5, QStringLiteral("HI"));
+    int red = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x)
+            red += at(dc, x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(red, 40);
+
+    dc.beginPath();
+    dc.textOut(5, 5, QStringLiteral("HI"));
+    dc.endPath();
+    const PathData p = dc.path();
+    EXPECT_EQ(std::count(p.types.begin(), p.types.end(), PT_MOVETO), 2); // one figure per glyph
+    EXPECT_TRUE(p.types.back() & PT_CLOSEFIGURE);
+    const BoxL box = dc.pathToRegion().box();
+    EXPECT_GE(box.top, 5);
+    EXPECT_LE(box.bottom, 5 + dc.textMetrics().height);
+}
+
+TEST(Text, DrawTextWrapsAndAligns)
+{
+    RasterDC dc(QSize(200, 200));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(16);
+    dc.setFont(font);
+    const int lineHeight = dc.textMetrics().height;
+    const QString words = QStringLiteral("alpha beta gamma delta");
+    EXPECT_EQ(dc.drawText(QRect(0, 0, 1000, 100), words, DT_WORDBREAK), lineHeight);
+    EXPECT_GT(dc.drawText(QRect(0, 0, 60, 100), words, DT_WORDBREAK), 2 * lineHeight);
+    EXPECT_EQ(dc.drawText(QRect(0, 0, 60, 100), words, DT_SINGLELINE), lineHeight);
+}
+
+// --- Transfers ------------------------------------------------------------------------------
+
+TEST(Transfers, BitBltCopiesAndAlphaBlendMixes)
+{
+    RasterDC source(QSize(10, 10), rgb(0, 0, 0));
+    RasterDC dc(QSize(20, 20));
+    EXPECT_TRUE(dc.bitBlt(5, 5, 4, 4, source, 0, 0));
+    EXPECT_EQ(at(dc, 5, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(at(dc, 9, 9), kWhite);
+    EXPECT_TRUE(dc.alphaBlend(0, 0, 4, 4, source, 0, 0, 0));
+    EXPECT_EQ(at(dc, 1, 1), kWhite);
+    EXPECT_TRUE(dc.alphaBlend(0, 0, 4, 4, source, 0, 0, 128));
+    EXPECT_NEAR(qRed(at(dc, 1, 1)), 127, 1);
+}
