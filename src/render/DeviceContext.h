@@ -17,7 +17,7 @@ namespace render {
 
 // GDI's mix modes (SetROP2) that the program uses, with their R2_* values.
 enum class Rop2 : int {
-    MaskPenNot = 3, // pen AND NOT destination
+    MaskPenNot = 5, // pen AND NOT destination (R2_MASKPENNOT)
     Not = 6, // NOT destination; drawing the same figure twice restores the pixels
     CopyPen = 13,
 };

@@ -96,6 +96,16 @@ public:
     void NewTrPoint(const PointList &points) override;
     void DrawPoint() override { }
 
+    // Canvas notifications while the shape is attached to a canvas (buttons: 1 left, 2 right,
+    // 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; positions in canvas pixels). Each tool overrides
+    // the ones it handles.
+    virtual void MouseDown(int16_t button, int16_t shift, float x, float y) { (void)button, (void)shift, (void)x, (void)y; }
+    virtual void MouseMove(int16_t button, int16_t shift, float x, float y) { (void)button, (void)shift, (void)x, (void)y; }
+    virtual void MouseUp(int16_t button, int16_t shift, float x, float y) { (void)button, (void)shift, (void)x, (void)y; }
+    virtual void KeyUp(int16_t keyCode, int16_t shift) { (void)keyCode, (void)shift; }
+    virtual void LostFocus() { }
+    virtual void Paint() { }
+
     // The inner path; never null.
     const std::shared_ptr<lmnDraw> &path() const { return m_Draw; }
     void setPath(std::shared_ptr<lmnDraw> path) { m_Draw = std::move(path); }
