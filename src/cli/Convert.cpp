@@ -7,6 +7,11 @@
 #include "document/UiServices.h"
 #include "document/lmnDraw.h"
 
+#include "document/VbConvert.h"
+#include "output/ImageExport.h"
+#include "output/PageExport.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -16,6 +21,8 @@ namespace {
 
 const char *kUsage =
     "usage: tessary-convert IN.vemo OUT.vemo     rewrite a drawing (OUT may be - for standard output)\n"
+    "       tessary-convert IN.vemo OUT.(png|bmp|gif|tif|tiff|jpg|jpeg|wmf|svg|pdf) [--zoom Z]\n"
+    "                                            export the page as the editor does\n"
     "       tessary-convert --info IN.vemo       describe a drawing\n";
 
 // The converter's page starts as a freshly started editor's canvas does.
@@ -112,6 +119,59 @@ int rewrite(const std::string &in, const std::string &out)
     return DrawingFile::SaveDraw(host, out, out) ? 0 : 1;
 }
 
+int exportPage(const std::string &in, const std::string &out, float zoom)
+{
+    HeadlessHost host;
+    if (!open(host, in))
+        return 1;
+    ModLumeno::ClearSelection();
+    lmnScene &scene = *ModLumeno::app().RootScene;
+    const PageSettings page = host.page();
+    const QString target = QString::fromStdString(out);
+    QString error;
+    bool ok;
+    const std::string ext = extensionOf(out);
+    if (ext == "wmf") {
+        ok = output::WritePageMetafile(scene, page.CanvasWidth, page.CanvasHeight, zoom, target, &error);
+    } else if (ext == "svg" || ext == "pdf") {
+        ok = output::WritePageVector(scene, page.CanvasWidth, page.CanvasHeight, zoom, target, &error);
+    } else {
+        const QImage image = output::RenderPageImage(scene, page.CanvasWidth, page.CanvasHeight, zoom);
+        ok = output::SaveBitmapFile(image, target, &error);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "ERROR! %s Not Saved!%s%s\n", out.c_str(), error.isEmpty() ? "" : " ",
+                     error.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
+bool isImageExtension(const std::string &ext)
+{
+    static const char *const known[] = { "png", "bmp", "gif", "tif", "tiff", "jpg", "jpeg", "wmf", "svg", "pdf" };
+    return std::find(std::begin(known), std::end(known), ext) != std::end(known);
+}
+
+// Reads "--zoom Z" out of the arguments; false when the value is not a zoom of 0.05 to 4.
+bool takeZoom(std::vector<std::string> &args, float &zoom)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--zoom")
+            continue;
+        if (i + 1 >= args.size())
+            return false;
+        try {
+            zoom = vb::toReal(args[i + 1]);
+        } catch (const ConversionError &) {
+            return false;
+        }
+        args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
+        return zoom >= 0.05f && zoom <= 4.0f;
+    }
+    return true;
+}
+
 } // namespace
 
 bool needsGuiApplication(const std::vector<std::string> &args)
@@ -119,15 +179,23 @@ bool needsGuiApplication(const std::vector<std::string> &args)
     return args.size() >= 2 && args[0] != "--info" && extensionOf(args[1]) != "vemo" && args[1] != "-";
 }
 
-int run(const std::vector<std::string> &args)
+int run(const std::vector<std::string> &arguments)
 {
     try {
+        std::vector<std::string> args = arguments;
+        float zoom = 1.0f;
+        if (!takeZoom(args, zoom)) {
+            std::fputs("The zoom must be a number from 0.05 to 4.\n", stderr);
+            return 2;
+        }
         if (args.size() == 2 && args[0] == "--info")
             return info(args[1]);
         if (args.size() == 2 && args[0].rfind("--", 0) != 0) {
             const std::string ext = extensionOf(args[1]);
             if (args[1] == "-" || ext == "vemo")
                 return rewrite(args[0], args[1]);
+            if (isImageExtension(ext))
+                return exportPage(args[0], args[1], zoom);
             std::fprintf(stderr, "Cannot write \"%s\": unknown output format.\n", args[1].c_str());
             return 2;
         }

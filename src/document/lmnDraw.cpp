@@ -10,8 +10,6 @@
 lmnDraw::lmnDraw() = default;
 lmnDraw::~lmnDraw() = default;
 
-const render::Region *lmnDraw::hRegion() const { return m_hRegion.get(); }
-
 void lmnDraw::setNumPoints(int32_t n)
 {
     if (n > 0) {
@@ -179,11 +177,6 @@ PointList lmnDraw::ReadTrPoint()
         return {};
     return copyPoints(TrPoints, PointTypes);
 }
-
-// Drawing comes with the renderer; until then a path draws nothing.
-void lmnDraw::Draw(::Canvas &) { }
-void lmnDraw::DrawSelect(::Canvas &) { }
-void lmnDraw::DrawInMetafile(render::DeviceContext &) { }
 
 namespace lmnStuff {
 const char *PathKeyword(int32_t typeDraw)

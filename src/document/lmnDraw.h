@@ -2,6 +2,7 @@
 
 #include "document/VbConvert.h"
 #include "document/lmnObject.h"
+#include "render/LazyRegion.h"
 
 // The path object: the one class that holds geometry. Every visible object is an lmnDraw, or a
 // shape class wrapping one. It keeps integer points with a type byte each, an open/closed flag,
@@ -71,7 +72,7 @@ public:
     void setCurrentX(float) override { }
     float CurrentY() const override { return 0; }
     void setCurrentY(float) override { }
-    const render::Region *hRegion() const override;
+    const render::Region *hRegion() const override { return m_hRegion.get(); }
     Picture picture() const override { return m_Picture; }
     void setPicture(Picture v) override { m_Picture = std::move(v); }
     bool Selected() const override { return m_Selected != 0; }
@@ -117,8 +118,12 @@ public:
 
     int16_t IsClosed = vb::False;
 
-    // The region the object covered when last drawn; set by the renderer.
-    void setRegion(std::shared_ptr<render::Region> region) { m_hRegion = std::move(region); }
+    // Issues the object's drawing calls once: the visible drawing (WithPath, blended) or the
+    // bare figure that Draw records for the region.
+    void DrawPath(::Canvas &canvas, bool WithPath);
+    // The metafile counterparts of DrawPath and of drawing the typed points.
+    void DrawObjectWMF(render::DeviceContext &picwm, bool WithPath);
+    void DrawTypedPoints(render::DeviceContext &picwm);
 
 private:
     int16_t m_DrawWidth = 1;
@@ -147,7 +152,7 @@ private:
     int16_t m_Weight = 400;
     float m_angle = 0;
     int16_t m_Selected = vb::False;
-    std::shared_ptr<render::Region> m_hRegion;
+    render::LazyRegion m_hRegion;
     Picture m_Picture;
     std::vector<uint8_t> PointTypes;
     std::vector<PathPoint> Points;

@@ -30,6 +30,28 @@ Brush Brush::pattern(const QImage &tile)
     return b;
 }
 
+Brush Brush::pattern(const QImage &tile, QPoint origin)
+{
+    Brush b = pattern(tile);
+    if (b.m_kind == Kind::Pattern)
+        b.m_origin = origin;
+    return b;
+}
+
+QImage Brush::patternFromOrigin() const
+{
+    if (m_origin.isNull() || m_pattern.isNull())
+        return m_pattern;
+    const int w = m_pattern.width(), h = m_pattern.height();
+    // Shift the tile so that its pixel at the origin lands on (0, 0) of a tile of the same size.
+    QImage shifted(m_pattern.size(), m_pattern.format());
+    const int ox = ((m_origin.x() % w) + w) % w, oy = ((m_origin.y() % h) + h) % h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            shifted.setPixel(x, y, m_pattern.pixel((x - ox + w) % w, (y - oy + h) % h));
+    return shifted;
+}
+
 Brush Brush::null()
 {
     Brush b;
@@ -49,7 +71,7 @@ bool Brush::operator==(const Brush &other) const
     case Kind::Hatch:
         return m_color == other.m_color && m_hatch == other.m_hatch;
     case Kind::Pattern:
-        return m_pattern.cacheKey() == other.m_pattern.cacheKey();
+        return m_pattern.cacheKey() == other.m_pattern.cacheKey() && m_origin == other.m_origin;
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "render/Color.h"
 
 #include <QImage>
+#include <QPoint>
 
 namespace render {
 
@@ -30,6 +31,9 @@ public:
     static Brush hatch(HatchStyle style, Color color);
     // Tiles the image from the device origin. A null image makes a null brush.
     static Brush pattern(const QImage &tile);
+    // Tiles the image with its top-left pixel at device point `origin`: the same fill as a
+    // pattern as large as the area from (0, 0) to the tile's far corner, without that area.
+    static Brush pattern(const QImage &tile, QPoint origin);
     static Brush null();
 
     Kind kind() const { return m_kind; }
@@ -37,6 +41,10 @@ public:
     Color color() const { return m_color; }
     HatchStyle hatchStyle() const { return m_hatch; }
     const QImage &patternImage() const { return m_pattern; }
+    QPoint patternOrigin() const { return m_origin; }
+    // The pattern as one tile that starts at the device origin (what formats without a brush
+    // origin need).
+    QImage patternFromOrigin() const;
 
     bool operator==(const Brush &other) const;
 
@@ -45,6 +53,7 @@ private:
     Color m_color = rgb(255, 255, 255);
     HatchStyle m_hatch = HatchStyle::Horizontal;
     QImage m_pattern;
+    QPoint m_origin;
 };
 
 // Row bits of GDI's 8x8 hatch tiles, most significant bit = leftmost pixel.

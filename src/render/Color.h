@@ -36,6 +36,12 @@ constexpr bool isSystemColor(Color c)
 // Unknown indices give black, as GetSysColor does.
 Color systemColorToRgb(Color systemColor);
 
+// Any colour, plain or system, as a plain 0x00BBGGRR value.
+inline Color resolveColor(Color c)
+{
+    return isSystemColor(c) ? systemColorToRgb(c) : (c & 0xffffff);
+}
+
 // Any colour (plain or system) as an opaque QRgb.
 QRgb toQRgb(Color c);
 // An opaque QRgb back to 0x00BBGGRR.

@@ -6,6 +6,8 @@ namespace render {
 
 RasterDC::RasterDC(QImage &target)
     : m_target(&target)
+    , m_device(&target)
+    , m_size(target.size())
 {
     begin();
 }
@@ -13,8 +15,17 @@ RasterDC::RasterDC(QImage &target)
 RasterDC::RasterDC(QSize size, Color background)
     : m_own(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32)
     , m_target(&m_own)
+    , m_device(&m_own)
+    , m_size(m_own.size())
 {
     m_own.fill(toQRgb(background));
+    begin();
+}
+
+RasterDC::RasterDC(QPaintDevice &device, QSize size)
+    : m_device(&device)
+    , m_size(size)
+{
     begin();
 }
 
@@ -26,9 +37,9 @@ RasterDC::~RasterDC()
 
 void RasterDC::begin()
 {
-    if (m_target->isNull())
+    if (m_target && m_target->isNull())
         return;
-    m_painter.begin(m_target);
+    m_painter.begin(m_device);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
     m_painter.setBrushOrigin(0, 0);
@@ -42,6 +53,8 @@ void RasterDC::clear(Color color)
 
 void RasterDC::editPixels(const std::function<void(QImage &)> &edit)
 {
+    if (!m_target)
+        return;
     if (m_painter.isActive())
         m_painter.end();
     edit(*m_target);
@@ -131,6 +144,8 @@ const QBrush &RasterDC::qtBrush()
     }
     case Brush::Kind::Pattern:
         m_qtBrush = QBrush(b.patternImage());
+        if (!b.patternOrigin().isNull())
+            m_qtBrush.setTransform(QTransform::fromTranslate(b.patternOrigin().x(), b.patternOrigin().y()));
         break;
     }
     return m_qtBrush;

@@ -23,10 +23,14 @@ public:
     explicit RasterDC(QImage &target);
     // Owns a Format_RGB32 image of the given size filled with `background`.
     explicit RasterDC(QSize size, Color background = rgb(255, 255, 255));
+    // Paints on any other device (an SVG or PDF generator) with the same code, in device units
+    // of `size`. Such a surface has no pixels to read back, so it cannot be blended over.
+    RasterDC(QPaintDevice &device, QSize size);
     ~RasterDC() override;
 
-    QSize size() const override { return m_target->size(); }
+    QSize size() const override { return m_size; }
     const QImage *pixels() const override { return m_target; }
+    // The image painted on; only for surfaces made over an image.
     const QImage &image() const { return *m_target; }
 
     // Fills the whole surface with one colour (ignores pen, brush and mix mode).
@@ -57,7 +61,9 @@ private:
     void buildPainterPath(const PathData &path);
 
     QImage m_own;
-    QImage *m_target;
+    QImage *m_target = nullptr; // null on a vector device
+    QPaintDevice *m_device = nullptr;
+    QSize m_size;
     QPainter m_painter;
 
     // Qt objects derived from the state, rebuilt only when the state changes.

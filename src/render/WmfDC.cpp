@@ -175,7 +175,7 @@ int WmfDC::createBrush(const Brush &brush)
     case Brush::Kind::Pattern: {
         // BS_DIBPATTERN (5) with DIB_RGB_COLORS (0), then the packed bitmap.
         std::vector<uint16_t> params { 5, 0 };
-        const std::vector<uint16_t> dib = packedDib(brush.patternImage());
+        const std::vector<uint16_t> dib = packedDib(brush.patternFromOrigin());
         params.insert(params.end(), dib.begin(), dib.end());
         emitRecord(META_DIBCREATEPATTERNBRUSH, std::move(params));
         break;

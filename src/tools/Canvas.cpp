@@ -16,7 +16,7 @@ int px(float v) { return static_cast<int>(vb::roundHalfEven(v)); }
 void Canvas::applyPenAndBrush(OleColor color)
 {
     render::DeviceContext &d = dc();
-    const render::Color c = render::systemColorToRgb(color == -1 ? ForeColor : color);
+    const render::Color c = render::resolveColor(color == -1 ? ForeColor : color);
     const int width = std::max<int>(1, DrawWidth);
     switch (DrawStyle) {
     case 1:
@@ -39,7 +39,7 @@ void Canvas::applyPenAndBrush(OleColor color)
         break;
     }
     d.setRop2(static_cast<render::Rop2>(DrawMode));
-    const render::Color fill = render::systemColorToRgb(FillColor);
+    const render::Color fill = render::resolveColor(FillColor);
     if (FillStyle == 0)
         d.setBrush(render::Brush::solid(fill));
     else if (FillStyle >= 2 && FillStyle <= 7)
@@ -64,7 +64,7 @@ void Canvas::Box(float x1, float y1, float x2, float y2, OleColor color, bool fi
     applyPenAndBrush(color);
     render::DeviceContext &d = dc();
     if (filled)
-        d.setBrush(render::Brush::solid(render::systemColorToRgb(color == -1 ? ForeColor : color)));
+        d.setBrush(render::Brush::solid(render::resolveColor(color == -1 ? ForeColor : color)));
     else if (FillStyle == 1)
         d.setBrush(render::Brush::null());
     const int l = std::min(px(x1), px(x2)), r = std::max(px(x1), px(x2));
@@ -86,7 +86,7 @@ void Canvas::Circle(float x, float y, float radius, OleColor color)
 
 ImageCanvas::ImageCanvas(int width, int height, OleColor backColor)
     : m_dc(std::make_unique<render::RasterDC>(QSize(std::max(1, width), std::max(1, height)),
-                                              render::systemColorToRgb(backColor)))
+                                              render::resolveColor(backColor)))
     , m_backColor(backColor)
 {
 }
@@ -97,4 +97,4 @@ render::DeviceContext &ImageCanvas::dc() { return *m_dc; }
 
 const QImage &ImageCanvas::image() const { return m_dc->image(); }
 
-void ImageCanvas::Cls() { m_dc->clear(render::systemColorToRgb(m_backColor)); }
+void ImageCanvas::Cls() { m_dc->clear(render::resolveColor(m_backColor)); }

@@ -56,6 +56,21 @@ public:
     void applyPenAndBrush(OleColor color);
 };
 
+// A canvas over a surface someone else owns (a vector export, a printer page); Cls does nothing.
+class SurfaceCanvas : public Canvas
+{
+public:
+    explicit SurfaceCanvas(render::DeviceContext &dc)
+        : m_dc(dc)
+    {
+    }
+    render::DeviceContext &dc() override { return m_dc; }
+    void Cls() override { }
+
+private:
+    render::DeviceContext &m_dc;
+};
+
 // A canvas over an image of its own, for exports, previews and tests.
 class ImageCanvas : public Canvas
 {

@@ -1,0 +1,96 @@
+#include "output/PageExport.h"
+
+#include "document/ModLumeno.h"
+#include "document/VbConvert.h"
+#include "document/lmnScene.h"
+#include "render/WmfDC.h"
+#include "tools/Canvas.h"
+
+#include "render/RasterDC.h"
+
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <algorithm>
+
+namespace output {
+
+namespace {
+QSize scaledPage(int pageWidth, int pageHeight, float zoom)
+{
+    return { std::max(1, int(vb::roundHalfEven(pageWidth * double(zoom)))),
+             std::max(1, int(vb::roundHalfEven(pageHeight * double(zoom)))) };
+}
+
+void useZoom(float zoom)
+{
+    ModLumeno::app().CurrentZoom = zoom;
+    ModLumeno::RetransformAll();
+}
+} // namespace
+
+QImage RenderPageImage(lmnScene &scene, int pageWidth, int pageHeight, float zoom)
+{
+    const QSize size = scaledPage(pageWidth, pageHeight, zoom);
+    ImageCanvas canvas(size.width(), size.height(), 0xFFFFFF);
+    useZoom(zoom);
+    scene.Draw(canvas);
+    return canvas.image();
+}
+
+bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path,
+                       QString *error)
+{
+    render::WmfDC metafile(scaledPage(pageWidth, pageHeight, zoom));
+    useZoom(zoom);
+    scene.DrawInMetafile(metafile);
+    return metafile.saveTo(path, error);
+}
+
+bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path,
+                     QString *error)
+{
+    const QSize size = scaledPage(pageWidth, pageHeight, zoom);
+    const bool pdf = path.endsWith(".pdf", Qt::CaseInsensitive);
+    // Written beside the target and renamed over it, so a failed export keeps an older file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    useZoom(zoom);
+    if (pdf) {
+        QPdfWriter writer(&file);
+        writer.setResolution(96);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setPageSize(QPageSize(QSizeF(size.width() / 96.0 * 72, size.height() / 96.0 * 72), QPageSize::Point,
+                                     QString(), QPageSize::ExactMatch));
+        writer.setCreator("Tessary Draw");
+        render::RasterDC dc(writer, size);
+        SurfaceCanvas canvas(dc);
+        scene.Draw(canvas);
+    } else {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&file);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        generator.setResolution(96);
+        generator.setTitle("Tessary Draw");
+        render::RasterDC dc(generator, size);
+        SurfaceCanvas canvas(dc);
+        // The page is white, as the bitmap export's is.
+        dc.setPen(render::Pen::null());
+        dc.setBrush(render::Brush::solid(render::rgb(255, 255, 255)));
+        dc.rectangle(0, 0, size.width() + 1, size.height() + 1);
+        scene.Draw(canvas);
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace output

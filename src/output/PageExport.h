@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class lmnScene;
+
+// The page as the exports produce it: the page size times the zoom, a white background (the
+// page colour and background picture are not exported) and no selection marks. Drawing at the
+// zoom sets the application's current zoom and rebuilds every object's display points, as
+// drawing on the page does; callers restore it when they need to.
+namespace output {
+
+QImage RenderPageImage(lmnScene &scene, int pageWidth, int pageHeight, float zoom);
+
+// The metafile export: window extent of the page times the zoom, every object drawn into it.
+bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path,
+                       QString *error = nullptr);
+
+// The same page as SVG or PDF (by the path's extension), drawn by the same code into a vector
+// device, so a drawing can be taken into other vector programs. Blending needs pixels to read
+// back, so vector output, like the metafile, is not blended.
+bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path,
+                     QString *error = nullptr);
+
+} // namespace output

@@ -1,0 +1,480 @@
+// Drawing path objects on a canvas and into metafiles, with their selection marks.
+#include "render/PathRendering.h"
+
+#include "document/ModLumeno.h"
+#include "document/ProgramFolder.h"
+#include "document/lmnDraw.h"
+#include "output/ImageExport.h"
+#include "render/BackBuffer.h"
+#include "render/GradientFill.h"
+#include "tools/Canvas.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPoint>
+#include <algorithm>
+#include <list>
+#include <mutex>
+#include <vector>
+
+namespace lmnStuff {
+
+std::vector<int> DashLengths(int16_t DrawStyle, int16_t DrawWidth)
+{
+    const double a = DrawWidth / 2.0;
+    auto len = [a](double k) { return int(vb::roundHalfEven(k * a)); };
+    switch (DrawStyle) {
+    case 1:
+        return { len(18), len(6) };
+    case 2:
+        return { len(3), len(3), len(3), len(3) };
+    case 3:
+        return { len(9), len(6), len(3), len(6) };
+    case 4:
+        return { len(9), len(3), len(3), len(3), len(3), len(3) };
+    default:
+        return {};
+    }
+}
+
+render::Pen CreateStylePen(int16_t DrawStyle, int16_t DrawWidth, int32_t ForeColor)
+{
+    const render::Color color = render::resolveColor(ForeColor);
+    const int width = std::max<int>(DrawWidth, 0);
+    if (DrawStyle == 5)
+        return render::Pen::null();
+    std::vector<int> dashes = DashLengths(DrawStyle, DrawWidth);
+    // A zero-width styled pen has only zero lengths; it draws as a plain one-pixel pen.
+    if (dashes.empty() || std::all_of(dashes.begin(), dashes.end(), [](int d) { return d <= 0; }))
+        return render::Pen::solid(color, width);
+    return render::Pen::dashed(color, std::max(width, 1), std::move(dashes));
+}
+
+QImage LoadBitmapFile(const QString &path, int cx, int cy)
+{
+    struct Entry
+    {
+        QString path;
+        int cx, cy;
+        QDateTime modified;
+        qint64 size;
+        QImage image;
+    };
+    static std::list<Entry> cache; // most recent first
+    static std::mutex mutex;
+    constexpr size_t capacity = 32;
+
+    const QFileInfo info(path);
+    if (path.trimmed().isEmpty() || !info.isFile())
+        return {};
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    std::lock_guard lock(mutex);
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        if (it->path == path && it->cx == cx && it->cy == cy && it->modified == modified && it->size == size) {
+            cache.splice(cache.begin(), cache, it);
+            return it->image;
+        }
+    }
+    QImage image = output::LoadBitmapFile(path, cx, cy);
+    if (image.isNull())
+        return {};
+    // Large pictures are not kept: the cache is for patterns and the odd picture fill.
+    if (qint64(image.sizeInBytes()) <= 8 << 20) {
+        cache.push_front({ path, cx, cy, modified, size, image });
+        if (cache.size() > capacity)
+            cache.pop_back();
+    }
+    return image;
+}
+
+} // namespace lmnStuff
+
+namespace render {
+
+namespace {
+
+int px(double v) { return int(vb::roundHalfEven(v)); }
+
+struct Box
+{
+    float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+};
+
+Box boundOf(const lmnDraw &o)
+{
+    Box b;
+    const_cast<lmnDraw &>(o).Bound(b.xmin, b.ymin, b.xmax, b.ymax);
+    return b;
+}
+
+// The gradient brush: the gradient painted over (xmin - 5, ymin - 5)..(xmax, ymax) in a bitmap
+// that, tiled from the device origin, lines up with the object's box. Only the part of that
+// bitmap from the gradient's own corner (or the origin) on is made.
+Brush gradientBrush(const lmnDraw &o, const Box &b)
+{
+    const int right = px(b.xmax), bottom = px(b.ymax);
+    const int gx = px(b.xmin - 5), gy = px(b.ymin - 5);
+    const int ox = std::max(gx, 0), oy = std::max(gy, 0);
+    if (right - ox <= 0 || bottom - oy <= 0)
+        return Brush::null();
+    RasterDC tile(QSize(right - ox, bottom - oy), rgb(0, 0, 0));
+    mGradFill::GradientFillBox(tile, gx - ox, gy - oy, right - ox, bottom - oy,
+                               resolveColor(o.FillColor()), resolveColor(o.FillColor2()), o.Gradient());
+    return Brush::pattern(tile.image(), QPoint(ox, oy));
+}
+
+Brush pictureBrush(const lmnDraw &o, const Box &b)
+{
+    const int w = px(b.xmax - b.xmin), h = px(b.ymax - b.ymin);
+    if (w <= 0 || h <= 0 || px(b.xmax) <= 0 || px(b.ymax) <= 0)
+        return Brush::null();
+    const QImage picture = lmnStuff::LoadBitmapFile(QString::fromStdString(o.Pattern()), w, h);
+    if (picture.isNull())
+        return Brush::null();
+    return Brush::pattern(picture, QPoint(std::max(px(b.xmin), 0), std::max(px(b.ymin), 0)));
+}
+
+// Makes the brush current and restores the previous pen and brush when it goes.
+class SelectedPenAndBrush
+{
+public:
+    SelectedPenAndBrush(DeviceContext &dc, const Pen &pen, const Brush &brush)
+        : m_dc(dc)
+        , m_pen(dc.pen())
+        , m_brush(dc.brush())
+    {
+        m_dc.setPen(pen);
+        m_dc.setBrush(brush);
+    }
+    ~SelectedPenAndBrush()
+    {
+        m_dc.setPen(m_pen);
+        m_dc.setBrush(m_brush);
+    }
+
+private:
+    DeviceContext &m_dc;
+    Pen m_pen;
+    Brush m_brush;
+};
+
+// Drawn areas that blending must lay back: only Blend 1..254 changes what the page shows
+// (0 and 255 and above draw the object opaque), so other values take no snapshot.
+bool blends(int16_t blend) { return blend > 0 && blend < 255; }
+
+// The snapshot area: the area from the box's top-left corner that the object's drawing can
+// touch (its box grown by the pen), on the surface.
+QRect snapshotArea(const DeviceContext &dc, const Box &b, int16_t drawWidth)
+{
+    const int margin = std::max<int>(drawWidth, 1) / 2 + 2;
+    const int x0 = px(b.xmin), y0 = px(b.ymin);
+    const int right = std::min({ x0 + px(b.xmax), px(b.xmax) + margin, dc.size().width() });
+    const int bottom = std::min({ y0 + px(b.ymax), px(b.ymax) + margin, dc.size().height() });
+    const int left = std::max(x0, 0), top = std::max(y0, 0);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+std::vector<QPoint> toQPoints(const std::vector<PathPoint> &points)
+{
+    std::vector<QPoint> out;
+    out.reserve(points.size());
+    for (const PathPoint &p : points)
+        out.emplace_back(p.x, p.y);
+    return out;
+}
+
+bool drawsByTypes(int32_t kind)
+{
+    return kind == TypeDraw::Ellipse || kind == TypeDraw::PolyDraw || kind == TypeDraw::Curve;
+}
+
+} // namespace
+
+Brush ObjectBrush(const lmnDraw &o)
+{
+    if (ModLumeno::app().WireframeView)
+        return Brush::null();
+    const int16_t style = o.FillStyle();
+    switch (style) {
+    case FillStyle::Solid:
+        return Brush::solid(resolveColor(o.FillColor()));
+    case FillStyle::HorizontalLine:
+    case FillStyle::VerticalLine:
+    case FillStyle::UpwardDiagonal:
+    case FillStyle::DownwardDiagonal:
+    case FillStyle::Cross:
+    case FillStyle::DiagonalCross:
+        return Brush::hatch(static_cast<HatchStyle>(style - 2), resolveColor(o.FillColor()));
+    case FillStyle::Pattern: {
+        const QString file = ProgramFolder::patternFile(QString::fromStdString(o.Pattern()));
+        return file.isEmpty() ? Brush::null() : Brush::pattern(lmnStuff::LoadBitmapFile(file, 8, 8));
+    }
+    case FillStyle::Gradient:
+        return gradientBrush(o, boundOf(o));
+    case FillStyle::Picture:
+        return pictureBrush(o, boundOf(o));
+    default:
+        return Brush::null();
+    }
+}
+
+} // namespace render
+
+using namespace render;
+
+namespace {
+
+Pen objectPen(const lmnDraw &o)
+{
+    return lmnStuff::CreateStylePen(o.DrawStyle(), ModLumeno::app().WireframeView ? 1 : o.DrawWidth(), o.ForeColor());
+}
+
+// "Any path still open is stroked and discarded" before an object takes the surface.
+void finishOpenPath(DeviceContext &dc)
+{
+    if (dc.isRecordingPath())
+        dc.endPath();
+    if (dc.hasPath())
+        dc.strokePath();
+}
+
+bool prepareDisplayPoints(lmnDraw &o)
+{
+    if (o.points().size() < 2)
+        return false;
+    o.MakeTransformation();
+    return true;
+}
+
+} // namespace
+
+void lmnDraw::Draw(::Canvas &canvas)
+{
+    if (!prepareDisplayPoints(*this))
+        return;
+    DeviceContext &dc = canvas.dc();
+    const Brush brush = ObjectBrush(*this);
+    finishOpenPath(dc);
+    SelectedPenAndBrush selected(dc, objectPen(*this), brush);
+
+    dc.beginPath();
+    DrawPath(canvas, false);
+    dc.endPath();
+    m_hRegion.set(dc.takePath(), m_FillMode == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
+
+    DrawPath(canvas, true);
+    if (drawsByTypes(m_TypeDraw) || m_TypeDraw == TypeDraw::Text)
+        DrawPath(canvas, false);
+    if (!ModLumeno::app().WireframeView && dc.hasPath())
+        dc.strokeAndFillPath();
+    else if (dc.hasPath())
+        dc.abortPath();
+}
+
+void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
+{
+    DeviceContext &dc = canvas.dc();
+    dc.setFillMode(m_FillMode == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
+    float xmin, ymin, xmax, ymax;
+    Bound(xmin, ymin, xmax, ymax);
+    const Box box { xmin, ymin, xmax, ymax };
+
+    clsBackBuffer snapshot;
+    bool haveSnapshot = false;
+    QRect area;
+    if (WithPath && blends(m_Blend) && m_TypeDraw != TypeDraw::TextFrame) {
+        area = snapshotArea(dc, box, m_DrawWidth);
+        haveSnapshot = area.isValid() && snapshot.CreateSnapshop(dc, area.x(), area.y(), area.width(), area.height());
+    }
+
+    const std::vector<QPoint> points = toQPoints(TrPoints);
+    if (m_TypeDraw == TypeDraw::Text || m_TypeDraw == TypeDraw::TextFrame) {
+        // Text objects are drawn by the text renderer.
+    } else if (drawsByTypes(m_TypeDraw)) {
+        if (WithPath) {
+            dc.beginPath();
+            dc.polyDraw(points, PointTypes);
+            dc.endPath();
+            dc.polyDraw(points, PointTypes);
+            dc.fillPath();
+        } else {
+            dc.polyDraw(points, PointTypes);
+        }
+    } else if (IsClosed) {
+        dc.polygon(points);
+    } else {
+        dc.polyline(points);
+    }
+
+    if (haveSnapshot)
+        snapshot.Draw(dc, area.x(), area.y(), static_cast<uint8_t>(m_Blend));
+}
+
+void lmnDraw::DrawSelect(::Canvas &canvas)
+{
+    if (Points.size() <= 1 || !Selected())
+        return;
+    float l, t, r, b;
+    if (m_TypeDraw == TypeDraw::TextFrame) {
+        Bound(l, t, r, b);
+    } else {
+        const render::Region *region = hRegion();
+        const BoxL box = region ? region->box() : BoxL {};
+        if (box == BoxL {}) {
+            Bound(l, t, r, b);
+        } else {
+            l = float(box.left), t = float(box.top), r = float(box.right), b = float(box.bottom);
+        }
+    }
+    const float cx = (l + r) / 2, cy = (t + b) / 2;
+
+    const int16_t savedWidth = canvas.DrawWidth, savedStyle = canvas.DrawStyle, savedFillStyle = canvas.FillStyle,
+                  savedMode = canvas.DrawMode;
+    const OleColor savedFill = canvas.FillColor, savedFore = canvas.ForeColor;
+    canvas.DrawWidth = 1;
+    canvas.DrawStyle = 0;
+    canvas.FillStyle = 0;
+    canvas.FillColor = RGBColor(255, 0, 0);
+    canvas.DrawMode = ::Canvas::MaskPenNot;
+    const OleColor red = RGBColor(255, 0, 0);
+    DeviceContext &dc = canvas.dc();
+
+    auto polygonWithCanvasPen = [&](std::initializer_list<QPoint> pts) {
+        canvas.applyPenAndBrush(canvas.ForeColor);
+        dc.polygon(std::vector<QPoint>(pts));
+    };
+    auto lockIcon = [&](int x, int y) {
+        canvas.applyPenAndBrush(canvas.ForeColor);
+        const std::vector<QPoint> shackle = { { x + 1, y + 3 }, { x + 1, y + 2 }, { x + 2, y }, { x + 4, y },
+                                              { x + 6, y + 3 }, { x + 6, y + 4 } };
+        dc.polyline(shackle);
+        const std::vector<QPoint> body = { { x, y + 3 }, { x + 6, y + 3 }, { x + 6, y + 6 }, { x, y + 6 },
+                                           { x + 2, y + 3 }, { x + 4, y + 3 }, { x + 4, y + 6 }, { x + 2, y + 6 } };
+        const int counts[] = { 4, 4 };
+        dc.setFillMode(render::FillMode::Alternate);
+        dc.polyPolygon(body, counts);
+    };
+    auto horizontalArrow = [&](int x, int y) {
+        canvas.Line(float(x - 4), float(y), float(x + 4), float(y), red);
+        polygonWithCanvasPen({ { x - 8, y }, { x - 4, y - 4 }, { x - 4, y + 4 } });
+        polygonWithCanvasPen({ { x + 8, y }, { x + 4, y - 4 }, { x + 4, y + 4 } });
+    };
+    auto verticalArrow = [&](int x, int y) {
+        canvas.Line(float(x), float(y - 4), float(x), float(y + 4), red);
+        polygonWithCanvasPen({ { x, y - 8 }, { x - 4, y - 4 }, { x + 4, y - 4 } });
+        polygonWithCanvasPen({ { x, y + 8 }, { x - 4, y + 4 }, { x + 4, y + 4 } });
+    };
+
+    if (ObjLock()) {
+        lockIcon(px(l - 6), px(t - 6));
+        lockIcon(px(l - 6), px(b));
+        lockIcon(px(r), px(t - 6));
+        lockIcon(px(r), px(b));
+    } else {
+        canvas.Box(l - 6, t - 6, l, t, red, true);
+        canvas.Box(l - 6, b, l, b + 6, red, true);
+        canvas.Box(r, t - 6, r + 6, t, red, true);
+        canvas.Box(r, b, r + 6, b + 6, red, true);
+    }
+
+    if (ModLumeno::app().Selection.size() == 1 && !ObjLock()) {
+        canvas.DrawWidth = 2;
+        canvas.Line(cx - 3, cy - 3, cx + 3, cy + 3, red);
+        canvas.Line(cx - 3, cy + 3, cx + 3, cy - 3, red);
+        canvas.DrawWidth = 1;
+        if (m_TypeDraw != TypeDraw::TextFrame) {
+            horizontalArrow(px(cx), px(t - 6));
+            horizontalArrow(px(cx), px(b + 6));
+            verticalArrow(px(r + 6), px(cy));
+            verticalArrow(px(l - 6), px(cy));
+        }
+        canvas.Line(r + 6, cy, r + 17, cy, red);
+        canvas.Circle(r + 20, cy, 3, red);
+    }
+
+    canvas.DrawWidth = savedWidth;
+    canvas.DrawStyle = savedStyle;
+    canvas.FillStyle = savedFillStyle;
+    canvas.FillColor = savedFill;
+    canvas.DrawMode = savedMode;
+    canvas.ForeColor = savedFore;
+    canvas.applyPenAndBrush(savedFore);
+}
+
+void lmnDraw::DrawInMetafile(DeviceContext &mf_dc)
+{
+    if (!prepareDisplayPoints(*this))
+        return;
+    const Brush brush = ObjectBrush(*this);
+    finishOpenPath(mf_dc);
+    SelectedPenAndBrush selected(mf_dc, objectPen(*this), brush);
+
+    mf_dc.beginPath();
+    DrawObjectWMF(mf_dc, false);
+    mf_dc.endPath();
+    m_hRegion.set(mf_dc.takePath(), m_FillMode == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
+
+    DrawObjectWMF(mf_dc, true);
+    if (drawsByTypes(m_TypeDraw) || m_TypeDraw == TypeDraw::Text)
+        DrawObjectWMF(mf_dc, false);
+    if (!ModLumeno::app().WireframeView && mf_dc.hasPath())
+        mf_dc.strokeAndFillPath();
+    else if (mf_dc.hasPath())
+        mf_dc.abortPath();
+}
+
+void lmnDraw::DrawObjectWMF(DeviceContext &picwm, bool WithPath)
+{
+    picwm.setFillMode(m_FillMode == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
+    // A metafile cannot be read back, so no snapshot is taken and metafile output is not blended.
+    if (m_TypeDraw == TypeDraw::Text || m_TypeDraw == TypeDraw::TextFrame)
+        return;
+    if (drawsByTypes(m_TypeDraw)) {
+        if (WithPath) {
+            picwm.beginPath();
+            DrawTypedPoints(picwm);
+            picwm.endPath();
+            DrawTypedPoints(picwm);
+            picwm.fillPath();
+        } else {
+            DrawTypedPoints(picwm);
+        }
+        return;
+    }
+    const std::vector<QPoint> points = toQPoints(TrPoints);
+    if (IsClosed)
+        picwm.polygon(points);
+    else
+        picwm.polyline(points);
+}
+
+void lmnDraw::DrawTypedPoints(DeviceContext &picwm)
+{
+    int k = 0;
+    const size_t n = std::min(TrPoints.size(), PointTypes.size());
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t type = PointTypes[i];
+        if (!(type & PointType::BezierTo))
+            k = 0;
+        const uint8_t t = type & ~PointType::CloseFigure;
+        const QPoint p(TrPoints[i].x, TrPoints[i].y);
+        if (t == PointType::LineTo) {
+            picwm.lineTo(p);
+        } else if (t == PointType::MoveTo) {
+            picwm.moveTo(p);
+        } else if (t == PointType::BezierTo) {
+            if (k == 2 && i >= 3) {
+                // Each segment starts with a move to its start point; the surface keeps a move
+                // to where the figure already ends in the same figure.
+                picwm.moveTo(TrPoints[i - 3].x, TrPoints[i - 3].y);
+                const QPoint segment[] = { { TrPoints[i - 2].x, TrPoints[i - 2].y },
+                                           { TrPoints[i - 1].x, TrPoints[i - 1].y }, p };
+                picwm.polyBezierTo(segment);
+            }
+            k = (k + 1) % 3;
+        }
+        if (type & PointType::CloseFigure)
+            picwm.closeFigure();
+    }
+}
