@@ -1,0 +1,137 @@
+// The converter as a user runs it: the real program on real files.
+#include "common/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramRun
+{
+    int status = -1;
+    QString out, err;
+};
+
+ProgramRun convert(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TESSARY_BINARY_DIR "/tessary-convert"), args);
+    p.waitForFinished(60000);
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+             QString::fromUtf8(p.readAllStandardError()) };
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+const QString kSample = testenv::sourcePath("data/Samples/Showcase.vemo");
+const QString kWorked = testenv::sourcePath("tests/document/fixtures/worked_example.vemo");
+
+TEST(Convert, RewritesExactlyAsSaveDoes)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.vemo");
+    ASSERT_EQ(convert({ kWorked, out }).status, 0);
+    EXPECT_EQ(readAll(out), readAll(kWorked));
+    const ProgramRun toStdout = convert({ kWorked, "-" });
+    EXPECT_EQ(toStdout.status, 0);
+    EXPECT_EQ(toStdout.out.toUtf8(), readAll(kWorked));
+}
+
+TEST(Convert, InfoDescribesPageAndKinds)
+{
+    const ProgramRun r = convert({ "--info", kSample });
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Page: 640 x 480"));
+    EXPECT_TRUE(r.out.contains("Objects: 11"));
+    EXPECT_TRUE(r.out.contains("  Ellipse: 2"));
+}
+
+TEST(Convert, AFileWithoutHeaderKeepsTheNewCanvasPage)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("bare.vemo");
+    QFile f(in);
+    f.open(QIODevice::WriteOnly);
+    f.write("Scene(\r\n  )\r\n");
+    f.close();
+    const ProgramRun r = convert({ in, "-" });
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.startsWith("Page (W(640)  H(480) C(-2147483643))\r\nScene("));
+}
+
+TEST(Convert, ReadErrorsWriteNothingAndSayWhy)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.vemo");
+    const QString missing = dir.filePath("missing.vemo");
+    ProgramRun r = convert({ missing, out });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("Error 53 loading file " + missing + ".")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+
+    const QString junk = dir.filePath("junk.vemo");
+    QFile f(junk);
+    f.open(QIODevice::WriteOnly);
+    f.write("\x01\x02 not a drawing (((");
+    f.close();
+    r = convert({ junk, out });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("This is not a Lumeno file.")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+
+    EXPECT_EQ(convert({ kSample, dir.filePath("x.emf") }).status, 2);
+    EXPECT_EQ(convert({ kSample, dir.filePath("x.png"), "--zoom", "9" }).status, 2);
+    EXPECT_EQ(convert({}).status, 2);
+}
+
+// Every export format, decoded by an independent reader at the page size times the zoom.
+TEST(Convert, ExportsDecodeAtThePageSizeTimesTheZoom)
+{
+    const QString identify = QStandardPaths::findExecutable("identify");
+    if (identify.isEmpty())
+        GTEST_SKIP() << "ImageMagick identify is not installed";
+    QTemporaryDir dir;
+    for (const char *ext : { "png", "bmp", "gif", "tif", "tiff", "jpg", "jpeg", "svg" }) {
+        const QString out = dir.filePath(QStringLiteral("page.") + ext);
+        const ProgramRun r = convert({ kSample, out, "--zoom", "1.5" });
+        ASSERT_EQ(r.status, 0) << ext << r.err.toStdString();
+        QProcess id;
+        id.start(identify, { "-format", "%w %h", out });
+        id.waitForFinished(30000);
+        EXPECT_EQ(QString::fromUtf8(id.readAllStandardOutput()).trimmed(), "960 720") << ext;
+    }
+}
+
+TEST(Convert, MetafileIsReadByLibwmf)
+{
+    const QString wmf2svg = QStandardPaths::findExecutable("wmf2svg");
+    if (wmf2svg.isEmpty())
+        GTEST_SKIP() << "libwmf's wmf2svg is not installed";
+    QTemporaryDir dir;
+    const QString out = dir.filePath("page.wmf");
+    ASSERT_EQ(convert({ kSample, out }).status, 0);
+    const QByteArray bytes = readAll(out);
+    ASSERT_GT(bytes.size(), 18);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 1); // memory metafile, no placeable header
+    QProcess p;
+    p.start(wmf2svg, { "-o", dir.filePath("page.svg"), out });
+    p.waitForFinished(30000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QByteArray svg = readAll(dir.filePath("page.svg"));
+    EXPECT_TRUE(svg.contains("<svg"));
+    // libwmf names colours: the sample's solid green ellipse (65280) and silver hexagon
+    // (12632256) come through as their exact names.
+    EXPECT_TRUE(svg.contains("fill:lime"));
+    EXPECT_TRUE(svg.contains("fill:silver"));
+}
+
+} // namespace
