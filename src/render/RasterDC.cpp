@@ -179,8 +179,16 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
     if (counts.size() == 1) {
         const int n = counts[0];
         if (fills(op) && !brush().isNull()) {
-            applyFill();
-            m_painter.drawPolygon(points.data(), n, rule);
+            if (needsTexturedFill()) {
+                m_painterPath.clear();
+                m_painterPath.setFillRule(rule);
+                m_painterPath.addPolygon(QPolygonF(QPolygon(QList<QPoint>(points.begin(), points.begin() + n))));
+                m_painterPath.closeSubpath();
+                fillTextured(m_painterPath);
+            } else {
+                applyFill();
+                m_painter.drawPolygon(points.data(), n, rule);
+            }
         }
         if (strokes(op) && !pen().isNull()) {
             applyStroke();
@@ -199,13 +207,39 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
         at += static_cast<size_t>(c);
     }
     if (fills(op) && !brush().isNull()) {
-        applyFill();
-        m_painter.drawPath(m_painterPath);
+        if (needsTexturedFill()) {
+            fillTextured(m_painterPath);
+        } else {
+            applyFill();
+            m_painter.drawPath(m_painterPath);
+        }
     }
     if (strokes(op) && !pen().isNull()) {
         applyStroke();
         m_painter.drawPath(m_painterPath);
     }
+}
+
+bool RasterDC::needsTexturedFill() const
+{
+    return !m_target && (brush().kind() == Brush::Kind::Hatch || brush().kind() == Brush::Kind::Pattern);
+}
+
+void RasterDC::fillTextured(const QPainterPath &shape)
+{
+    // Vector devices (SVG) drop texture brushes, so the fill is painted into an image of its
+    // box, the pattern still anchored at the page origin, and that image is drawn instead.
+    const QRect box = shape.controlPointRect().toAlignedRect().intersected(QRect(QPoint(0, 0), m_size));
+    if (box.isEmpty())
+        return;
+    QImage tile(box.size(), QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.translate(-box.topLeft());
+    painter.fillPath(shape, qtBrush());
+    painter.end();
+    m_painter.drawImage(box.topLeft(), tile);
 }
 
 void RasterDC::buildPainterPath(const PathData &path)
@@ -242,8 +276,12 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
         return;
     buildPainterPath(path);
     if (doFill) {
-        applyFill();
-        m_painter.drawPath(m_painterPath);
+        if (needsTexturedFill()) {
+            fillTextured(m_painterPath);
+        } else {
+            applyFill();
+            m_painter.drawPath(m_painterPath);
+        }
     }
     if (doStroke) {
         applyStroke();

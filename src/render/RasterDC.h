@@ -59,6 +59,8 @@ private:
     const QPen &qtPen();
     const QBrush &qtBrush();
     void buildPainterPath(const PathData &path);
+    bool needsTexturedFill() const;
+    void fillTextured(const QPainterPath &shape);
 
     QImage m_own;
     QImage *m_target = nullptr; // null on a vector device

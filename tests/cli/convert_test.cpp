@@ -111,6 +111,16 @@ TEST(Convert, ExportsDecodeAtThePageSizeTimesTheZoom)
     }
 }
 
+TEST(Convert, SvgKeepsPatternAndGradientFills)
+{
+    // SVG has no texture brushes; such fills travel as images of the filled shape.
+    QTemporaryDir dir;
+    const QString out = dir.filePath("page.svg");
+    ASSERT_EQ(convert({ kSample, out }).status, 0);
+    const QByteArray svg = readAll(out);
+    EXPECT_GE(svg.count("<image"), 3); // hatch, pattern and gradient fills of the sample
+}
+
 TEST(Convert, MetafileIsReadByLibwmf)
 {
     const QString wmf2svg = QStandardPaths::findExecutable("wmf2svg");
