@@ -247,29 +247,37 @@ bool prepareDisplayPoints(lmnDraw &o)
     return true;
 }
 
-} // namespace
-
-void lmnDraw::Draw(::Canvas &canvas)
+// The steps Draw and DrawInMetafile share: the pen and brush, the region of the bare figure, the
+// visible figure (twice for kinds drawn by point types and for text), then the path still open
+// (a text's glyph outline) stroked and filled. `figure(WithPath)` issues the object's calls.
+template<typename Figure>
+void drawObject(lmnDraw &o, DeviceContext &dc, render::LazyRegion &region, Figure figure)
 {
-    if (!prepareDisplayPoints(*this))
+    if (!prepareDisplayPoints(o))
         return;
-    DeviceContext &dc = canvas.dc();
-    const Brush brush = ObjectBrush(*this);
+    const Brush brush = ObjectBrush(o);
     finishOpenPath(dc);
-    SelectedPenAndBrush selected(dc, objectPen(*this), brush);
+    SelectedPenAndBrush selected(dc, objectPen(o), brush);
 
     dc.beginPath();
-    DrawPath(canvas, false);
+    figure(false);
     dc.endPath();
-    m_hRegion.set(dc.takePath(), m_FillMode == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
+    region.set(dc.takePath(), o.FillMode() == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
 
-    DrawPath(canvas, true);
-    if (drawsByTypes(m_TypeDraw) || m_TypeDraw == TypeDraw::Text)
-        DrawPath(canvas, false);
+    figure(true);
+    if (drawsByTypes(o.TypeDraw()) || o.TypeDraw() == TypeDraw::Text)
+        figure(false);
     if (!ModLumeno::app().WireframeView && dc.hasPath())
         dc.strokeAndFillPath();
     else if (dc.hasPath())
         dc.abortPath();
+}
+
+} // namespace
+
+void lmnDraw::Draw(::Canvas &canvas)
+{
+    drawObject(*this, canvas.dc(), m_hRegion, [&](bool WithPath) { DrawPath(canvas, WithPath); });
 }
 
 void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
@@ -404,24 +412,7 @@ void lmnDraw::DrawSelect(::Canvas &canvas)
 
 void lmnDraw::DrawInMetafile(DeviceContext &mf_dc)
 {
-    if (!prepareDisplayPoints(*this))
-        return;
-    const Brush brush = ObjectBrush(*this);
-    finishOpenPath(mf_dc);
-    SelectedPenAndBrush selected(mf_dc, objectPen(*this), brush);
-
-    mf_dc.beginPath();
-    DrawObjectWMF(mf_dc, false);
-    mf_dc.endPath();
-    m_hRegion.set(mf_dc.takePath(), m_FillMode == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
-
-    DrawObjectWMF(mf_dc, true);
-    if (drawsByTypes(m_TypeDraw) || m_TypeDraw == TypeDraw::Text)
-        DrawObjectWMF(mf_dc, false);
-    if (!ModLumeno::app().WireframeView && mf_dc.hasPath())
-        mf_dc.strokeAndFillPath();
-    else if (mf_dc.hasPath())
-        mf_dc.abortPath();
+    drawObject(*this, mf_dc, m_hRegion, [&](bool WithPath) { DrawObjectWMF(mf_dc, WithPath); });
 }
 
 void lmnDraw::DrawObjectWMF(DeviceContext &picwm, bool WithPath)
