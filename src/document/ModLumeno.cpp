@@ -103,6 +103,30 @@ void SetSelectedFillColor(int which, OleColor v)
     });
 }
 
+void RestartUndoHistory() { app().UndoHistory = std::make_unique<::UndoHistory>(); }
+
+void PushUndoSnapshot()
+{
+    State &s = app();
+    if (s.UndoHistory && s.RootScene)
+        s.UndoHistory->push(*s.RootScene);
+}
+
+namespace {
+bool replaceRoot(std::shared_ptr<lmnScene> scene)
+{
+    if (!scene)
+        return false;
+    ClearSelection();
+    app().RootScene = std::move(scene);
+    return true;
+}
+} // namespace
+
+bool Undo() { return app().UndoHistory && replaceRoot(app().UndoHistory->undo()); }
+
+bool Redo() { return app().UndoHistory && replaceRoot(app().UndoHistory->redo()); }
+
 bool LooksLikeDrawingText(std::string_view text)
 {
     // "Text" covers "TextFrame" and "TextPath", "Polygon" covers "FreePolygon"; the full list

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/UndoHistory.h"
 #include "document/lmnObject.h"
 
 #include <functional>
@@ -33,6 +34,9 @@ struct State
     bool WireframeView = false;
     bool PointEditActive = false;
     bool SymbolWindowOpen = false;
+    // Absent until the canvas prepares its first document; the position lives inside it
+    // (UndoHistory->position() is the UndoPosition).
+    std::unique_ptr<::UndoHistory> UndoHistory;
     Hooks hooks;
 };
 
@@ -58,6 +62,15 @@ void SetSelectedPattern(const std::string &value);
 void SetSelectedGradient(int16_t value);
 // which = 1 sets FillColor, any other value FillColor2.
 void SetSelectedFillColor(int which, OleColor value);
+
+// Undo history of the root scene. PushUndoSnapshot does nothing while there is no history.
+// Undo and Redo replace RootScene with the restored snapshot and clear the selection; they give
+// false when there was nothing to restore, and a snapshot that cannot be read raises
+// ConversionError with the document left as it was.
+void RestartUndoHistory();
+void PushUndoSnapshot();
+bool Undo();
+bool Redo();
 
 // True when the text names an object kind anywhere; enables Paste.
 bool LooksLikeDrawingText(std::string_view text);

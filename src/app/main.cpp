@@ -1,0 +1,22 @@
+#include "document/UiServices.h"
+#include "shell/frmlumeno.h"
+#include "shell/qtuiservices.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessary Draw"));
+    // Qt's own dialogs work on any display, with or without a desktop around them.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    auto previous = installUiServices(std::make_unique<QtUiServices>());
+    int status = 0;
+    {
+        frmLumeno window;
+        window.showAtStart();
+        status = QApplication::exec();
+    }
+    installUiServices(std::move(previous));
+    return status;
+}

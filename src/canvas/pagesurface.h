@@ -1,0 +1,75 @@
+#pragma once
+
+#include "tools/Canvas.h"
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+namespace render {
+class RasterDC;
+}
+
+// The page surface (PicCanvas) and the hidden export surface (picHidden): a widget showing a
+// persistent back buffer. Everything, the document and the tools' rubber bands alike, is drawn
+// into the buffer through dc(); paintEvent only copies the buffer to the screen, so uncovering
+// the window costs no redraw. Mouse and key events are handed to the owner in the terms of
+// the drawing code: canvas pixels, button bits 1/2/4 and shift bits 1/2/4.
+class PageSurface : public QWidget, public Canvas
+{
+    Q_OBJECT
+public:
+    explicit PageSurface(QWidget *parent = nullptr);
+    ~PageSurface() override;
+
+    // Resizes the back buffer (its content is lost, cleared to the back colour).
+    void setSurfaceSize(QSize size);
+    QSize surfaceSize() const { return m_buffer.size(); }
+
+    OleColor backColor() const { return m_backColor; }
+    void setBackColor(OleColor color) { m_backColor = color; }
+    // The page's background picture, drawn stretched over the surface on every Cls; null for
+    // none.
+    void setBackPicture(QImage picture) { m_backPicture = std::move(picture); }
+    const QImage &backPicture() const { return m_backPicture; }
+
+    render::DeviceContext &dc() override;
+    void refresh() override { update(); }
+    void Cls() override;
+    void setCrosshairPointer() override { setCursor(Qt::CrossCursor); }
+
+    // A deep copy of what the surface shows (the painter keeps drawing into the buffer itself).
+    QImage image() const { return m_buffer.copy(); }
+    const QImage &buffer() const { return m_buffer; }
+
+    // The platform's key to the key code the drawing code uses (arrows 37 to 40, Delete 46,
+    // letters as their capitals); 0 for keys without one.
+    static int16_t vbKeyCode(int qtKey);
+    static int16_t vbShift(Qt::KeyboardModifiers modifiers);
+    static int16_t vbButtons(Qt::MouseButtons buttons);
+
+signals:
+    void pageMouseDown(int16_t button, int16_t shift, float x, float y);
+    void pageMouseMove(int16_t button, int16_t shift, float x, float y);
+    void pageMouseUp(int16_t button, int16_t shift, float x, float y);
+    void pageDoubleClick();
+    void pageKeyDown(int16_t keyCode, int16_t shift);
+    void pageKeyUp(int16_t keyCode, int16_t shift);
+    void pageLostFocus();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QImage m_buffer;
+    std::unique_ptr<render::RasterDC> m_dc; // draws into m_buffer; rebuilt when it is resized
+    OleColor m_backColor = 0xFFFFFF;
+    QImage m_backPicture;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class lmnObject;
+class lmnScene;
+
+// The snapshots of the root scene that Undo and Redo step through. A snapshot is the scene's
+// drawing text, but kept as one text per top-level object, and the texts of objects that did
+// not change are shared with the snapshot before: moving one object of a large drawing adds
+// that object's text and a few small lists, not a copy of the drawing. The lists of texts are
+// themselves cut into blocks that are shared when none of their texts changed.
+class UndoHistory
+{
+public:
+    // Past this many snapshots the oldest DropCount are dropped at once (501 becomes 451).
+    static constexpr int MaxSnapshots = 500;
+    static constexpr int DropCount = 50;
+
+    UndoHistory();
+    ~UndoHistory();
+
+    // Drops the redo states, appends the scene's text, and keeps at most MaxSnapshots.
+    void push(const lmnScene &scene);
+    // Steps back or forward and gives the scene the new position's snapshot describes, read into
+    // a new scene; null (position unchanged) when there is nowhere to go. A snapshot that cannot
+    // be read back raises ConversionError and leaves the position where it was.
+    std::shared_ptr<lmnScene> undo();
+    std::shared_ptr<lmnScene> redo();
+
+    // 1-based position of the snapshot that matches the page; 0 before the first push.
+    int16_t position() const { return m_position; }
+    int count() const { return static_cast<int>(m_snapshots.size()); }
+    bool canUndo() const { return m_position > 1; }
+    bool canRedo() const { return m_position < count(); }
+
+    // The whole text of snapshot `index` (1-based), as the scene's Serialization gives it.
+    std::string snapshotText(int index) const;
+    // Bytes held by the history, each shared text and block counted once.
+    size_t memoryUsed() const;
+
+private:
+    using Text = std::shared_ptr<const std::string>;
+    static constexpr size_t BlockSize = 64;
+    using Block = std::vector<Text>;
+    using Snapshot = std::vector<std::shared_ptr<const Block>>;
+
+    std::shared_ptr<lmnScene> restore(int index);
+    // Remembers which object gave which text, so the next push can find unchanged objects.
+    void rememberObjects(const lmnScene &scene, const Snapshot &snapshot);
+    Text textOf(const lmnObject &object, size_t index, std::string &scratch);
+
+    std::vector<Snapshot> m_snapshots;
+    int16_t m_position = 0;
+    // The top-level objects of the scene the last snapshot was taken of (or restored into),
+    // with the texts they had; identity only, never dereferenced.
+    std::vector<const lmnObject *> m_lastObjects;
+    std::vector<Text> m_lastTexts;
+    std::unordered_map<const lmnObject *, size_t> m_where;
+    bool m_whereBuilt = false;
+};

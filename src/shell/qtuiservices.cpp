@@ -1,0 +1,117 @@
+#include "shell/qtuiservices.h"
+
+#include "render/Color.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QWidget *dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+QString titleOr(const std::string &title)
+{
+    return title.empty() ? QString::fromLatin1(QtUiServices::applicationTitle())
+                         : QString::fromStdString(title);
+}
+
+} // namespace
+
+UiServices::Answer QtUiServices::messageBox(
+    const std::string &text, Buttons buttons, Icon icon, const std::string &title)
+{
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(titleOr(title));
+    box.setText(QString::fromStdString(text));
+    switch (icon) {
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    }
+    switch (buttons) {
+    case Buttons::OK:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::OKCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Ok:
+        return Answer::OK;
+    default:
+        // Closing the box counts as its escape button.
+        return buttons == Buttons::OK   ? Answer::OK
+            : buttons == Buttons::YesNo ? Answer::No
+                                        : Answer::Cancel;
+    }
+}
+
+std::string QtUiServices::inputBox(
+    const std::string &prompt, const std::string &title, const std::string &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), titleOr(title),
+        QString::fromStdString(prompt), QLineEdit::Normal, QString::fromStdString(initial), &ok);
+    return ok ? text.toStdString() : std::string();
+}
+
+bool QtUiServices::ShowForm(FontSpec &, std::string &, int16_t &)
+{
+    // The edit-text dialog is not part of the program yet: report a cancel, which changes
+    // nothing.
+    return true;
+}
+
+bool QtUiServices::chooseColor(OleColor &color)
+{
+    const QColor chosen = QColorDialog::getColor(QColor(render::toQRgb(color)), dialogParent(),
+        QString(), QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
+        return false;
+    color = render::fromQRgb(chosen.rgb());
+    return true;
+}
+
+std::string QtUiServices::clipboardText()
+{
+    return QApplication::clipboard()->text().toStdString();
+}
+
+void QtUiServices::setClipboardText(const std::string &text)
+{
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void QtUiServices::clearClipboard()
+{
+    QApplication::clipboard()->clear();
+}

@@ -1,0 +1,359 @@
+#include "canvas/drawcontrol.h"
+#include "canvas/pagesurface.h"
+#include "canvas/test_drawings.h"
+#include "common/recording_ui.h"
+#include "common/test_env.h"
+#include "document/ModLumeno.h"
+#include "render/Color.h"
+#include "shell/frmlumeno.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = UiServices::Answer;
+
+const char *kQuestion = "The data has been modified. Do you want to save the changes?";
+
+void clearRecentKeys()
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, "Tessary Draw", "Tessary Draw");
+    s.remove("MRU");
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ModLumeno::reset();
+        clearRecentKeys();
+        dir = testenv::scratchDir() + "/"
+            + QString::fromStdString(
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        QDir().mkpath(dir);
+        window = std::make_unique<frmLumeno>();
+        window->resize(900, 700);
+        window->fileChooser
+            = [this](frmLumeno::FileDialogKind kind, const QString &, const QString &) {
+                  dialogs.push_back(kind);
+                  return chosenFile;
+              };
+        window->DrawControl1->pageChooser = [](PageSettings &) { return false; };
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ModLumeno::reset();
+    }
+    // A change as the canvas reports one: the document changes, then SetDirty.
+    void change(int left)
+    {
+        testdrawings::addBox(left, 10, left + 30, 40);
+        window->DrawControl1->Set_Dirty();
+    }
+    QString writeDrawing(const QString &name, const std::string &text)
+    {
+        const QString path = dir + "/" + name;
+        testdrawings::writeFile(path, text);
+        return path;
+    }
+    size_t objectCount() const { return ModLumeno::app().RootScene->SceneObjects().size(); }
+
+    ScopedRecordingUi recording;
+    std::unique_ptr<frmLumeno> window;
+    QString dir;
+    QString chosenFile;
+    std::vector<frmLumeno::FileDialogKind> dialogs;
+};
+
+TEST_F(MainWindowTest, StartsAtHundredPercentWithWhiteFillAndBlackPen)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw []"));
+    EXPECT_EQ(window->panelText(1), QStringLiteral("Zoom (100%)"));
+    EXPECT_EQ(window->ComboZoom->currentText(), QStringLiteral("100 %"));
+    EXPECT_EQ(window->DrawControl1->FillColor(), 0xFFFFFF);
+    EXPECT_EQ(window->DrawControl1->FillStyle(), 0);
+    EXPECT_EQ(window->DrawControl1->ForeColor(), 0);
+    EXPECT_FALSE(window->mnuFileSave->isEnabled());
+    EXPECT_FALSE(window->mnuEditUndo->isEnabled());
+}
+
+TEST_F(MainWindowTest, TitleAndDirtyFlagFollowChangesSaveAndOpen)
+{
+    change(10);
+    EXPECT_TRUE(ModLumeno::app().IsDirty);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw*[]"));
+
+    // Save on a drawing that never had a file asks for one.
+    chosenFile = dir + "/first";
+    window->FileSave();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0], frmLumeno::FileDialogKind::Save);
+    EXPECT_TRUE(QFile::exists(dir + "/first")) << "no extension is added";
+    EXPECT_FALSE(ModLumeno::app().IsDirty);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw [first]"));
+    EXPECT_TRUE(window->mnuFileSave->isEnabled());
+
+    change(60);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw*[first]"));
+    window->FileSave();
+    EXPECT_EQ(dialogs.size(), 1u) << "a named drawing saves without asking";
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw [first]"));
+
+    // Open reads the file back into a fresh document.
+    window->FileNew();
+    EXPECT_EQ(objectCount(), 0u);
+    chosenFile = dir + "/first";
+    window->FileOpen();
+    EXPECT_EQ(objectCount(), 2u);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw [first]"));
+    EXPECT_FALSE(ModLumeno::app().IsDirty);
+    EXPECT_EQ(ModLumeno::app().UndoHistory->count(), 1);
+    EXPECT_EQ(window->recentFiles().front(), dir + "/first");
+    EXPECT_TRUE(recording->messages.empty());
+}
+
+TEST_F(MainWindowTest, OpenShowsTheDrawingOnThePage)
+{
+    chosenFile = writeDrawing("red.vemo",
+        testdrawings::drawingText(
+            640, 480, 16777215, { testdrawings::boxText(100, 50, 300, 200, 255) }));
+    window->FileOpen();
+    const QImage page = window->DrawControl1->PicCanvas().image();
+    EXPECT_EQ(page.pixel(200, 100), render::toQRgb(255));
+    EXPECT_EQ(page.pixel(50, 100), render::toQRgb(16777215));
+}
+
+TEST_F(MainWindowTest, OpenOfABrokenFileKeepsTheDocumentAndTitle)
+{
+    change(10);
+    chosenFile = writeDrawing("broken.vemo", "Scene(RectAngle(RectAngle(NumPoints(1) X(1) X(2))))");
+    window->FileOpen();
+    ASSERT_EQ(recording->messages.size(), 1u);
+    EXPECT_EQ(objectCount(), 1u);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw*[]"));
+    EXPECT_TRUE(window->recentFiles().isEmpty());
+}
+
+struct QuestionCase
+{
+    const char *name;
+    Answer answer;
+    bool saveAsChoosesFile;
+    bool goesOn;
+    bool dirtyAfter;
+};
+
+const QuestionCase kQuestionCases[] = {
+    { "YesSaves", Answer::Yes, true, true, false },
+    { "YesButSaveAsCancelled", Answer::Yes, false, false, true },
+    { "NoDropsTheChanges", Answer::No, false, true, true },
+    { "CancelStops", Answer::Cancel, false, false, true },
+};
+
+class UnsavedChangesQuestion : public MainWindowTest,
+                               public ::testing::WithParamInterface<QuestionCase>
+{
+};
+
+TEST_P(UnsavedChangesQuestion, AnswersDecideWhetherTheCommandGoesOn)
+{
+    const QuestionCase &c = GetParam();
+    change(10);
+    recording->answers = { c.answer };
+    chosenFile = c.saveAsChoosesFile ? dir + "/saved.vemo" : QString();
+    EXPECT_EQ(window->ConfirmSaveChanges(), c.goesOn);
+    ASSERT_EQ(recording->messages.size(), 1u);
+    EXPECT_EQ(recording->messages[0].text, kQuestion);
+    EXPECT_EQ(recording->messages[0].buttons, UiServices::Buttons::YesNoCancel);
+    EXPECT_EQ(recording->messages[0].icon, UiServices::Icon::Information);
+    EXPECT_EQ(ModLumeno::app().IsDirty, c.dirtyAfter);
+    EXPECT_EQ(QFile::exists(dir + "/saved.vemo"), c.saveAsChoosesFile);
+}
+
+TEST_P(UnsavedChangesQuestion, DecidesWhetherTheWindowCloses)
+{
+    const QuestionCase &c = GetParam();
+    window->show();
+    change(10);
+    recording.get().clipboard = "kept?";
+    recording->answers = { c.answer };
+    chosenFile = c.saveAsChoosesFile ? dir + "/saved.vemo" : QString();
+    EXPECT_EQ(window->close(), c.goesOn);
+    EXPECT_EQ(window->isVisible(), !c.goesOn);
+    // Closing clears the clipboard; a cancelled close leaves it.
+    EXPECT_EQ(recording.get().clipboard.empty(), c.goesOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnsavedChangesQuestion, ::testing::ValuesIn(kQuestionCases),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, CleanDocumentClosesWithoutAQuestion)
+{
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(recording->messages.empty());
+}
+
+TEST_F(MainWindowTest, UndoAndRedoStepThroughChangesWithoutTouchingTheTitle)
+{
+    change(10);
+    change(60);
+    change(110);
+    EXPECT_EQ(ModLumeno::app().UndoHistory->count(), 4);
+    EXPECT_TRUE(window->mnuEditUndo->isEnabled());
+
+    window->Undo();
+    EXPECT_EQ(objectCount(), 2u);
+    window->Undo();
+    EXPECT_EQ(objectCount(), 1u);
+    EXPECT_TRUE(window->mnuEditRedo->isEnabled());
+    window->Redo();
+    EXPECT_EQ(objectCount(), 2u);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw*[]"));
+    EXPECT_TRUE(ModLumeno::app().IsDirty);
+
+    // A change after Undo drops the redo states.
+    window->Undo();
+    change(160);
+    EXPECT_EQ(objectCount(), 2u);
+    EXPECT_FALSE(window->mnuEditRedo->isEnabled());
+    window->Redo();
+    EXPECT_EQ(objectCount(), 2u);
+    window->Undo();
+    window->Undo();
+    window->Undo();
+    EXPECT_EQ(objectCount(), 0u);
+    EXPECT_FALSE(window->mnuEditUndo->isEnabled());
+}
+
+TEST_F(MainWindowTest, FinishedShapesPushThroughTheHook)
+{
+    ModLumeno::AddFinishedObject(testdrawings::addBox(1, 1, 9, 9));
+    EXPECT_EQ(ModLumeno::app().UndoHistory->count(), 2);
+    window->Undo();
+    EXPECT_EQ(objectCount(), 0u);
+}
+
+TEST_F(MainWindowTest, NewAsksAboutChangesAndShowsThePageDialog)
+{
+    int asked = 0;
+    window->DrawControl1->pageChooser = [&asked](PageSettings &page) {
+        ++asked;
+        page.CanvasWidth = 800;
+        page.CanvasHeight = 600;
+        return true;
+    };
+    change(10);
+    recording->answers = { Answer::Cancel };
+    window->FileNew();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(objectCount(), 1u);
+    recording->answers = { Answer::No };
+    window->FileNew();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(objectCount(), 0u);
+    EXPECT_EQ(window->DrawControl1->PicCanvas().size(), QSize(800, 600));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw []"));
+    EXPECT_FALSE(ModLumeno::app().IsDirty);
+    EXPECT_EQ(ModLumeno::app().UndoHistory->count(), 1);
+}
+
+TEST_F(MainWindowTest, RecentEntriesOpenTheirFilesAndMoveToTheFront)
+{
+    const QString a = writeDrawing("a.vemo",
+        testdrawings::drawingText(640, 480, 16777215, { testdrawings::boxText(1, 1, 9, 9) }));
+    const QString b = writeDrawing("b.vemo", testdrawings::drawingText(300, 200, 255, {}));
+    window->SetDocumentFile(a, "a.vemo");
+    window->SetDocumentFile(b, "b.vemo");
+    ASSERT_EQ(window->mnuFileMRU.size(), 3u);
+    EXPECT_TRUE(window->mnuFileMRU[0]->isVisible());
+    EXPECT_EQ(window->mnuFileMRU[1]->text(), "&1 " + b);
+    EXPECT_EQ(window->mnuFileMRU[2]->text(), "&2 " + a);
+
+    window->mnuFileMRU[2]->trigger();
+    EXPECT_EQ(objectCount(), 1u);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw [a.vemo]"));
+    EXPECT_EQ(window->recentFiles(), QStringList({ a, b }));
+    EXPECT_EQ(window->DrawControl1->PicCanvas().size(), QSize(640, 480));
+}
+
+TEST_F(MainWindowTest, RecentFileThatIsNotADrawingChangesNothing)
+{
+    change(10);
+    const QString history = QString::number(ModLumeno::app().UndoHistory->count());
+    const QString bad = writeDrawing("notes.vemo", "Page (W(100)  H(100) C(0))\r\nHello(1)");
+    recording->answers = { Answer::No };
+    window->SetDocumentFile(bad, "notes.vemo");
+    window->OpenRecentEntry(1);
+    ASSERT_EQ(recording->messages.size(), 2u);
+    EXPECT_EQ(recording->messages[1].text,
+        "Error loading file " + bad.toStdString() + ".\r\nThis is not a Lumeno file.");
+    EXPECT_EQ(objectCount(), 1u);
+    EXPECT_EQ(window->DrawControl1->CanvasWidth(), 640) << "the page stays as it was";
+    EXPECT_EQ(QString::number(ModLumeno::app().UndoHistory->count()), history);
+}
+
+TEST_F(MainWindowTest, RecentListLoadsAtStartWithEmptyKeysClosedUp)
+{
+    window.reset();
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, "Tessary Draw", "Tessary Draw");
+        s.setValue("MRU/1", "");
+        s.setValue("MRU/2", "/somewhere/x.vemo");
+    }
+    window = std::make_unique<frmLumeno>();
+    ASSERT_EQ(window->mnuFileMRU.size(), 2u);
+    EXPECT_EQ(window->mnuFileMRU[1]->text(), QStringLiteral("&1 /somewhere/x.vemo"));
+}
+
+TEST_F(MainWindowTest, ZoomBoxAndStepsSetTheCanvasZoom)
+{
+    window->ComboZoom->setCurrentIndex(4);
+    window->ComboZoomClick();
+    EXPECT_FLOAT_EQ(window->DrawControl1->ZoomFactor(), 1.5f);
+    EXPECT_EQ(window->panelText(1), QStringLiteral("Zoom (150%)"));
+
+    window->ZoomStep(1);
+    window->ZoomStep(2);
+    EXPECT_EQ(window->ComboZoom->currentText(), QStringLiteral(" 90 %"));
+    EXPECT_EQ(window->panelText(1), QStringLiteral("Zoom (90%)"));
+    window->ZoomStep(3);
+    window->ZoomStep(3);
+    EXPECT_EQ(window->panelText(1), QStringLiteral("Zoom (110%)"));
+
+    ModLumeno::app().PointEditActive = true;
+    window->ZoomStep(1);
+    window->ComboZoom->setCurrentIndex(0);
+    window->ComboZoomClick();
+    EXPECT_EQ(window->panelText(1), QStringLiteral("Zoom (110%)"));
+    ModLumeno::app().PointEditActive = false;
+
+    // The box limits its value to 10 %; the steps leave limits to the canvas.
+    window->ComboZoomClick();
+    EXPECT_FLOAT_EQ(window->DrawControl1->ZoomFactor(), 0.1f);
+    window->ZoomStep(2);
+    window->ZoomStep(2);
+    EXPECT_GE(window->DrawControl1->ZoomFactor(), DrawControl::MinZoom);
+}
+
+TEST_F(MainWindowTest, PaletteColoursBecomeTheCurrentFillAndPen)
+{
+    window->PaletteColorSelected(1, 0x0000FF);
+    EXPECT_EQ(window->DrawControl1->FillColor(), 0x0000FF);
+    EXPECT_EQ(window->DrawControl1->FillStyle(), 0);
+    window->PaletteColorSelected(2, -1);
+    EXPECT_EQ(window->DrawControl1->DrawStyle(), 5);
+    EXPECT_EQ(window->DrawControl1->ForeColor(), 0) << "the no-colour cell keeps the colours";
+    window->ColorOver(0x0000FF);
+    EXPECT_EQ(window->panelText(3), QStringLiteral("R: 255 - G: 0 - B: 0"));
+}
+
+} // namespace
