@@ -215,8 +215,15 @@ void WriteDrawingFile(const std::string &path, const PageSettings &page, const l
 
 std::string DrawingText(const PageSettings &page, const lmnScene &scene)
 {
+    // Growing a text of many megabytes step by step costs more than writing it: reserve what a
+    // sample of the objects suggests the whole will take.
+    const ObjectList &objects = scene.SceneObjects();
+    const size_t sample = std::min<size_t>(objects.size(), 32);
+    std::string probe;
+    for (size_t i = 0; i < sample; ++i)
+        objects[i]->appendSerialization(probe);
     std::string out;
-    out.reserve(1 << 16);
+    out.reserve(256 + (sample ? probe.size() / sample * objects.size() * 9 / 8 : 0));
     appendHeader(out, page);
     scene.appendSerialization(out);
     out += "\r\n";
