@@ -5,8 +5,20 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+namespace {
+// Qt notes on every start that a headless machine has no runtime folder; that says nothing
+// about the conversion, so it is not passed on. Every other message is.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(quietHandler);
     // Fonts and images need a GUI application, but never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
