@@ -41,15 +41,34 @@ namespace {
             return toPixel(first.r + (last.r - first.r) * t, first.g + (last.g - first.g) * t,
                 first.b + (last.b - first.b) * t);
         };
+        if (horizontal) {
+            // Every row is the same: shade one and copy it down.
+            auto *firstLine = reinterpret_cast<QRgb *>(target.scanLine(clip.top() - origin.y()))
+                - origin.x();
+            for (int x = clip.left(); x <= clip.right(); ++x)
+                firstLine[x] = colourAt(x - x0);
+            for (int y = clip.top() + 1; y <= clip.bottom(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(target.scanLine(y - origin.y())) - origin.x();
+                std::copy(firstLine + clip.left(), firstLine + clip.right() + 1, line + clip.left());
+            }
+            return;
+        }
         for (int y = clip.top(); y <= clip.bottom(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(target.scanLine(y - origin.y())) - origin.x();
-            if (horizontal) {
-                for (int x = clip.left(); x <= clip.right(); ++x)
-                    line[x] = colourAt(x - x0);
-            } else {
-                std::fill(line + clip.left(), line + clip.right() + 1, colourAt(y - y0));
-            }
+            std::fill(line + clip.left(), line + clip.right() + 1, colourAt(y - y0));
         }
+    }
+
+    // The x range of a row where the weight k * x + c stays within [lo, hi], narrowed into
+    // [from, to]; false when the row misses it.
+    bool clampToWeight(double k, double c, double lo, double hi, double &from, double &to)
+    {
+        if (k == 0)
+            return c >= lo && c <= hi;
+        const double a = (lo - c) / k, b = (hi - c) / k;
+        from = std::max(from, std::min(a, b));
+        to = std::min(to, std::max(a, b));
+        return from <= to;
     }
 
     void shadeTriangle(QImage &target, QPoint origin, const TriVertex &v1, const TriVertex &v2,
@@ -80,17 +99,38 @@ namespace {
         plane(c1.g, c2.g, c3.g, ag, bg, kg);
         plane(c1.b, c2.b, c3.b, ab, bb, kb);
         constexpr double eps = 1e-9;
+        // Coverage is decided at pixel centres, colour taken at the pixel's own coordinate.
+        auto inside = [&](int x, double yc) {
+            const double xc = x + 0.5;
+            const double w2 = a2 * xc + b2 * yc + k2, w3 = a3 * xc + b3 * yc + k3;
+            return !(w2 < -eps || w3 < -eps || w2 + w3 > 1 + eps);
+        };
         for (int y = box.top(); y <= box.bottom(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(target.scanLine(y - origin.y())) - origin.x();
-            // Coverage is decided at pixel centres, colour taken at the pixel's own coordinate.
             const double yc = y + 0.5;
-            for (int x = box.left(); x <= box.right(); ++x) {
-                const double xc = x + 0.5;
-                const double w2 = a2 * xc + b2 * yc + k2, w3 = a3 * xc + b3 * yc + k3;
-                if (w2 < -eps || w3 < -eps || w2 + w3 > 1 + eps)
-                    continue;
-                line[x] = toPixel(ar * x + br * y + kr, ag * x + bg * y + kg, ab * x + bb * y + kb);
-            }
+            // The row's run inside the triangle, solved from the three weights and then settled
+            // by the per-pixel test itself at its ends, so rounding in the solution cannot move
+            // an edge.
+            double from = box.left() + 0.5, to = box.right() + 0.5;
+            if (!clampToWeight(a2, b2 * yc + k2, -eps, 2, from, to)
+                || !clampToWeight(a3, b3 * yc + k3, -eps, 2, from, to)
+                || !clampToWeight(a2 + a3, (b2 + b3) * yc + k2 + k3, -2, 1 + eps, from, to))
+                continue;
+            int left = std::max(box.left(), static_cast<int>(std::ceil(from - 0.5)));
+            int right = std::min(box.right(), static_cast<int>(std::floor(to - 0.5)));
+            while (left > box.left() && inside(left - 1, yc))
+                --left;
+            while (left <= right && !inside(left, yc))
+                ++left;
+            while (right < box.right() && inside(right + 1, yc))
+                ++right;
+            while (right >= left && !inside(right, yc))
+                --right;
+            if (left > right)
+                continue;
+            auto *line = reinterpret_cast<QRgb *>(target.scanLine(y - origin.y())) - origin.x();
+            const double rr = br * y, rg = bg * y, rb = bb * y;
+            for (int x = left; x <= right; ++x)
+                line[x] = toPixel(ar * x + rr + kr, ag * x + rg + kg, ab * x + rb + kb);
         }
     }
 

@@ -2,7 +2,33 @@
 
 #include <QPolygon>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace render {
+
+namespace {
+
+    // The tolerance Region::fromPath flattens curves with; fills use it too so that an object's
+    // region and its painted fill are the same pixels.
+    constexpr double kRegionFlatness = 0.05;
+
+    // Sets n pixels to one colour, four at a time where the processor allows (a plain loop is
+    // not vectorised at our optimisation level, and fills are most of a repaint's pixels).
+    void fillPixels(QRgb *p, int n, QRgb colour)
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(p + i), v);
+#endif
+        for (; i < n; ++i)
+            p[i] = colour;
+    }
+
+} // namespace
 
 RasterDC::RasterDC(QImage &target)
     : m_target(&target)
@@ -70,6 +96,7 @@ void RasterDC::stateChanged(StateChange change)
     case StateChange::Brush:
     case StateChange::Background:
         m_brushDirty = true;
+        m_tileDirty = true;
         break;
     case StateChange::Rop2:
         applyComposition();
@@ -163,10 +190,175 @@ void RasterDC::applyFill()
     m_painter.setBrush(qtBrush());
 }
 
+bool RasterDC::strokesWide() const
+{
+    return m_target && pen().width() > 1 && !pen().isNull();
+}
+
+bool RasterDC::writesDirectly() const
+{
+    const QImage::Format format = m_target->format();
+    return rop2() == Rop2::CopyPen
+        && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+            || format == QImage::Format_ARGB32_Premultiplied);
+}
+
+void RasterDC::beginWideStroke()
+{
+    m_stroker.begin(pen().width(), pen().dashes(), QRect(QPoint(0, 0), m_size));
+}
+
+void RasterDC::paintStroke()
+{
+    const std::vector<PixelSpan> &spans = m_stroker.finish();
+    if (spans.empty())
+        return;
+    if (writesDirectly()) {
+        fillSpansSolid(spans, toQRgb(pen().color()) | 0xff000000u);
+        return;
+    }
+    paintSpans(spans, QBrush(QColor(toQRgb(pen().color()))));
+}
+
+void RasterDC::paintFill(FillMode mode)
+{
+    const std::vector<PixelSpan> &spans = m_filler.finish(mode);
+    if (spans.empty())
+        return;
+    if (writesDirectly()) {
+        const Brush &b = brush();
+        if (b.kind() == Brush::Kind::Solid) {
+            fillSpansSolid(spans, toQRgb(b.color()) | 0xff000000u);
+            return;
+        }
+        const FillTile &tile = fillTile();
+        if (tile.direct) {
+            fillSpansTiled(spans, tile);
+            return;
+        }
+    }
+    paintSpans(spans, qtBrush());
+}
+
+// The pixels set here are the ones QPainter would set in the copy mode with an opaque colour.
+// They are written straight into the memory the painter draws on (constBits, so the image is
+// not detached from the painter).
+void RasterDC::fillSpansSolid(const std::vector<PixelSpan> &spans, QRgb colour)
+{
+    uchar *bits = const_cast<uchar *>(m_target->constBits());
+    const qsizetype stride = m_target->bytesPerLine();
+    for (const PixelSpan &s : spans) {
+        auto *line = reinterpret_cast<QRgb *>(bits + stride * s.y);
+        fillPixels(line + s.x0, s.x1 - s.x0, colour);
+    }
+}
+
+void RasterDC::fillSpansTiled(const std::vector<PixelSpan> &spans, const FillTile &tile)
+{
+    uchar *bits = const_cast<uchar *>(m_target->constBits());
+    const qsizetype stride = m_target->bytesPerLine();
+    const int tw = tile.image.width(), th = tile.image.height();
+    auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
+    for (const PixelSpan &s : spans) {
+        auto *line = reinterpret_cast<QRgb *>(bits + stride * s.y);
+        const auto *row
+            = reinterpret_cast<const QRgb *>(tile.image.constScanLine(wrap(s.y - tile.origin.y(), th)));
+        int tx = wrap(s.x0 - tile.origin.x(), tw);
+        int x = s.x0;
+        if (tile.opaque) {
+            while (x < s.x1) {
+                const int n = std::min(s.x1 - x, tw - tx);
+                std::copy(row + tx, row + tx + n, line + x);
+                x += n;
+                tx = 0;
+            }
+            continue;
+        }
+        // Hatch gaps in the transparent background mode leave the page as it is.
+        while (x < s.x1) {
+            const int n = std::min(s.x1 - x, tw - tx);
+            for (int i = 0; i < n; ++i) {
+                const QRgb p = row[tx + i];
+                line[x + i] = qAlpha(p) ? p : line[x + i];
+            }
+            x += n;
+            tx = 0;
+        }
+    }
+}
+
+void RasterDC::paintSpans(const std::vector<PixelSpan> &spans, const QBrush &brush)
+{
+    m_rects.clear();
+    for (const PixelSpan &s : spans)
+        m_rects.emplace_back(s.x0, s.y, s.x1 - s.x0, 1);
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(brush);
+    m_painter.drawRects(m_rects.data(), static_cast<int>(m_rects.size()));
+}
+
+const RasterDC::FillTile &RasterDC::fillTile()
+{
+    if (!m_tileDirty)
+        return m_tile;
+    m_tileDirty = false;
+    m_tile = FillTile();
+    const Brush &b = brush();
+    QImage image;
+    if (b.kind() == Brush::Kind::Hatch) {
+        const QRgb gap = backgroundMode() == BackgroundMode::Opaque ? toQRgb(backgroundColor()) : 0;
+        image = hatchTile(b.hatchStyle(), toQRgb(b.color()), gap);
+    } else if (b.kind() == Brush::Kind::Pattern) {
+        image = b.patternImage();
+        m_tile.origin = b.patternOrigin();
+    }
+    if (image.isNull())
+        return m_tile;
+    if (image.format() == QImage::Format_RGB32) {
+        m_tile.opaque = m_tile.direct = true;
+    } else {
+        if (image.format() != QImage::Format_ARGB32_Premultiplied)
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        // Only wholly opaque and wholly clear pixels can be copied; anything else blends.
+        bool opaque = true, direct = true;
+        for (int y = 0; y < image.height() && direct; ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int a = qAlpha(row[x]);
+                opaque = opaque && a == 255;
+                direct = direct && (a == 255 || a == 0);
+            }
+        }
+        m_tile.opaque = opaque;
+        m_tile.direct = direct;
+    }
+    // Narrow tiles (the 8 x 8 hatches and patterns) are laid side by side into a wider one, so
+    // rows are copied in long runs rather than eight pixels at a time.
+    if (image.width() < 64) {
+        const int copies = (64 + image.width() - 1) / image.width();
+        QImage wide(image.width() * copies, image.height(), image.format());
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            auto *to = reinterpret_cast<QRgb *>(wide.scanLine(y));
+            for (int c = 0; c < copies; ++c)
+                std::copy(from, from + image.width(), to + c * image.width());
+        }
+        image = wide;
+    }
+    m_tile.image = image;
+    return m_tile;
+}
+
 void RasterDC::drawPolyline(std::span<const QPoint> points)
 {
     if (!m_painter.isActive() || pen().isNull() || points.size() < 2)
         return;
+    if (strokesWide()) {
+        beginWideStroke();
+        m_stroker.addFigure(points, false);
+        paintStroke();
+        return;
+    }
     applyStroke();
     m_painter.drawPolyline(points.data(), static_cast<int>(points.size()));
 }
@@ -175,14 +367,39 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
 {
     if (!m_painter.isActive())
         return;
+    const bool doFill = fills(op) && !brush().isNull();
+    const bool doStroke = strokes(op) && !pen().isNull();
+    if (m_target) {
+        if (doFill) {
+            m_filler.begin(QRect(QPoint(0, 0), m_size));
+            size_t at = 0;
+            for (int c : counts) {
+                m_filler.addFigure(points.subspan(at, static_cast<size_t>(c)));
+                at += static_cast<size_t>(c);
+            }
+            paintFill(fillMode());
+        }
+        if (doStroke && strokesWide()) {
+            beginWideStroke();
+            size_t at = 0;
+            for (int c : counts) {
+                m_stroker.addFigure(points.subspan(at, static_cast<size_t>(c)), true);
+                at += static_cast<size_t>(c);
+            }
+            paintStroke();
+            return;
+        }
+    }
     const Qt::FillRule rule = fillMode() == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+    const bool vectorFill = doFill && !m_target;
     if (counts.size() == 1) {
         const int n = counts[0];
-        if (fills(op) && !brush().isNull()) {
+        if (vectorFill) {
             if (needsTexturedFill()) {
                 m_painterPath.clear();
                 m_painterPath.setFillRule(rule);
-                m_painterPath.addPolygon(QPolygonF(QPolygon(QList<QPoint>(points.begin(), points.begin() + n))));
+                m_painterPath.addPolygon(
+                    QPolygonF(QPolygon(QList<QPoint>(points.begin(), points.begin() + n))));
                 m_painterPath.closeSubpath();
                 fillTextured(m_painterPath);
             } else {
@@ -190,12 +407,14 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
                 m_painter.drawPolygon(points.data(), n, rule);
             }
         }
-        if (strokes(op) && !pen().isNull()) {
+        if (doStroke) {
             applyStroke();
             m_painter.drawPolygon(points.data(), n, rule);
         }
         return;
     }
+    if (!vectorFill && !doStroke)
+        return;
     m_painterPath.clear();
     m_painterPath.setFillRule(rule);
     size_t at = 0;
@@ -206,7 +425,7 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
         m_painterPath.closeSubpath();
         at += static_cast<size_t>(c);
     }
-    if (fills(op) && !brush().isNull()) {
+    if (vectorFill) {
         if (needsTexturedFill()) {
             fillTextured(m_painterPath);
         } else {
@@ -214,7 +433,7 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
             m_painter.drawPath(m_painterPath);
         }
     }
-    if (strokes(op) && !pen().isNull()) {
+    if (doStroke) {
         applyStroke();
         m_painter.drawPath(m_painterPath);
     }
@@ -274,8 +493,31 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
     const bool doStroke = strokes(op) && !pen().isNull();
     if (!doFill && !doStroke)
         return;
+    if (m_target) {
+        if (doFill) {
+            // Flattened as finely as regions flatten, so a fill covers its path's region.
+            flattenPath(path, m_flat, kRegionFlatness);
+            m_filler.begin(QRect(QPoint(0, 0), m_size));
+            for (const FlatFigure &f : m_flat.figures)
+                m_filler.addFigure(std::span<const QPointF>(m_flat.points)
+                                       .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)));
+            paintFill(fillMode());
+        }
+        if (doStroke && strokesWide()) {
+            flattenPath(path, m_flat);
+            beginWideStroke();
+            for (const FlatFigure &f : m_flat.figures)
+                m_stroker.addFigure(std::span<const QPointF>(m_flat.points)
+                                        .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)),
+                    f.closed);
+            paintStroke();
+            return;
+        }
+        if (!doStroke)
+            return;
+    }
     buildPainterPath(path);
-    if (doFill) {
+    if (doFill && !m_target) {
         if (needsTexturedFill()) {
             fillTextured(m_painterPath);
         } else {

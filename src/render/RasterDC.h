@@ -1,6 +1,8 @@
 #pragma once
 
 #include "render/DeviceContext.h"
+#include "render/PolygonFill.h"
+#include "render/WideStroke.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -61,6 +63,26 @@ private:
     void buildPainterPath(const PathData &path);
     bool needsTexturedFill() const;
     void fillTextured(const QPainterPath &shape);
+    // Pens wider than a pixel on an image are rasterised by WideStroker rather than QPainter's
+    // stroker (which builds an outline with curved joins and caps for every figure).
+    bool strokesWide() const;
+    void beginWideStroke();
+    void paintStroke();
+    // Fills on an image are scan-converted here into spans, painted once each.
+    void paintFill(FillMode mode);
+    // Whether spans can be written as pixels rather than painted: the copy mode on a 32-bit image.
+    bool writesDirectly() const;
+    struct FillTile
+    {
+        QImage image; // RGB32 or ARGB32_Premultiplied
+        QPoint origin; // device point of the tile's top-left pixel
+        bool opaque = false; // every pixel opaque
+        bool direct = false; // every pixel opaque or clear, so copying equals painting
+    };
+    const FillTile &fillTile();
+    void fillSpansSolid(const std::vector<PixelSpan> &spans, QRgb colour);
+    void fillSpansTiled(const std::vector<PixelSpan> &spans, const FillTile &tile);
+    void paintSpans(const std::vector<PixelSpan> &spans, const QBrush &brush);
 
     QImage m_own;
     QImage *m_target = nullptr; // null on a vector device
@@ -74,6 +96,12 @@ private:
     bool m_penDirty = true;
     bool m_brushDirty = true;
     QPainterPath m_painterPath; // reused for every path
+    WideStroker m_stroker;
+    PolygonRasterizer m_filler;
+    FillTile m_tile;
+    bool m_tileDirty = true;
+    FlatPath m_flat;
+    std::vector<QRect> m_rects;
 };
 
 } // namespace render

@@ -1,0 +1,241 @@
+#include "render/WideStroke.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace render {
+
+namespace {
+
+    // Aliased fills sample a pixel a hair above and left of its centre; strokes follow the same
+    // rule so a stroke and a fill of the same edge meet without a gap or an extra row.
+    constexpr double kSampleBias = 1.0 / 64;
+
+    // ceil and floor into [lo, hi], without the library calls (the values are clamped first, so
+    // truncation is defined).
+    int ceilWithin(double v, int lo, int hi)
+    {
+        v = std::clamp(v, double(lo), double(hi));
+        const int i = static_cast<int>(v);
+        return i + (i < v);
+    }
+    int floorWithin(double v, int lo, int hi)
+    {
+        v = std::clamp(v, double(lo), double(hi));
+        const int i = static_cast<int>(v);
+        return i - (i > v);
+    }
+
+} // namespace
+
+void WideStroker::begin(int width, std::span<const int> dashes, const QRect &clip)
+{
+    m_radius = std::max(width, 1) / 2.0;
+    m_dashes.assign(dashes.begin(), dashes.end());
+    // A pattern must advance: with no positive length at all the pen draws solid.
+    if (std::none_of(m_dashes.begin(), m_dashes.end(), [](int d) { return d > 0; }))
+        m_dashes.clear();
+    else if (m_dashes.size() % 2 == 1)
+        m_dashes.insert(m_dashes.end(), dashes.begin(), dashes.end());
+    m_clipLeft = clip.left();
+    m_clipTop = clip.top();
+    m_clipRight = clip.right();
+    m_clipBottom = clip.bottom();
+    m_rowMin = std::numeric_limits<int>::max();
+    m_rowMax = std::numeric_limits<int>::min();
+    m_raw.clear();
+}
+
+void WideStroker::addFigure(std::span<const QPointF> points, bool closed)
+{
+    m_points.clear();
+    for (const QPointF &p : points)
+        m_points.emplace_back(p.x() + kSampleBias, p.y() + kSampleBias);
+    addFigurePoints(closed);
+}
+
+void WideStroker::addFigure(std::span<const QPoint> points, bool closed)
+{
+    m_points.clear();
+    for (const QPoint &p : points)
+        m_points.emplace_back(p.x() + kSampleBias, p.y() + kSampleBias);
+    addFigurePoints(closed);
+}
+
+void WideStroker::addFigurePoints(bool closed)
+{
+    if (m_points.empty())
+        return;
+    // Every figure starts its dash pattern afresh.
+    m_dashIndex = 0;
+    m_dashLeft = m_dashes.empty() ? 0 : m_dashes[0];
+    m_continuing = false;
+    if (m_points.size() == 1) {
+        addSegment(m_points[0], m_points[0]);
+        return;
+    }
+    for (size_t i = 0; i + 1 < m_points.size(); ++i)
+        addSegment(m_points[i], m_points[i + 1]);
+    if (closed && m_points.front() != m_points.back())
+        addSegment(m_points.back(), m_points.front());
+}
+
+void WideStroker::addSegment(QPointF a, QPointF b)
+{
+    if (m_dashes.empty()) {
+        // A joint's disc is the end disc of the segment before it.
+        addCapsule(a, b, !m_continuing);
+        m_continuing = true;
+        return;
+    }
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    double at = 0;
+    // Walk the pattern along the segment; the pen is down on even entries.
+    for (;;) {
+        while (m_dashLeft <= 0) {
+            m_dashIndex = (m_dashIndex + 1) % m_dashes.size();
+            m_dashLeft = m_dashes[m_dashIndex];
+        }
+        const bool down = m_dashIndex % 2 == 0;
+        const double step = std::min(m_dashLeft, length - at);
+        if (down && (step > 0 || length == 0)) {
+            const double t0 = length > 0 ? at / length : 0, t1 = length > 0 ? (at + step) / length : 0;
+            addCapsule(a + (b - a) * t0, a + (b - a) * t1, !(m_continuing && at == 0));
+        }
+        at += step;
+        m_dashLeft -= step;
+        m_continuing = down && m_dashLeft > 0;
+        if (at >= length)
+            return;
+    }
+}
+
+// The pixels whose sample points lie within the radius of segment a-b: per row, the union of
+// the two end discs and the band along the segment, which is one interval as the shape is convex.
+void WideStroker::addCapsule(QPointF a, QPointF b, bool startDisc)
+{
+    const double r = m_radius, r2 = r * r;
+    const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+    const double dx = bx - ax, dy = by - ay;
+    const double length2 = dx * dx + dy * dy;
+    const int rowFirst
+        = ceilWithin(std::min(ay, by) - r - 0.5, m_clipTop, m_clipBottom + 1);
+    const int rowLast
+        = floorWithin(std::max(ay, by) + r - 0.5, m_clipTop - 1, m_clipBottom);
+    if (rowFirst > rowLast || std::max(ax, bx) + r < m_clipLeft
+        || std::min(ax, bx) - r > m_clipRight + 1)
+        return;
+    // The band is bounded by two lines across the segment (through a and b) and two along it
+    // (at distance r). On row yc each bound is x = x0 + slope * yc, found once here:
+    //   across: (x - ax) dx + (yc - ay) dy = 0 (or = |d|^2 through b);
+    //   along:  dx (yc - ay) - dy (x - ax) = -/+ r |d|.
+    const bool band = length2 > 0;
+    const bool vertical = dx == 0, horizontal = dy == 0;
+    double acrossSlope = 0, acrossA = 0, acrossB = 0, alongSlope = 0, alongLo = 0, alongHi = 0;
+    if (band) {
+        const double reach = r * std::sqrt(length2);
+        if (!vertical) {
+            acrossSlope = -dy / dx;
+            acrossA = ax + ay * dy / dx;
+            acrossB = acrossA + length2 / dx;
+        }
+        if (!horizontal) {
+            alongSlope = dx / dy;
+            alongLo = ax - ay * dx / dy - reach / dy;
+            alongHi = ax - ay * dx / dy + reach / dy;
+        }
+    }
+    const double yLo = std::min(ay, by), yHi = std::max(ay, by);
+    for (int y = rowFirst; y <= rowLast; ++y) {
+        const double yc = y + 0.5;
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        auto disc = [&](double cx, double cy) {
+            const double h2 = r2 - (yc - cy) * (yc - cy);
+            if (h2 >= 0) {
+                const double h = std::sqrt(h2);
+                lo = std::min(lo, cx - h);
+                hi = std::max(hi, cx + h);
+            }
+        };
+        if ((startDisc || !band) && yc - ay <= r && ay - yc <= r)
+            disc(ax, ay);
+        if (band) {
+            if (yc - by <= r && by - yc <= r)
+                disc(bx, by);
+            double l = -std::numeric_limits<double>::infinity(), h = -l;
+            if (vertical) {
+                // Across bounds are rows: the band is the column ax +/- r between the ends.
+                if (yc < yLo || yc > yHi)
+                    l = 1, h = 0;
+                else
+                    l = ax - r, h = ax + r;
+            } else if (horizontal) {
+                if (std::abs(yc - ay) > r)
+                    l = 1, h = 0;
+                else
+                    l = std::min(acrossA, acrossB), h = std::max(acrossA, acrossB);
+            } else {
+                const double c0 = acrossA + acrossSlope * yc, c1 = acrossB + acrossSlope * yc;
+                const double g0 = alongLo + alongSlope * yc, g1 = alongHi + alongSlope * yc;
+                l = std::max(std::min(c0, c1), std::min(g0, g1));
+                h = std::min(std::max(c0, c1), std::max(g0, g1));
+            }
+            if (l <= h) {
+                lo = std::min(lo, l);
+                hi = std::max(hi, h);
+            }
+        }
+        if (lo > hi)
+            continue;
+        // Pixel x is in when its centre x + 0.5 is within [lo, hi].
+        const int x0 = ceilWithin(lo - 0.5, m_clipLeft, m_clipRight + 1);
+        const int x1 = floorWithin(hi - 0.5, m_clipLeft - 1, m_clipRight);
+        if (x0 > x1)
+            continue;
+        m_raw.push_back({ y, x0, x1 + 1 });
+        m_rowMin = std::min(m_rowMin, y);
+        m_rowMax = std::max(m_rowMax, y);
+    }
+}
+
+const std::vector<PixelSpan> &WideStroker::finish()
+{
+    m_merged.clear();
+    if (m_raw.empty())
+        return m_merged;
+    // Bucket the spans by row (counting sort), then order and merge each row's few spans.
+    const size_t rows = static_cast<size_t>(m_rowMax - m_rowMin + 1);
+    m_rowStart.assign(rows + 1, 0);
+    for (const PixelSpan &s : m_raw)
+        ++m_rowStart[static_cast<size_t>(s.y - m_rowMin) + 1];
+    for (size_t i = 1; i <= rows; ++i)
+        m_rowStart[i] += m_rowStart[i - 1];
+    m_sorted.resize(m_raw.size());
+    for (const PixelSpan &s : m_raw)
+        m_sorted[static_cast<size_t>(m_rowStart[static_cast<size_t>(s.y - m_rowMin)]++)] = s;
+    // m_rowStart[i] now holds the end of row i, which is where row i + 1 begins.
+    size_t begin = 0;
+    for (size_t row = 0; row < rows; ++row) {
+        const size_t end = static_cast<size_t>(m_rowStart[row]);
+        if (begin == end)
+            continue;
+        auto first = m_sorted.begin() + static_cast<std::ptrdiff_t>(begin);
+        auto last = m_sorted.begin() + static_cast<std::ptrdiff_t>(end);
+        std::sort(first, last, [](const PixelSpan &a, const PixelSpan &b) { return a.x0 < b.x0; });
+        PixelSpan current = *first;
+        for (auto it = first + 1; it != last; ++it) {
+            if (it->x0 <= current.x1) {
+                current.x1 = std::max(current.x1, it->x1);
+            } else {
+                m_merged.push_back(current);
+                current = *it;
+            }
+        }
+        m_merged.push_back(current);
+        begin = end;
+    }
+    return m_merged;
+}
+
+} // namespace render

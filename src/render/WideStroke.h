@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointF>
+#include <QRect>
+#include <span>
+#include <vector>
+
+namespace render {
+
+// One run of pixels on a row: x0 .. x1 - 1 of row y.
+struct PixelSpan
+{
+    int y = 0;
+    int x0 = 0;
+    int x1 = 0;
+};
+
+// Rasterises pens wider than one pixel with round ends and round joins, without antialiasing:
+// the stroke of a polyline is the set of pixels whose sample point lies within width/2 of one of
+// its segments (each segment a capsule, so joins and ends come out as discs). Dashed pens are cut
+// into their "on" pieces first, with the pattern in pixels, restarting at each figure.
+//
+// The result is a list of disjoint spans, one or more per row and sorted, so every pixel of the
+// stroke is painted exactly once: drawing them in a mix mode such as "not" inverts overlapping
+// segments once, as a filled outline would. Buffers are kept between strokes, so stroking
+// allocates nothing once they have grown.
+class WideStroker
+{
+public:
+    // Starts a stroke of the given width (>= 1) and dash pattern (on, off, ... in pixels; empty
+    // for a solid pen) whose pixels are kept within `clip`.
+    void begin(int width, std::span<const int> dashes, const QRect &clip);
+    // Adds a figure: points in device pixels, open or closed (the closing segment is stroked).
+    void addFigure(std::span<const QPointF> points, bool closed);
+    void addFigure(std::span<const QPoint> points, bool closed);
+    // The stroke's spans, merged per row; valid until the next begin().
+    const std::vector<PixelSpan> &finish();
+
+private:
+    void addSegment(QPointF a, QPointF b);
+    // `startDisc` false leaves out the disc at a, when the piece before already ends there.
+    void addCapsule(QPointF a, QPointF b, bool startDisc);
+    void addFigurePoints(bool closed);
+
+    double m_radius = 0.5;
+    std::vector<int> m_dashes;
+    size_t m_dashIndex = 0;
+    double m_dashLeft = 0;
+    bool m_continuing = false; // the last piece ended where the next one starts, pen down
+    int m_clipLeft = 0, m_clipTop = 0, m_clipRight = -1, m_clipBottom = -1; // inclusive
+    int m_rowMin = 0, m_rowMax = -1;
+    std::vector<QPointF> m_points;
+    std::vector<PixelSpan> m_raw;
+    std::vector<PixelSpan> m_sorted;
+    std::vector<PixelSpan> m_merged;
+    std::vector<int> m_rowStart;
+};
+
+} // namespace render
