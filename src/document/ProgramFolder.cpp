@@ -26,7 +26,26 @@ void copyTree(const QString &from, const QString &to)
 
 } // namespace
 
+namespace {
+QString findPath();
+} // namespace
+
 QString path()
+{
+    // Drawing asks for pattern files on every repaint; the folder is found once (again only
+    // if TESSARY_HOME changes, as it may between tests).
+    static QString cachedFor, cached;
+    const QString home = qEnvironmentVariable("TESSARY_HOME");
+    if (cached.isEmpty() || home != cachedFor) {
+        cached = findPath();
+        cachedFor = home;
+    }
+    return cached;
+}
+
+namespace {
+
+QString findPath()
 {
     const QString home = qEnvironmentVariable("TESSARY_HOME");
     if (!home.isEmpty())
@@ -42,6 +61,8 @@ QString path()
     }
     return user;
 }
+
+} // namespace
 
 QString subFolder(const QString &name) { return path() + "/" + name; }
 

@@ -36,6 +36,22 @@ bool clsBackBuffer::SnapShot(DeviceContext &inDC, int32_t inX, int32_t inY)
 bool clsBackBuffer::CreateSnapshop(
     DeviceContext &inDC, int32_t inX, int32_t inY, int32_t inWidth, int32_t inHeight)
 {
+    // Every object that blends takes a snapshot: an area wholly on an RGB32 surface is copied
+    // as it stands, the pixels a black buffer with the area copied into it would hold.
+    const QImage *source = inDC.pixels();
+    if (source && inWidth > 0 && inHeight > 0 && source->format() == QImage::Format_RGB32) {
+        const QRect area(inDC.toDevice(QPoint(inX, inY)), QSize(inWidth, inHeight));
+        if (source->rect().contains(area)) {
+            ReleaseBuffer();
+            auto dc = std::make_unique<RasterDC>(source->copy(area));
+            if (dc->image().size() == area.size()) {
+                m_dc = std::move(dc);
+                m_width = inWidth;
+                m_height = inHeight;
+                return true;
+            }
+        }
+    }
     return Create(inWidth, inHeight) && SnapShot(inDC, inX, inY);
 }
 

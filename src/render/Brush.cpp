@@ -38,17 +38,53 @@ Brush Brush::pattern(const QImage &tile, QPoint origin)
     return b;
 }
 
+Brush Brush::shadedPattern(GradientMesh mesh, QSize size, QPoint origin)
+{
+    if (size.isEmpty())
+        return null();
+    Brush b;
+    b.m_kind = Kind::Pattern;
+    b.m_origin = origin;
+    b.m_shaded = std::make_shared<Shaded>(std::move(mesh), size);
+    return b;
+}
+
+QRgb Brush::shadedBackground()
+{
+    static const QRgb black = [] {
+        QImage one(1, 1, QImage::Format_RGB32);
+        one.fill(toQRgb(rgb(0, 0, 0)));
+        return *reinterpret_cast<const QRgb *>(one.constBits());
+    }();
+    return black;
+}
+
+const QImage &Brush::patternImage() const
+{
+    if (!m_shaded)
+        return m_pattern;
+    Shaded &shaded = *m_shaded;
+    std::call_once(shaded.made, [&shaded] {
+        QImage tile(shaded.size, QImage::Format_RGB32);
+        tile.fill(toQRgb(rgb(0, 0, 0)));
+        shadeGradient(tile, QPoint(0, 0), shaded.mesh);
+        shaded.tile = std::move(tile);
+    });
+    return shaded.tile;
+}
+
 QImage Brush::patternFromOrigin() const
 {
-    if (m_origin.isNull() || m_pattern.isNull())
-        return m_pattern;
-    const int w = m_pattern.width(), h = m_pattern.height();
+    const QImage &pattern = patternImage();
+    if (m_origin.isNull() || pattern.isNull())
+        return pattern;
+    const int w = pattern.width(), h = pattern.height();
     // Shift the tile so that its pixel at the origin lands on (0, 0) of a tile of the same size.
-    QImage shifted(m_pattern.size(), m_pattern.format());
+    QImage shifted(pattern.size(), pattern.format());
     const int ox = ((m_origin.x() % w) + w) % w, oy = ((m_origin.y() % h) + h) % h;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            shifted.setPixel(x, y, m_pattern.pixel((x - ox + w) % w, (y - oy + h) % h));
+            shifted.setPixel(x, y, pattern.pixel((x - ox + w) % w, (y - oy + h) % h));
     return shifted;
 }
 
@@ -71,6 +107,8 @@ bool Brush::operator==(const Brush &other) const
     case Kind::Hatch:
         return m_color == other.m_color && m_hatch == other.m_hatch;
     case Kind::Pattern:
+        if (m_shaded || other.m_shaded)
+            return m_shaded == other.m_shaded && m_origin == other.m_origin;
         return m_pattern.cacheKey() == other.m_pattern.cacheKey() && m_origin == other.m_origin;
     }
     return false;

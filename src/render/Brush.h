@@ -1,9 +1,12 @@
 #pragma once
 
 #include "render/Color.h"
+#include "render/GradientMesh.h"
 
 #include <QImage>
 #include <QPoint>
+#include <memory>
+#include <mutex>
 
 namespace render {
 
@@ -34,13 +37,22 @@ public:
     // Tiles the image with its top-left pixel at device point `origin`: the same fill as a
     // pattern as large as the area from (0, 0) to the tile's far corner, without that area.
     static Brush pattern(const QImage &tile, QPoint origin);
+    // A pattern whose tile is `mesh` shaded over a black image of `size` (mesh coordinates are
+    // the tile's), placed at `origin`. The tile is made only when someone asks for the image:
+    // surfaces over images shade just the pixels a fill covers (see shadedMesh()).
+    static Brush shadedPattern(GradientMesh mesh, QSize size, QPoint origin);
     static Brush null();
 
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::Null; }
     Color color() const { return m_color; }
     HatchStyle hatchStyle() const { return m_hatch; }
-    const QImage &patternImage() const { return m_pattern; }
+    const QImage &patternImage() const;
+    // The mesh of a shaded pattern, else null.
+    const GradientMesh *shadedMesh() const { return m_shaded ? &m_shaded->mesh : nullptr; }
+    QSize patternSize() const { return m_shaded ? m_shaded->size : m_pattern.size(); }
+    // The colour of the tile where no primitive of a shaded pattern paints.
+    static QRgb shadedBackground();
     QPoint patternOrigin() const { return m_origin; }
     // The pattern as one tile that starts at the device origin (what formats without a brush
     // origin need).
@@ -52,8 +64,20 @@ private:
     Kind m_kind = Kind::Solid;
     Color m_color = rgb(255, 255, 255);
     HatchStyle m_hatch = HatchStyle::Horizontal;
+    struct Shaded
+    {
+        Shaded(GradientMesh m, QSize s)
+            : mesh(std::move(m))
+            , size(s)
+        { }
+        GradientMesh mesh;
+        QSize size;
+        std::once_flag made; // copies of a brush share one tile, made on first use
+        QImage tile;
+    };
     QImage m_pattern;
     QPoint m_origin;
+    std::shared_ptr<Shaded> m_shaded;
 };
 
 // Row bits of GDI's 8x8 hatch tiles, most significant bit = leftmost pixel.

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace render {
 
 namespace {
@@ -23,42 +27,6 @@ namespace {
         return qRgb(byte(r), byte(g), byte(b));
     }
 
-    void shadeRect(
-        QImage &target, QPoint origin, const TriVertex &a, const TriVertex &b, bool horizontal)
-    {
-        const int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
-        const int y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-        // The colour follows the vertex: a rectangle given right-to-left shades right-to-left.
-        const bool reversed = horizontal ? a.x > b.x : a.y > b.y;
-        const Channels first = channelsOf(reversed ? b : a), last = channelsOf(reversed ? a : b);
-        const QRect clip = QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1))
-                               .intersected(target.rect().translated(origin));
-        if (clip.isEmpty())
-            return;
-        const int steps = std::max((horizontal ? x1 - x0 : y1 - y0) - 1, 1);
-        auto colourAt = [&](int i) {
-            const double t = static_cast<double>(i) / steps;
-            return toPixel(first.r + (last.r - first.r) * t, first.g + (last.g - first.g) * t,
-                first.b + (last.b - first.b) * t);
-        };
-        if (horizontal) {
-            // Every row is the same: shade one and copy it down.
-            auto *firstLine = reinterpret_cast<QRgb *>(target.scanLine(clip.top() - origin.y()))
-                - origin.x();
-            for (int x = clip.left(); x <= clip.right(); ++x)
-                firstLine[x] = colourAt(x - x0);
-            for (int y = clip.top() + 1; y <= clip.bottom(); ++y) {
-                auto *line = reinterpret_cast<QRgb *>(target.scanLine(y - origin.y())) - origin.x();
-                std::copy(firstLine + clip.left(), firstLine + clip.right() + 1, line + clip.left());
-            }
-            return;
-        }
-        for (int y = clip.top(); y <= clip.bottom(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(target.scanLine(y - origin.y())) - origin.x();
-            std::fill(line + clip.left(), line + clip.right() + 1, colourAt(y - y0));
-        }
-    }
-
     // The x range of a row where the weight k * x + c stays within [lo, hi], narrowed into
     // [from, to]; false when the row misses it.
     bool clampToWeight(double k, double c, double lo, double hi, double &from, double &to)
@@ -69,69 +37,6 @@ namespace {
         from = std::max(from, std::min(a, b));
         to = std::min(to, std::max(a, b));
         return from <= to;
-    }
-
-    void shadeTriangle(QImage &target, QPoint origin, const TriVertex &v1, const TriVertex &v2,
-        const TriVertex &v3)
-    {
-        const double x1 = v1.x, y1 = v1.y, x2 = v2.x, y2 = v2.y, x3 = v3.x, y3 = v3.y;
-        const double area = (x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1);
-        if (area == 0)
-            return;
-        const QRect box
-            = QRect(QPoint(std::min({ v1.x, v2.x, v3.x }), std::min({ v1.y, v2.y, v3.y })),
-                QPoint(std::max({ v1.x, v2.x, v3.x }), std::max({ v1.y, v2.y, v3.y })))
-                  .intersected(target.rect().translated(origin));
-        if (box.isEmpty())
-            return;
-        const Channels c1 = channelsOf(v1), c2 = channelsOf(v2), c3 = channelsOf(v3);
-        // The barycentric weights of vertices 2 and 3 are linear in x and y: w = a x + b y + c.
-        const double a2 = (y3 - y1) / area, b2 = -(x3 - x1) / area, k2 = -a2 * x1 - b2 * y1;
-        const double a3 = -(y2 - y1) / area, b3 = (x2 - x1) / area, k3 = -a3 * x1 - b3 * y1;
-        // So is each channel: c1 + (c2 - c1) w2 + (c3 - c1) w3.
-        auto plane = [&](double q1, double q2, double q3, double &a, double &b, double &k) {
-            a = (q2 - q1) * a2 + (q3 - q1) * a3;
-            b = (q2 - q1) * b2 + (q3 - q1) * b3;
-            k = q1 + (q2 - q1) * k2 + (q3 - q1) * k3;
-        };
-        double ar, br, kr, ag, bg, kg, ab, bb, kb;
-        plane(c1.r, c2.r, c3.r, ar, br, kr);
-        plane(c1.g, c2.g, c3.g, ag, bg, kg);
-        plane(c1.b, c2.b, c3.b, ab, bb, kb);
-        constexpr double eps = 1e-9;
-        // Coverage is decided at pixel centres, colour taken at the pixel's own coordinate.
-        auto inside = [&](int x, double yc) {
-            const double xc = x + 0.5;
-            const double w2 = a2 * xc + b2 * yc + k2, w3 = a3 * xc + b3 * yc + k3;
-            return !(w2 < -eps || w3 < -eps || w2 + w3 > 1 + eps);
-        };
-        for (int y = box.top(); y <= box.bottom(); ++y) {
-            const double yc = y + 0.5;
-            // The row's run inside the triangle, solved from the three weights and then settled
-            // by the per-pixel test itself at its ends, so rounding in the solution cannot move
-            // an edge.
-            double from = box.left() + 0.5, to = box.right() + 0.5;
-            if (!clampToWeight(a2, b2 * yc + k2, -eps, 2, from, to)
-                || !clampToWeight(a3, b3 * yc + k3, -eps, 2, from, to)
-                || !clampToWeight(a2 + a3, (b2 + b3) * yc + k2 + k3, -2, 1 + eps, from, to))
-                continue;
-            int left = std::max(box.left(), static_cast<int>(std::ceil(from - 0.5)));
-            int right = std::min(box.right(), static_cast<int>(std::floor(to - 0.5)));
-            while (left > box.left() && inside(left - 1, yc))
-                --left;
-            while (left <= right && !inside(left, yc))
-                ++left;
-            while (right < box.right() && inside(right + 1, yc))
-                ++right;
-            while (right >= left && !inside(right, yc))
-                --right;
-            if (left > right)
-                continue;
-            auto *line = reinterpret_cast<QRgb *>(target.scanLine(y - origin.y())) - origin.x();
-            const double rr = br * y, rg = bg * y, rb = bb * y;
-            for (int x = left; x <= right; ++x)
-                line[x] = toPixel(ar * x + rr + kr, ag * x + rg + kg, ab * x + rb + kb);
-        }
     }
 
 } // namespace
@@ -155,18 +60,154 @@ QRect GradientMesh::boundingRect() const
     return box;
 }
 
+GradientShader::GradientShader(const GradientMesh &mesh)
+{
+    m_bounds = mesh.boundingRect();
+    if (mesh.mode == GradientMode::Triangle) {
+        m_triangles.reserve(mesh.triangles.size());
+        for (const GradientTriangle &tri : mesh.triangles) {
+            const TriVertex &v1 = mesh.vertices[tri.vertex1], &v2 = mesh.vertices[tri.vertex2],
+                            &v3 = mesh.vertices[tri.vertex3];
+            const double x1 = v1.x, y1 = v1.y, x2 = v2.x, y2 = v2.y, x3 = v3.x, y3 = v3.y;
+            const double area = (x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1);
+            if (area == 0)
+                continue;
+            Triangle t;
+            t.box = QRect(QPoint(std::min({ v1.x, v2.x, v3.x }), std::min({ v1.y, v2.y, v3.y })),
+                QPoint(std::max({ v1.x, v2.x, v3.x }), std::max({ v1.y, v2.y, v3.y })));
+            const Channels c1 = channelsOf(v1), c2 = channelsOf(v2), c3 = channelsOf(v3);
+            // The barycentric weights of vertices 2 and 3 are linear in x and y: w = a x + b y + c.
+            t.a2 = (y3 - y1) / area, t.b2 = -(x3 - x1) / area, t.k2 = -t.a2 * x1 - t.b2 * y1;
+            t.a3 = -(y2 - y1) / area, t.b3 = (x2 - x1) / area, t.k3 = -t.a3 * x1 - t.b3 * y1;
+            // So is each channel: c1 + (c2 - c1) w2 + (c3 - c1) w3.
+            auto plane = [&](double q1, double q2, double q3, double &a, double &b, double &k) {
+                a = (q2 - q1) * t.a2 + (q3 - q1) * t.a3;
+                b = (q2 - q1) * t.b2 + (q3 - q1) * t.b3;
+                k = q1 + (q2 - q1) * t.k2 + (q3 - q1) * t.k3;
+            };
+            plane(c1.r, c2.r, c3.r, t.ar, t.br, t.kr);
+            plane(c1.g, c2.g, c3.g, t.ag, t.bg, t.kg);
+            plane(c1.b, c2.b, c3.b, t.ab, t.bb, t.kb);
+            m_triangles.push_back(t);
+        }
+        return;
+    }
+    m_rects.reserve(mesh.rects.size());
+    const bool horizontal = mesh.mode == GradientMode::RectH;
+    for (const GradientRect &rect : mesh.rects) {
+        const TriVertex &a = mesh.vertices[rect.upperLeft], &b = mesh.vertices[rect.lowerRight];
+        Rect r;
+        r.x0 = std::min(a.x, b.x), r.x1 = std::max(a.x, b.x);
+        r.y0 = std::min(a.y, b.y), r.y1 = std::max(a.y, b.y);
+        r.horizontal = horizontal;
+        // The colour follows the vertex: a rectangle given right-to-left shades right-to-left.
+        const bool reversed = horizontal ? a.x > b.x : a.y > b.y;
+        const Channels first = channelsOf(reversed ? b : a), last = channelsOf(reversed ? a : b);
+        r.r = first.r, r.g = first.g, r.b = first.b;
+        r.dr = last.r - first.r, r.dg = last.g - first.g, r.db = last.b - first.b;
+        r.steps = std::max((horizontal ? r.x1 - r.x0 : r.y1 - r.y0) - 1, 1);
+        m_rects.push_back(r);
+    }
+}
+
+void GradientShader::shadeRow(QRgb *line, int y, int left, int right) const
+{
+    // Primitives are laid in order, so where they share pixels the later one wins.
+    for (const Rect &r : m_rects)
+        shadeRect(r, line, y, left, right);
+    for (const Triangle &t : m_triangles)
+        shadeTriangle(t, line, y, left, right);
+}
+
+void GradientShader::shadeRect(const Rect &r, QRgb *line, int y, int left, int right) const
+{
+    if (y < r.y0 || y >= r.y1)
+        return;
+    const int from = std::max(left, r.x0), to = std::min(right, r.x1 - 1);
+    if (from > to)
+        return;
+    auto colourAt = [&](int i) {
+        const double t = static_cast<double>(i) / r.steps;
+        return toPixel(r.r + r.dr * t, r.g + r.dg * t, r.b + r.db * t);
+    };
+    if (r.horizontal) {
+        for (int x = from; x <= to; ++x)
+            line[x] = colourAt(x - r.x0);
+        return;
+    }
+    std::fill(line + from, line + to + 1, colourAt(y - r.y0));
+}
+
+void GradientShader::shadeTriangle(const Triangle &t, QRgb *line, int y, int left, int right) const
+{
+    if (y < t.box.top() || y > t.box.bottom())
+        return;
+    const int boxLeft = std::max(left, t.box.left()), boxRight = std::min(right, t.box.right());
+    if (boxLeft > boxRight)
+        return;
+    constexpr double eps = 1e-9;
+    const double yc = y + 0.5;
+    // Coverage is decided at pixel centres, colour taken at the pixel's own coordinate.
+    auto inside = [&](int x) {
+        const double xc = x + 0.5;
+        const double w2 = t.a2 * xc + t.b2 * yc + t.k2, w3 = t.a3 * xc + t.b3 * yc + t.k3;
+        return !(w2 < -eps || w3 < -eps || w2 + w3 > 1 + eps);
+    };
+    // The row's run inside the triangle, solved from the three weights and then settled by the
+    // per-pixel test itself at its ends, so rounding in the solution cannot move an edge. Each
+    // test is monotonic along the row, so the run is one interval whatever part is asked for.
+    double from = boxLeft + 0.5, to = boxRight + 0.5;
+    if (!clampToWeight(t.a2, t.b2 * yc + t.k2, -eps, 2, from, to)
+        || !clampToWeight(t.a3, t.b3 * yc + t.k3, -eps, 2, from, to)
+        || !clampToWeight(t.a2 + t.a3, (t.b2 + t.b3) * yc + t.k2 + t.k3, -2, 1 + eps, from, to))
+        return;
+    int first = std::max(boxLeft, static_cast<int>(std::ceil(from - 0.5)));
+    int last = std::min(boxRight, static_cast<int>(std::floor(to - 0.5)));
+    while (first > boxLeft && inside(first - 1))
+        --first;
+    while (first <= last && !inside(first))
+        ++first;
+    while (last < boxRight && inside(last + 1))
+        ++last;
+    while (last >= first && !inside(last))
+        --last;
+    const double rr = t.br * y, rg = t.bg * y, rb = t.bb * y;
+    int x = first;
+#if defined(__SSE2__)
+    // Two pixels at a time, with the very operations of the plain loop below (no fused
+    // multiply-add on this target), so both give the same bits.
+    const __m128d ar = _mm_set1_pd(t.ar), ag = _mm_set1_pd(t.ag), ab = _mm_set1_pd(t.ab);
+    const __m128d vr = _mm_set1_pd(rr), vg = _mm_set1_pd(rg), vb = _mm_set1_pd(rb);
+    const __m128d kr = _mm_set1_pd(t.kr), kg = _mm_set1_pd(t.kg), kb = _mm_set1_pd(t.kb);
+    const __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(65535.0);
+    auto byte = [&](__m128d c) {
+        return _mm_srli_epi32(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(c, zero), top)), 8);
+    };
+    for (; x + 1 <= last; x += 2) {
+        const __m128d xs = _mm_set_pd(double(x + 1), double(x));
+        const __m128i r = byte(_mm_add_pd(_mm_add_pd(_mm_mul_pd(ar, xs), vr), kr));
+        const __m128i g = byte(_mm_add_pd(_mm_add_pd(_mm_mul_pd(ag, xs), vg), kg));
+        const __m128i b = byte(_mm_add_pd(_mm_add_pd(_mm_mul_pd(ab, xs), vb), kb));
+        const __m128i px = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)),
+            _mm_or_si128(b, _mm_set1_epi32(static_cast<int>(0xff000000u))));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(line + x), px);
+    }
+#endif
+    for (; x <= last; ++x)
+        line[x] = toPixel(t.ar * x + rr + t.kr, t.ag * x + rg + t.kg, t.ab * x + rb + t.kb);
+}
+
 void shadeGradient(QImage &target, QPoint origin, const GradientMesh &mesh)
 {
     if (target.depth() != 32)
         return;
-    if (mesh.mode == GradientMode::Triangle) {
-        for (const GradientTriangle &t : mesh.triangles)
-            shadeTriangle(target, origin, mesh.vertices[t.vertex1], mesh.vertices[t.vertex2],
-                mesh.vertices[t.vertex3]);
-    } else {
-        for (const GradientRect &r : mesh.rects)
-            shadeRect(target, origin, mesh.vertices[r.upperLeft], mesh.vertices[r.lowerRight],
-                mesh.mode == GradientMode::RectH);
+    const GradientShader shader(mesh);
+    const QRect area = shader.bounds().intersected(target.rect().translated(origin));
+    if (area.isEmpty())
+        return;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(target.scanLine(y - origin.y())) - origin.x();
+        shader.shadeRow(line, y, area.left(), area.right());
     }
 }
 

@@ -55,4 +55,39 @@ struct GradientMesh
 // on a vertex has that vertex's colour exactly. `target` must be a 32-bit RGB or ARGB image.
 void shadeGradient(QImage &target, QPoint origin, const GradientMesh &mesh);
 
+// The pixels shadeGradient paints, one row piece at a time, so a fill can shade only the pixels
+// it covers instead of a whole image of its box. The per-primitive set-up is done once here.
+class GradientShader
+{
+public:
+    explicit GradientShader(const GradientMesh &mesh);
+    // Paints row y, columns left..right (inclusive), in mesh coordinates, exactly as
+    // shadeGradient would; `line` points at column 0 of that row. Pixels no primitive covers
+    // are left as they are.
+    void shadeRow(QRgb *line, int y, int left, int right) const;
+    // The pixels the mesh can touch.
+    const QRect &bounds() const { return m_bounds; }
+
+private:
+    struct Rect
+    {
+        int x0, x1, y0, y1; // x1, y1 one past
+        bool horizontal;
+        double r, g, b, dr, dg, db; // first colour and the step to the last
+        int steps;
+    };
+    struct Triangle
+    {
+        QRect box;
+        double a2, b2, k2, a3, b3, k3; // barycentric weights of vertices 2 and 3
+        double ar, br, kr, ag, bg, kg, ab, bb, kb; // colour planes
+    };
+    void shadeRect(const Rect &r, QRgb *line, int y, int left, int right) const;
+    void shadeTriangle(const Triangle &t, QRgb *line, int y, int left, int right) const;
+
+    std::vector<Rect> m_rects;
+    std::vector<Triangle> m_triangles;
+    QRect m_bounds;
+};
+
 } // namespace render

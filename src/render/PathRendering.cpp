@@ -108,9 +108,26 @@ Box boundOf(const lmnDraw &o)
     return b;
 }
 
+// Keeps the mesh a gradient call would shade, instead of shading it.
+class MeshCapture final : public DeviceContext
+{
+public:
+    QSize size() const override { return QSize(0, 0); }
+    GradientMesh mesh;
+
+protected:
+    void drawPolyline(std::span<const QPoint>) override { }
+    void drawPolygons(std::span<const QPoint>, std::span<const int>, PaintOp) override { }
+    void drawPath(const PathData &, PaintOp) override { }
+    void drawTextRun(const TextRun &) override { }
+    void drawGradient(const GradientMesh &m) override { mesh = m; }
+    bool drawImageRect(QPoint, const QImage &, const QRect &, uint8_t) override { return false; }
+};
+
 // The gradient brush: the gradient painted over (xmin - 5, ymin - 5)..(xmax, ymax) in a bitmap
 // that, tiled from the device origin, lines up with the object's box. Only the part of that
-// bitmap from the gradient's own corner (or the origin) on is made.
+// bitmap from the gradient's own corner (or the origin) on is described; it is shaded when a
+// surface needs it, and a surface over an image shades only the pixels the fill covers.
 Brush gradientBrush(const lmnDraw &o, const Box &b)
 {
     const int right = px(b.xmax), bottom = px(b.ymax);
@@ -118,10 +135,12 @@ Brush gradientBrush(const lmnDraw &o, const Box &b)
     const int ox = std::max(gx, 0), oy = std::max(gy, 0);
     if (right - ox <= 0 || bottom - oy <= 0)
         return Brush::null();
-    RasterDC tile(QSize(right - ox, bottom - oy), rgb(0, 0, 0));
-    mGradFill::GradientFillBox(tile, gx - ox, gy - oy, right - ox, bottom - oy,
-                               resolveColor(o.FillColor()), resolveColor(o.FillColor2()), o.Gradient());
-    return Brush::pattern(tile.image(), QPoint(ox, oy));
+    MeshCapture capture;
+    mGradFill::GradientFillBox(capture, gx - ox, gy - oy, right - ox, bottom - oy,
+        resolveColor(o.FillColor()), resolveColor(o.FillColor2()), o.Gradient());
+    // A gradient that shades nothing leaves the tile black.
+    return Brush::shadedPattern(
+        std::move(capture.mesh), QSize(right - ox, bottom - oy), QPoint(ox, oy));
 }
 
 Brush pictureBrush(const lmnDraw &o, const Box &b)
@@ -182,6 +201,14 @@ std::vector<QPoint> toQPoints(const std::vector<PathPoint> &points)
     for (const PathPoint &p : points)
         out.emplace_back(p.x, p.y);
     return out;
+}
+
+// Whether an outline drawn now is hidden by the same outline drawn again on top: true on a
+// surface with pixels in the copy mode, where the second outline sets the same pixels to the
+// same opaque colour whatever was drawn or blended in between.
+bool overpaintedLater(const DeviceContext &dc)
+{
+    return dc.pixels() != nullptr && dc.rop2() == Rop2::CopyPen;
 }
 
 bool drawsByTypes(int32_t kind)
@@ -304,7 +331,11 @@ void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
             dc.beginPath();
             dc.polyDraw(points, PointTypes);
             dc.endPath();
-            dc.polyDraw(points, PointTypes);
+            // Draw lays this same outline, with the same pen and position, over everything
+            // drawn here; on pixels in the copy mode that covers every pixel of this one, so
+            // only surfaces that keep the calls (metafiles, vector output) need it drawn twice.
+            if (!overpaintedLater(dc))
+                dc.polyDraw(points, PointTypes);
             dc.fillPath();
         } else {
             dc.polyDraw(points, PointTypes);

@@ -48,6 +48,15 @@ RasterDC::RasterDC(QSize size, Color background)
     begin();
 }
 
+RasterDC::RasterDC(QImage &&image)
+    : m_own(std::move(image))
+    , m_target(&m_own)
+    , m_device(&m_own)
+    , m_size(m_own.size())
+{
+    begin();
+}
+
 RasterDC::RasterDC(QPaintDevice &device, QSize size)
     : m_device(&device)
     , m_size(size)
@@ -231,6 +240,10 @@ void RasterDC::paintFill(FillMode mode)
             fillSpansSolid(spans, toQRgb(b.color()) | 0xff000000u);
             return;
         }
+        if (b.shadedMesh()) {
+            fillSpansShaded(spans, b);
+            return;
+        }
         const FillTile &tile = fillTile();
         if (tile.direct) {
             fillSpansTiled(spans, tile);
@@ -261,8 +274,8 @@ void RasterDC::fillSpansTiled(const std::vector<PixelSpan> &spans, const FillTil
     auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
     for (const PixelSpan &s : spans) {
         auto *line = reinterpret_cast<QRgb *>(bits + stride * s.y);
-        const auto *row
-            = reinterpret_cast<const QRgb *>(tile.image.constScanLine(wrap(s.y - tile.origin.y(), th)));
+        const int ty = wrap(s.y - tile.origin.y(), th);
+        const auto *row = reinterpret_cast<const QRgb *>(tile.image.constScanLine(ty));
         int tx = wrap(s.x0 - tile.origin.x(), tw);
         int x = s.x0;
         if (tile.opaque) {
@@ -274,13 +287,44 @@ void RasterDC::fillSpansTiled(const std::vector<PixelSpan> &spans, const FillTil
             }
             continue;
         }
-        // Hatch gaps in the transparent background mode leave the page as it is.
+        // Hatch gaps in the transparent background mode leave the page as it is: only the
+        // tile's opaque runs are written, so the page under the gaps is not even read.
+        const auto runsBegin = tile.runs.begin() + tile.rowRuns[static_cast<size_t>(ty)];
+        const auto runsEnd = tile.runs.begin() + tile.rowRuns[static_cast<size_t>(ty) + 1];
         while (x < s.x1) {
             const int n = std::min(s.x1 - x, tw - tx);
-            for (int i = 0; i < n; ++i) {
-                const QRgb p = row[tx + i];
-                line[x + i] = qAlpha(p) ? p : line[x + i];
+            QRgb *tileLine = line + (x - tx); // column 0 of this repeat of the tile
+            for (auto run = runsBegin; run != runsEnd && run->first < tx + n; ++run) {
+                const int from = std::max(run->first, tx), to = std::min(run->second, tx + n);
+                for (int i = from; i < to; ++i) // runs are short: a call to copy costs more
+                    tileLine[i] = row[i];
             }
+            x += n;
+            tx = 0;
+        }
+    }
+}
+
+// The same pixels as tiling the shaded tile (an opaque RGB32 image) over the spans.
+void RasterDC::fillSpansShaded(const std::vector<PixelSpan> &spans, const Brush &brush)
+{
+    const GradientShader shader(*brush.shadedMesh());
+    const QRgb background = Brush::shadedBackground();
+    uchar *bits = const_cast<uchar *>(m_target->constBits());
+    const qsizetype stride = m_target->bytesPerLine();
+    const int tw = brush.patternSize().width(), th = brush.patternSize().height();
+    const QPoint origin = brush.patternOrigin();
+    auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
+    for (const PixelSpan &s : spans) {
+        auto *line = reinterpret_cast<QRgb *>(bits + stride * s.y);
+        const int ty = wrap(s.y - origin.y(), th);
+        int tx = wrap(s.x0 - origin.x(), tw);
+        int x = s.x0;
+        while (x < s.x1) {
+            const int n = std::min(s.x1 - x, tw - tx);
+            QRgb *tileRow = line + (x - tx); // column 0 of this repeat of the tile
+            fillPixels(tileRow + tx, n, background);
+            shader.shadeRow(tileRow, ty, tx, tx + n - 1);
             x += n;
             tx = 0;
         }
@@ -302,8 +346,12 @@ const RasterDC::FillTile &RasterDC::fillTile()
     if (!m_tileDirty)
         return m_tile;
     m_tileDirty = false;
-    m_tile = FillTile();
     const Brush &b = brush();
+    m_tile.image = QImage();
+    m_tile.origin = QPoint();
+    m_tile.opaque = m_tile.direct = false;
+    m_tile.rowRuns.clear();
+    m_tile.runs.clear();
     QImage image;
     if (b.kind() == Brush::Kind::Hatch) {
         const QRgb gap = backgroundMode() == BackgroundMode::Opaque ? toQRgb(backgroundColor()) : 0;
@@ -323,7 +371,7 @@ const RasterDC::FillTile &RasterDC::fillTile()
         bool opaque = true, direct = true;
         for (int y = 0; y < image.height() && direct; ++y) {
             const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
+            for (int x = 0, w = image.width(); x < w; ++x) {
                 const int a = qAlpha(row[x]);
                 opaque = opaque && a == 255;
                 direct = direct && (a == 255 || a == 0);
@@ -344,6 +392,24 @@ const RasterDC::FillTile &RasterDC::fillTile()
                 std::copy(from, from + image.width(), to + c * image.width());
         }
         image = wide;
+    }
+    if (m_tile.direct && !m_tile.opaque) {
+        m_tile.rowRuns.push_back(0);
+        const int w = image.width();
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < w;) {
+                if (!qAlpha(row[x])) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < w && qAlpha(row[x]))
+                    ++x;
+                m_tile.runs.emplace_back(start, x);
+            }
+            m_tile.rowRuns.push_back(static_cast<int>(m_tile.runs.size()));
+        }
     }
     m_tile.image = image;
     return m_tile;

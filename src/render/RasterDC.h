@@ -25,6 +25,8 @@ public:
     explicit RasterDC(QImage &target);
     // Owns a Format_RGB32 image of the given size filled with `background`.
     explicit RasterDC(QSize size, Color background = rgb(255, 255, 255));
+    // Owns `image` (a 32-bit image, Format_RGB32 best) and draws on it as it is.
+    explicit RasterDC(QImage &&image);
     // Paints on any other device (an SVG or PDF generator) with the same code, in device units
     // of `size`. Such a surface has no pixels to read back, so it cannot be blended over.
     RasterDC(QPaintDevice &device, QSize size);
@@ -78,10 +80,17 @@ private:
         QPoint origin; // device point of the tile's top-left pixel
         bool opaque = false; // every pixel opaque
         bool direct = false; // every pixel opaque or clear, so copying equals painting
+        // For direct tiles that are not opaque: the opaque runs [x0, x1) of each row, row y's
+        // being runs[rowRuns[y]] .. runs[rowRuns[y + 1] - 1]. Hatch rows are mostly gaps, so
+        // only the runs are written and the page under the gaps is not touched.
+        std::vector<int> rowRuns;
+        std::vector<std::pair<int, int>> runs;
     };
     const FillTile &fillTile();
     void fillSpansSolid(const std::vector<PixelSpan> &spans, QRgb colour);
     void fillSpansTiled(const std::vector<PixelSpan> &spans, const FillTile &tile);
+    // A shaded pattern's tile pixels, computed for the spans alone.
+    void fillSpansShaded(const std::vector<PixelSpan> &spans, const Brush &brush);
     void paintSpans(const std::vector<PixelSpan> &spans, const QBrush &brush);
 
     QImage m_own;

@@ -91,3 +91,32 @@ TEST(BackBuffer, CloneCopiesPixels)
     EXPECT_EQ(copy->Width(), 6);
     EXPECT_EQ(copy->hDC()->image().pixel(3, 3), qRgb(10, 20, 30));
 }
+
+// A snapshot holds the pixels of a black buffer with the area copied into it, whether the area
+// lies wholly on the surface (copied straight), reaches past its edges (the rest stays black),
+// or is taken under a world transform (the area is where the transform puts it).
+TEST(BackBuffer, SnapshotHoldsWhatCopyingIntoABlackBufferGives)
+{
+    QImage pageImage(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            pageImage.setPixel(x, y, qRgb(x * 6, y * 8, (x * y) & 0xff));
+    RasterDC page(pageImage);
+    const QRect areas[]
+        = { QRect(3, 4, 20, 11), QRect(0, 0, 40, 30), QRect(-5, 2, 12, 9), QRect(30, 25, 15, 9) };
+    for (bool moved : { false, true }) {
+        if (moved)
+            page.setWorldTransform(QTransform::fromTranslate(2, 3));
+        for (const QRect &area : areas) {
+            clsBackBuffer snapshot, reference;
+            ASSERT_TRUE(
+                snapshot.CreateSnapshop(page, area.x(), area.y(), area.width(), area.height()));
+            ASSERT_TRUE(reference.Create(area.width(), area.height()));
+            ASSERT_TRUE(reference.SnapShot(page, area.x(), area.y()));
+            EXPECT_EQ(snapshot.hDC()->image(), reference.hDC()->image())
+                << area.x() << "," << area.y() << (moved ? " moved" : "");
+            EXPECT_EQ(snapshot.Width(), area.width());
+            EXPECT_EQ(snapshot.Height(), area.height());
+        }
+    }
+}

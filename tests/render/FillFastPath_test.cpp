@@ -1,0 +1,297 @@
+// The shortcuts a raster surface takes for fills and outlines paint exactly the pixels of the
+// general way: gradient fills shaded span by span against the shaded tile used as a pattern,
+// hatch gaps skipped against painting the hatch tile, and the hidden first outline of objects
+// drawn by point types against drawing it.
+#include "render/BackBuffer.h"
+#include "render/GradientFill.h"
+#include "render/PolygonFill.h"
+#include "render/RasterDC.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace render;
+
+namespace {
+
+// Keeps the gradient a call would shade, as the object renderer does for its gradient brush.
+class MeshCapture final : public DeviceContext
+{
+public:
+    QSize size() const override { return QSize(0, 0); }
+    GradientMesh mesh;
+
+protected:
+    void drawPolyline(std::span<const QPoint>) override { }
+    void drawPolygons(std::span<const QPoint>, std::span<const int>, PaintOp) override { }
+    void drawPath(const PathData &, PaintOp) override { }
+    void drawTextRun(const TextRun &) override { }
+    void drawGradient(const GradientMesh &m) override { mesh = m; }
+    bool drawImageRect(QPoint, const QImage &, const QRect &, uint8_t) override { return false; }
+};
+
+// A page of random pixels, so a pixel left alone and a pixel painted can never look the same.
+QImage noise(QSize size, std::mt19937 &rng)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = 0xff000000u | (rng() & 0xffffffu);
+    }
+    return image;
+}
+
+std::vector<QPoint> randomPolygon(std::mt19937 &rng, QRect within, int corners)
+{
+    std::uniform_int_distribution<int> xs(within.left(), within.right()),
+        ys(within.top(), within.bottom());
+    std::vector<QPoint> points;
+    for (int i = 0; i < corners; ++i)
+        points.emplace_back(xs(rng), ys(rng));
+    return points;
+}
+
+// Where the first differing pixel is, for a readable failure.
+std::string firstDifference(const QImage &a, const QImage &b)
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return std::to_string(x) + "," + std::to_string(y);
+    return "none";
+}
+
+struct GradientCase
+{
+    const char *name;
+    int kind;
+    QRect box; // the object's box: the gradient spans (left - 5, top - 5) .. (right, bottom)
+    Rop2 mix;
+};
+
+void PrintTo(const GradientCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ShadedGradient : public ::testing::TestWithParam<GradientCase>
+{
+};
+
+// The brush of a gradient-filled object is its gradient shaded into an image from the gradient's
+// corner (or the page origin) to the box's far corner, tiled from there. Shading only the filled
+// pixels must give the same page, also where a figure reaches past the tile and the tile repeats.
+TEST_P(ShadedGradient, PaintsWhatTheShadedTilePaints)
+{
+    const GradientCase &c = GetParam();
+    const Color c1 = rgb(250, 30, 90), c2 = rgb(20, 200, 140);
+    const int right = c.box.right() + 1, bottom = c.box.bottom() + 1;
+    const int gx = c.box.left() - 5, gy = c.box.top() - 5;
+    const QPoint origin(std::max(gx, 0), std::max(gy, 0));
+    const QSize tileSize(right - origin.x(), bottom - origin.y());
+
+    RasterDC tileDc(tileSize, rgb(0, 0, 0));
+    mGradFill::GradientFillBox(tileDc, gx - origin.x(), gy - origin.y(), tileSize.width(),
+        tileSize.height(), c1, c2, c.kind);
+    MeshCapture capture;
+    mGradFill::GradientFillBox(capture, gx - origin.x(), gy - origin.y(), tileSize.width(),
+        tileSize.height(), c1, c2, c.kind);
+    const Brush tiled = Brush::pattern(tileDc.image(), origin);
+    const Brush shaded = Brush::shadedPattern(capture.mesh, tileSize, origin);
+
+    std::mt19937 rng(static_cast<unsigned>(c.kind * 131 + c.box.width()));
+    const QSize page(c.box.right() + 60, c.box.bottom() + 60);
+    const QImage start = noise(page, rng);
+    for (int round = 0; round < 12; ++round) {
+        QImage a = start, b = start;
+        RasterDC expected(a), actual(b);
+        const std::vector<QPoint> figure
+            = randomPolygon(rng, QRect(QPoint(-20, -20), page + QSize(20, 20)), 3 + round % 6);
+        for (auto [dc, brush] :
+            { std::pair { &expected, &tiled }, std::pair { &actual, &shaded } }) {
+            dc->setPen(Pen::null());
+            dc->setRop2(c.mix);
+            dc->setFillMode(round % 2 ? FillMode::Winding : FillMode::Alternate);
+            dc->setBrush(*brush);
+            dc->polygon(figure);
+            // Curved figures are filled from their flattened path.
+            dc->beginPath();
+            dc->ellipse(
+                c.box.left() - 3, c.box.top() + round, c.box.right() + round, c.box.bottom() + 2);
+            dc->endPath();
+            dc->fillPath();
+        }
+        ASSERT_EQ(a, b) << "round " << round << ", first difference at " << firstDifference(a, b);
+    }
+    // Surfaces that need the tile itself (metafiles, vector output) get the same image.
+    EXPECT_EQ(shaded.patternImage(), tileDc.image());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShadedGradient,
+    ::testing::Values(GradientCase { "RectHoriz", 0, QRect(30, 20, 90, 70), Rop2::CopyPen },
+        GradientCase { "RectVert", 1, QRect(30, 20, 90, 70), Rop2::CopyPen },
+        GradientCase { "TriFDiag", 2, QRect(12, 40, 101, 33), Rop2::CopyPen },
+        GradientCase { "TriBDiag", 3, QRect(12, 40, 101, 33), Rop2::CopyPen },
+        GradientCase { "RectHoriz2", 4, QRect(7, 9, 77, 51), Rop2::CopyPen },
+        GradientCase { "RectVert2", 5, QRect(7, 9, 77, 51), Rop2::CopyPen },
+        GradientCase { "TriFDiag2", 6, QRect(40, 3, 29, 95), Rop2::CopyPen },
+        GradientCase { "TriBDiag2", 7, QRect(40, 3, 29, 95), Rop2::CopyPen },
+        GradientCase { "Tri4Way", 8, QRect(25, 25, 64, 64), Rop2::CopyPen },
+        GradientCase { "Tri4WayB", 9, QRect(25, 25, 63, 41), Rop2::CopyPen },
+        GradientCase { "Tri4WayW", 10, QRect(25, 25, 41, 63), Rop2::CopyPen },
+        GradientCase { "Tri4WayG", 11, QRect(25, 25, 80, 80), Rop2::CopyPen },
+        GradientCase { "NearTheOrigin", 8, QRect(2, 1, 50, 40), Rop2::CopyPen },
+        GradientCase { "PastTheOrigin", 3, QRect(-30, -12, 70, 60), Rop2::CopyPen },
+        GradientCase { "TinyBox", 9, QRect(8, 8, 2, 3), Rop2::CopyPen },
+        GradientCase { "InvertMode", 10, QRect(25, 25, 63, 41), Rop2::Not },
+        GradientCase { "MaskPenNotMode", 0, QRect(30, 20, 90, 70), Rop2::MaskPenNot }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Hatches in the transparent background mode write only their lines; the result must be the
+// hatch tile painted over the filled spans.
+TEST(HatchFill, WritesWhatPaintingTheTileWrites)
+{
+    std::mt19937 rng(7);
+    const QSize page(97, 83);
+    for (int style = 0; style < 6; ++style) {
+        for (BackgroundMode mode : { BackgroundMode::Transparent, BackgroundMode::Opaque }) {
+            for (int round = 0; round < 6; ++round) {
+                const QImage start = noise(page, rng);
+                const std::vector<QPoint> figure
+                    = randomPolygon(rng, QRect(QPoint(-15, -15), page + QSize(15, 15)), 3 + round);
+                const Color ink = rgb(200, 10, 60), gap = rgb(5, 90, 240);
+
+                QImage actual = start;
+                {
+                    RasterDC dc(actual);
+                    dc.setPen(Pen::null());
+                    dc.setBackgroundMode(mode);
+                    dc.setBackgroundColor(gap);
+                    dc.setBrush(Brush::hatch(static_cast<HatchStyle>(style), ink));
+                    dc.polygon(figure);
+                }
+
+                PolygonRasterizer spans;
+                spans.begin(QRect(QPoint(0, 0), page));
+                spans.addFigure(std::span<const QPoint>(figure));
+                QImage expected = start;
+                {
+                    QPainter painter(&expected);
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(QBrush(hatchTile(static_cast<HatchStyle>(style), toQRgb(ink),
+                        mode == BackgroundMode::Opaque ? toQRgb(gap) : 0)));
+                    for (const PixelSpan &s : spans.finish(FillMode::Alternate))
+                        painter.drawRect(QRect(s.x0, s.y, s.x1 - s.x0, 1));
+                }
+                ASSERT_EQ(actual, expected)
+                    << "hatch " << style << " round " << round << ", first difference at "
+                    << firstDifference(actual, expected);
+            }
+        }
+    }
+}
+
+struct OutlineCase
+{
+    const char *name;
+    Pen pen;
+    Brush brush;
+    uint8_t blend; // 255: not blended
+};
+
+void PrintTo(const OutlineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HiddenOutline : public ::testing::TestWithParam<OutlineCase>
+{
+};
+
+// Objects drawn by point types (ellipses, curves, typed paths) draw their outline, fill, blend
+// and then draw the outline again on top. On a raster surface in the copy mode the first outline
+// is left out; the page must be the same as with it.
+TEST_P(HiddenOutline, LeavingOutTheFirstOutlineChangesNoPixel)
+{
+    const OutlineCase &c = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(c.pen.width() * 17 + c.blend));
+    const QSize page(120, 100);
+    std::uniform_int_distribution<int> xs(-10, 130), ys(-10, 110);
+    for (int round = 0; round < 10; ++round) {
+        // A figure of lines and Bezier pieces, sometimes closed, sometimes starting from the
+        // current position.
+        std::vector<QPoint> points;
+        std::vector<uint8_t> types;
+        const bool fromCurrent = round % 3 == 2;
+        if (!fromCurrent) {
+            points.emplace_back(xs(rng), ys(rng));
+            types.push_back(PT_MOVETO);
+        }
+        for (int piece = 0; piece < 4; ++piece) {
+            const bool curve = (piece + round) % 2 == 0;
+            for (int k = 0; k < (curve ? 3 : 1); ++k) {
+                points.emplace_back(xs(rng), ys(rng));
+                types.push_back(curve ? PT_BEZIERTO : PT_LINETO);
+            }
+        }
+        if (round % 2)
+            types.back() |= PT_CLOSEFIGURE;
+
+        const QImage start = noise(page, rng);
+        QImage withFirst = start, without = start;
+        for (QImage *image : { &withFirst, &without }) {
+            RasterDC dc(*image);
+            dc.setPen(c.pen);
+            dc.setBrush(c.brush);
+            dc.moveTo(60, 50);
+            clsBackBuffer snapshot;
+            const bool blended
+                = c.blend < 255 && snapshot.CreateSnapshop(dc, 0, 0, page.width(), page.height());
+            dc.beginPath();
+            dc.polyDraw(points, types);
+            dc.endPath();
+            if (image == &withFirst)
+                dc.polyDraw(points, types);
+            dc.fillPath();
+            if (blended)
+                snapshot.Draw(dc, 0, 0, c.blend);
+            dc.polyDraw(points, types);
+        }
+        ASSERT_EQ(withFirst, without)
+            << "round " << round << ", first difference at " << firstDifference(withFirst, without);
+    }
+}
+
+const QImage &translucentTile()
+{
+    static const QImage tile = [] {
+        QImage t(3, 3, QImage::Format_ARGB32);
+        t.fill(qRgba(0, 255, 0, 90));
+        t.setPixel(1, 1, qRgba(0, 0, 0, 0));
+        return t;
+    }();
+    return tile;
+}
+
+INSTANTIATE_TEST_SUITE_P(PensAndFills, HiddenOutline,
+    ::testing::Values(OutlineCase { "ThinSolid", Pen::solid(rgb(200, 0, 0), 1),
+                          Brush::solid(rgb(0, 0, 255)), 255 },
+        OutlineCase {
+            "ThinDashed", Pen::dashed(rgb(200, 0, 0), 1, { 4, 3, 2, 3 }), Brush::null(), 255 },
+        OutlineCase { "WideSolid", Pen::solid(rgb(200, 0, 0), 4),
+            Brush::hatch(HatchStyle::Cross, rgb(0, 90, 0)), 255 },
+        OutlineCase { "WideDashed", Pen::dashed(rgb(200, 0, 0), 3, { 14, 9, 4, 9 }),
+            Brush::solid(rgb(9, 9, 9)), 255 },
+        OutlineCase {
+            "WideBlended", Pen::solid(rgb(200, 0, 0), 2), Brush::solid(rgb(0, 0, 255)), 100 },
+        OutlineCase { "DashedBlendedHatch", Pen::dashed(rgb(10, 0, 200), 2, { 2, 2, 2, 2 }),
+            Brush::hatch(HatchStyle::ForwardDiagonal, rgb(0, 90, 0)), 40 },
+        OutlineCase { "ThinBlendedUnfilled", Pen::solid(rgb(200, 0, 0), 1), Brush::null(), 200 },
+        OutlineCase { "TranslucentPattern", Pen::solid(rgb(200, 0, 0), 3),
+            Brush::pattern(translucentTile()), 255 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
