@@ -7,6 +7,7 @@
 #include "output/ImageExport.h"
 #include "render/BackBuffer.h"
 #include "render/GradientFill.h"
+#include "render/MeshCapture.h"
 #include "tools/Canvas.h"
 
 #include <QDateTime>
@@ -107,22 +108,6 @@ Box boundOf(const lmnDraw &o)
     const_cast<lmnDraw &>(o).Bound(b.xmin, b.ymin, b.xmax, b.ymax);
     return b;
 }
-
-// Keeps the mesh a gradient call would shade, instead of shading it.
-class MeshCapture final : public DeviceContext
-{
-public:
-    QSize size() const override { return QSize(0, 0); }
-    GradientMesh mesh;
-
-protected:
-    void drawPolyline(std::span<const QPoint>) override { }
-    void drawPolygons(std::span<const QPoint>, std::span<const int>, PaintOp) override { }
-    void drawPath(const PathData &, PaintOp) override { }
-    void drawTextRun(const TextRun &) override { }
-    void drawGradient(const GradientMesh &m) override { mesh = m; }
-    bool drawImageRect(QPoint, const QImage &, const QRect &, uint8_t) override { return false; }
-};
 
 // The gradient brush: the gradient painted over (xmin - 5, ymin - 5)..(xmax, ymax) in a bitmap
 // that, tiled from the device origin, lines up with the object's box. Only the part of that

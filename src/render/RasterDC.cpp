@@ -491,18 +491,7 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
         m_painterPath.closeSubpath();
         at += static_cast<size_t>(c);
     }
-    if (vectorFill) {
-        if (needsTexturedFill()) {
-            fillTextured(m_painterPath);
-        } else {
-            applyFill();
-            m_painter.drawPath(m_painterPath);
-        }
-    }
-    if (doStroke) {
-        applyStroke();
-        m_painter.drawPath(m_painterPath);
-    }
+    paintPainterPath(vectorFill, doStroke);
 }
 
 bool RasterDC::needsTexturedFill() const
@@ -525,6 +514,22 @@ void RasterDC::fillTextured(const QPainterPath &shape)
     painter.fillPath(shape, qtBrush());
     painter.end();
     m_painter.drawImage(box.topLeft(), tile);
+}
+
+void RasterDC::paintPainterPath(bool fill, bool stroke)
+{
+    if (fill) {
+        if (needsTexturedFill()) {
+            fillTextured(m_painterPath);
+        } else {
+            applyFill();
+            m_painter.drawPath(m_painterPath);
+        }
+    }
+    if (stroke) {
+        applyStroke();
+        m_painter.drawPath(m_painterPath);
+    }
 }
 
 void RasterDC::buildPainterPath(const PathData &path)
@@ -583,18 +588,7 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
             return;
     }
     buildPainterPath(path);
-    if (doFill && !m_target) {
-        if (needsTexturedFill()) {
-            fillTextured(m_painterPath);
-        } else {
-            applyFill();
-            m_painter.drawPath(m_painterPath);
-        }
-    }
-    if (doStroke) {
-        applyStroke();
-        m_painter.drawPath(m_painterPath);
-    }
+    paintPainterPath(doFill && !m_target, doStroke);
 }
 
 void RasterDC::drawTextRun(const TextRun &run)

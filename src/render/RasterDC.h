@@ -63,6 +63,8 @@ private:
     const QPen &qtPen();
     const QBrush &qtBrush();
     void buildPainterPath(const PathData &path);
+    // Fills and/or strokes m_painterPath through QPainter (vector devices and the odd mix mode).
+    void paintPainterPath(bool fill, bool stroke);
     bool needsTexturedFill() const;
     void fillTextured(const QPainterPath &shape);
     // Pens wider than a pixel on an image are rasterised by WideStroker rather than QPainter's

@@ -334,30 +334,32 @@ void frmLumeno::OpenRecentFile(const QString &path, const QString &title)
 
 // ---- undo ---------------------------------------------------------------------------------
 
-void frmLumeno::Undo()
+namespace {
+// Runs Undo or Redo; a snapshot that cannot be read is reported and changes nothing.
+bool stepHistory(bool (*step)())
 {
     try {
-        if (!ModLumeno::Undo())
-            return;
+        return step();
     } catch (const ConversionError &e) {
         ui().messageBox("Error " + std::to_string(e.number()) + " restoring the drawing.\r\n"
             + e.description());
-        return;
+        return false;
     }
+}
+} // namespace
+
+void frmLumeno::Undo()
+{
+    if (!stepHistory(&ModLumeno::Undo))
+        return;
     DrawControl1_EnableMenusForSelection();
     DrawControl1->Redraw();
 }
 
 void frmLumeno::Redo()
 {
-    try {
-        if (!ModLumeno::Redo())
-            return;
-    } catch (const ConversionError &e) {
-        ui().messageBox("Error " + std::to_string(e.number()) + " restoring the drawing.\r\n"
-            + e.description());
+    if (!stepHistory(&ModLumeno::Redo))
         return;
-    }
     DrawControl1_EnableMenusForSelection();
     DrawControl1->Redraw();
 }

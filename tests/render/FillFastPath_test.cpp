@@ -4,6 +4,7 @@
 // drawn by point types against drawing it.
 #include "render/BackBuffer.h"
 #include "render/GradientFill.h"
+#include "render/MeshCapture.h"
 #include "render/PolygonFill.h"
 #include "render/RasterDC.h"
 
@@ -15,22 +16,6 @@
 using namespace render;
 
 namespace {
-
-// Keeps the gradient a call would shade, as the object renderer does for its gradient brush.
-class MeshCapture final : public DeviceContext
-{
-public:
-    QSize size() const override { return QSize(0, 0); }
-    GradientMesh mesh;
-
-protected:
-    void drawPolyline(std::span<const QPoint>) override { }
-    void drawPolygons(std::span<const QPoint>, std::span<const int>, PaintOp) override { }
-    void drawPath(const PathData &, PaintOp) override { }
-    void drawTextRun(const TextRun &) override { }
-    void drawGradient(const GradientMesh &m) override { mesh = m; }
-    bool drawImageRect(QPoint, const QImage &, const QRect &, uint8_t) override { return false; }
-};
 
 // A page of random pixels, so a pixel left alone and a pixel painted can never look the same.
 QImage noise(QSize size, std::mt19937 &rng)
