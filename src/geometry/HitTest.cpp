@@ -1,9 +1,8 @@
 #include "geometry/HitTest.h"
 
 #include "document/VbConvert.h"
+#include "render/Region.h"
 
-#include <QPolygon>
-#include <QRegion>
 #include <cmath>
 
 namespace lmnStuff {
@@ -42,18 +41,14 @@ bool IsInsidePolygon(float x, float y, const std::vector<PathPoint> &points)
 {
     if (points.empty())
         return false;
-    QPolygon polygon(static_cast<int>(points.size()));
-    for (size_t i = 0; i < points.size(); ++i)
-        polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
-    const QRegion region(polygon, Qt::OddEvenFill);
-    return region.contains(QPoint(static_cast<int>(vb::roundHalfEven(x)), static_cast<int>(vb::roundHalfEven(y))));
+    // The same pixel rule as the region a drawn fill covers, always with the alternate rule.
+    std::vector<QPoint> polygon;
+    polygon.reserve(points.size());
+    for (const PathPoint &p : points)
+        polygon.emplace_back(p.x, p.y);
+    const render::Region region = render::Region::fromPolygon(polygon, render::FillMode::Alternate);
+    return region.contains(static_cast<int>(vb::roundHalfEven(x)), static_cast<int>(vb::roundHalfEven(y)));
 }
-
-} // namespace lmnStuff
-
-#include "render/Region.h"
-
-namespace lmnStuff {
 
 bool RegionContains(const render::Region *region, int x, int y)
 {
