@@ -2,7 +2,8 @@
 // drawing (one snapshot after moving one object, and one Undo).
 #include "canvas/drawcontrol.h"
 #include "document/DrawingFile.h"
-#include "document/ModLumeno.h"
+#include "editor/Editor.h"
+#include "tools/ShapeFactory.h"
 #include "document/UndoHistory.h"
 #include "document/lmnScene.h"
 #include "generate.h"
@@ -14,7 +15,7 @@ namespace {
 
 std::shared_ptr<lmnScene> drawing(int count)
 {
-    auto parsed = DrawingFile::ParseDrawing(bench::makeDrawingText(count));
+    auto parsed = DrawingFile::ParseDrawing(bench::makeDrawingText(count), &tools::CreateObjectForKeyword);
     return parsed.scene;
 }
 
@@ -23,12 +24,13 @@ void BM_RepaintPage(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
     const float zoom = static_cast<float>(state.range(1));
-    ModLumeno::reset();
-    DrawControl control;
+    EditorState editorState;
+    Editor editor(editorState);
+    DrawControl control(editor);
     control.resize(1600, 1000);
     control.setCanvasWidth(1920);
     control.setCanvasHeight(1080);
-    ModLumeno::app().RootScene = drawing(count);
+    editorState.RootScene = drawing(count);
     control.setZoomFactor(zoom == 1.0f ? 2.0f : 1.0f); // make the next call take effect
     control.setZoomFactor(zoom);
     for (auto _ : state)
@@ -58,7 +60,7 @@ void BM_UndoSnapshotAfterMove(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
     auto scene = drawing(count);
-    UndoHistory history;
+    UndoHistory history(&tools::CreateObjectForKeyword);
     history.push(*scene);
     lmnObject &moved = *scene->SceneObjects()[size_t(count / 2)];
     nudge(moved, 1);
@@ -83,7 +85,7 @@ void BM_Undo(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
     auto scene = drawing(count);
-    UndoHistory history;
+    UndoHistory history(&tools::CreateObjectForKeyword);
     history.push(*scene);
     nudge(*scene->SceneObjects()[size_t(count / 2)], 1);
     history.push(*scene);

@@ -3,6 +3,7 @@
 #include "generate.h"
 
 #include "document/DrawingFile.h"
+#include "tools/ShapeFactory.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -28,7 +29,7 @@ void BM_ReadDrawing(benchmark::State &state)
         state.PauseTiming();
         std::string copy = text;
         state.ResumeTiming();
-        auto parsed = DrawingFile::ParseDrawing(std::move(copy));
+        auto parsed = DrawingFile::ParseDrawing(std::move(copy), &tools::CreateObjectForKeyword);
         benchmark::DoNotOptimize(parsed.scene);
         state.PauseTiming();
         parsed = {};
@@ -40,7 +41,7 @@ void BM_ReadDrawing(benchmark::State &state)
 
 void BM_WriteDrawing(benchmark::State &state)
 {
-    const auto parsed = DrawingFile::ParseDrawing(drawing(int(state.range(0))));
+    const auto parsed = DrawingFile::ParseDrawing(drawing(int(state.range(0))), &tools::CreateObjectForKeyword);
     size_t size = 0;
     for (auto _ : state) {
         std::string out = DrawingFile::DrawingText({ 1920, 1080, 16777215 }, *parsed.scene);
@@ -53,7 +54,7 @@ void BM_WriteDrawing(benchmark::State &state)
 // What Save does: the text streamed in pieces into a file beside the target, then renamed.
 void BM_SaveDrawingFile(benchmark::State &state)
 {
-    const auto parsed = DrawingFile::ParseDrawing(drawing(int(state.range(0))));
+    const auto parsed = DrawingFile::ParseDrawing(drawing(int(state.range(0))), &tools::CreateObjectForKeyword);
     QTemporaryDir dir;
     const std::string path = dir.filePath("bench.vemo").toStdString();
     for (auto _ : state)

@@ -2,6 +2,7 @@
 
 #include "document/DrawingFile.h"
 #include "tools/LmText.h"
+#include "tools/ShapeFactory.h"
 #include "tools/lmnCurve.h"
 #include "tools/lmnEllipse.h"
 #include "tools/lmnLine.h"
@@ -38,7 +39,7 @@ std::string makeDrawingText(int count, int pageWidth, int pageHeight)
 {
     std::mt19937 rng(static_cast<unsigned>(count));
     auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    lmnScene scene;
+    lmnScene scene(&tools::CreateObjectForKeyword);
     for (int i = 0; i < count; ++i) {
         const int kind = i % 8;
         auto shape = makeShape(kind);

@@ -3,8 +3,8 @@
 #include "generate.h"
 
 #include "document/DrawingFile.h"
-#include "document/ModLumeno.h"
-#include "tools/Canvas.h"
+#include "tools/ShapeFactory.h"
+#include "render/Canvas.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -15,7 +15,7 @@ std::shared_ptr<lmnScene> sceneOf(int count)
 {
     // Text objects need the text renderer; the benchmark keeps to the other kinds.
     std::string text = bench::makeDrawingText(count);
-    auto parsed = DrawingFile::ParseDrawing(std::move(text));
+    auto parsed = DrawingFile::ParseDrawing(std::move(text), &tools::CreateObjectForKeyword);
     auto &objects = parsed.scene->SceneObjects();
     std::erase_if(objects, [](const ObjectPtr &o) { return o->TypeDraw() == TypeDraw::Text; });
     return parsed.scene;
@@ -24,14 +24,15 @@ std::shared_ptr<lmnScene> sceneOf(int count)
 void BM_FullRepaint(benchmark::State &state)
 {
     auto scene = sceneOf(int(state.range(0)));
-    ModLumeno::app().CurrentZoom = float(state.range(1));
     ImageCanvas canvas(1920 * int(state.range(1)), 1080 * int(state.range(1)));
+    // As the editor's page draws: each object keeps its display points and region.
+    canvas.view.zoom = float(state.range(1));
+    canvas.view.keepsObjectState = true;
     for (auto _ : state) {
         canvas.Cls();
         scene->Draw(canvas);
     }
     state.counters["objects"] = double(scene->SceneObjects().size());
-    ModLumeno::app().CurrentZoom = 1;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-#include "document/UiServices.h"
+#include "base/UiServices.h"
+#include "editor/EditorState.h"
 #include "shell/frmlumeno.h"
 #include "shell/qtuiservices.h"
 
@@ -13,7 +14,8 @@ int main(int argc, char **argv)
     auto previous = installUiServices(std::make_unique<QtUiServices>());
     int status = 0;
     {
-        frmLumeno window;
+        EditorState state;
+        frmLumeno window(state);
         window.showAtStart();
         status = QApplication::exec();
     }

@@ -1,21 +1,19 @@
 #include "canvas/drawcontrol.h"
 
+#include "base/VbConvert.h"
+#include "canvas/frmcanvas.h"
 #include "canvas/pagesurface.h"
-#include "document/ModLumeno.h"
-#include "document/VbConvert.h"
+#include "document/lmnScene.h"
+#include "editor/Editor.h"
+#include "editor/ModLumeno.h"
 #include "output/ImageExport.h"
-#include "output/dialogs/frmcanvas.h"
 #include "render/Color.h"
 #include "render/RasterDC.h"
 #include "tools/ShapeObject.h"
 
 #include <QFileInfo>
-#include <QPainter>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QSettings>
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -23,24 +21,15 @@ namespace {
 int roundToInt(double v)
 {
     const double r = vb::roundHalfEven(v);
-    return static_cast<int>(std::clamp(
-        r, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-}
-
-// The system's 3-D dark shadow colour index, for the page's drop shadow.
-constexpr int kColor3dDarkShadow = 21;
-
-// Scroll positions are 16-bit values.
-int clamp16(int v)
-{
-    return std::clamp(v, -32768, 32767);
+    return static_cast<int>(
+        std::clamp(r, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 // The shape object that the current tool is building on `canvas`, if any; held so that it
 // stays alive while it handles an event that may finish it.
-std::shared_ptr<ShapeObject> shapeOn(const Canvas *canvas)
+std::shared_ptr<ShapeObject> shapeOn(const EditorState &state, const Canvas *canvas)
 {
-    auto shape = std::dynamic_pointer_cast<ShapeObject>(ModLumeno::app().CurrentObject);
+    auto shape = std::dynamic_pointer_cast<ShapeObject>(state.CurrentObject);
     if (shape && shape->canvas() == canvas)
         return shape;
     return nullptr;
@@ -48,462 +37,284 @@ std::shared_ptr<ShapeObject> shapeOn(const Canvas *canvas)
 
 } // namespace
 
-DrawControl::DrawControl(QWidget *parent, const QSettings *settings)
-    : QWidget(parent)
-    , m_picCanvas(new PageSurface(this))
-    , m_picHidden(new PageSurface(this))
-    , m_hScroll(new QScrollBar(Qt::Horizontal, this))
-    , m_vScroll(new QScrollBar(Qt::Vertical, this))
-    , m_corner(new QPushButton(this))
+DrawControl::DrawControl(Editor &editor, QWidget *parent, const QSettings *settings)
+    : PageView(parent)
+    , m_editor(editor)
+    , m_settings(CanvasSettings::read(settings))
 {
     setObjectName(QStringLiteral("DrawControl1"));
-    m_picCanvas->setObjectName(QStringLiteral("PicCanvas"));
-    m_picHidden->setObjectName(QStringLiteral("picHidden"));
-    m_picHidden->hide();
-    // A scroll bar's value is the page's offset itself; the minimum of the range (20) sits at
-    // the near end and the range runs down from there, so the bars are drawn reversed.
-    for (QScrollBar *bar : { m_hScroll, m_vScroll }) {
-        bar->setInvertedAppearance(true);
-        bar->setInvertedControls(false);
-        bar->setSingleStep(1);
-        bar->setPageStep(50);
-        bar->hide();
-    }
-    m_corner->setFixedSize(ScrollBarSize, ScrollBarSize);
-    m_corner->hide();
-    connect(m_hScroll, &QScrollBar::valueChanged, this, &DrawControl::scrollHorizontally);
-    connect(m_vScroll, &QScrollBar::valueChanged, this, &DrawControl::scrollVertically);
-    connect(m_corner, &QPushButton::clicked, this, &DrawControl::centreScrollBars);
+    EditorState &s = state();
+    s.Page = { m_settings.CanvasWidth, m_settings.CanvasHeight, m_settings.BackColor };
+    s.FileName = m_settings.FileName.toStdString();
+    s.FileTitle = m_settings.FileTitle.toStdString();
+    s.LockObject = m_settings.LockObject;
 
-    connect(m_picCanvas, &PageSurface::pageMouseDown, this, &DrawControl::onPageMouseDown);
-    connect(m_picCanvas, &PageSurface::pageMouseMove, this, &DrawControl::onPageMouseMove);
-    connect(m_picCanvas, &PageSurface::pageMouseUp, this, &DrawControl::onPageMouseUp);
-    connect(m_picCanvas, &PageSurface::pageKeyUp, this, &DrawControl::onPageKeyUp);
-    connect(m_picCanvas, &PageSurface::pageLostFocus, this, &DrawControl::onPageLostFocus);
+    m_editor.pageChooser = [this](PageSettings &page) { return choosePage(page); };
+    connect(&m_editor, &Editor::documentReplaced, this, &DrawControl::LayoutPage);
+    connect(&m_editor, &Editor::redrawNeeded, this, &DrawControl::Redraw);
 
-    readProperties(settings);
+    PageSurface &page = PicCanvas();
+    connect(&page, &PageSurface::pageMouseDown, this, &DrawControl::onPageMouseDown);
+    connect(&page, &PageSurface::pageMouseMove, this, &DrawControl::onPageMouseMove);
+    connect(&page, &PageSurface::pageMouseUp, this, &DrawControl::onPageMouseUp);
+    connect(&page, &PageSurface::pageKeyUp, this, &DrawControl::onPageKeyUp);
+    connect(&page, &PageSurface::pageLostFocus, this, &DrawControl::onPageLostFocus);
+
     NewDraw(false);
-    // Reading the settings is not a change.
-    m_changed.clear();
 }
 
-DrawControl::~DrawControl() = default;
+DrawControl::~DrawControl() { m_editor.pageChooser = nullptr; }
 
-// ---- stored settings ----------------------------------------------------------------------
+EditorState &DrawControl::state() const { return m_editor.state(); }
 
-void DrawControl::readProperties(const QSettings *settings)
+void DrawControl::writeProperties(QSettings &store) const
 {
-    auto value = [settings](const char *name, const QVariant &fallback) {
-        return settings ? settings->value(QString::fromLatin1(name), fallback) : fallback;
-    };
-    m_picCanvas->setBackColor(value("BackColor", SystemColor(COLOR_WINDOW)).toInt());
-    m_borderStyle = static_cast<int16_t>(value("BorderStyle", 1).toInt());
-    m_image = value("Image", QImage()).value<QImage>();
-    // Taken as it stands: the range check belongs to the setter only.
-    m_zoomFactor = value("ZoomFactor", 1.0f).toFloat();
-    m_canvasWidth = value("CanvasWidth", 640).toInt();
-    m_canvasHeight = value("CanvasHeight", 480).toInt();
-    m_showCanvasSize = value("ShowCanvasSize", false).toBool();
-    m_foreColor = value("ForeColor", 0).toInt();
-    m_drawWidth = static_cast<int16_t>(value("DrawWidth", 1).toInt());
-    m_drawStyle = static_cast<int16_t>(value("DrawStyle", 0).toInt());
-    m_fillStyle = static_cast<int16_t>(value("FillStyle", 0).toInt());
-    m_fillColor = value("FillColor", 0).toInt();
-    m_filename = value("FileName", QString()).toString();
-    m_fileTitle = value("FileTitle", QString()).toString();
-    m_showPen = value("ShowPenProperty", false).toBool();
-    m_showFill = value("ShowFillProperty", false).toBool();
-    m_showTransform = value("ShowTranformProperty", false).toBool();
-    m_fillColor2 = value("FillColor2", 0).toInt();
-    m_pattern = value("Pattern", QString()).toString();
-    m_gradient = static_cast<int16_t>(value("Gradient", 0).toInt());
-    m_blend = static_cast<int16_t>(value("Blend", 0).toInt());
-    m_backImage = value("BackImage", QString()).toString();
-    m_lockObject = value("LockObject", false).toBool();
-}
-
-void DrawControl::writeProperties(QSettings &s) const
-{
-    s.setValue("BackColor", m_picCanvas->backColor());
-    s.setValue("BorderStyle", m_borderStyle);
-    s.setValue("Image", m_image);
-    s.setValue("ZoomFactor", m_zoomFactor);
-    s.setValue("CanvasWidth", m_canvasWidth);
-    s.setValue("CanvasHeight", m_canvasHeight);
-    s.setValue("ShowCanvasSize", m_showCanvasSize);
-    s.setValue("ForeColor", m_foreColor);
-    s.setValue("DrawWidth", m_drawWidth);
-    s.setValue("DrawStyle", m_drawStyle);
-    s.setValue("FillStyle", m_fillStyle);
-    s.setValue("FillColor", m_fillColor);
-    s.setValue("FileName", m_filename);
-    s.setValue("FileTitle", m_fileTitle);
-    s.setValue("ShowPenProperty", m_showPen);
-    s.setValue("ShowFillProperty", m_showFill);
-    s.setValue("ShowTranformProperty", m_showTransform);
-    s.setValue("FillColor2", m_fillColor2);
-    s.setValue("Pattern", m_pattern);
-    s.setValue("Gradient", m_gradient);
-    s.setValue("Blend", m_blend);
-    s.setValue("BackImage", m_backImage);
-    s.setValue("LockObject", m_lockObject);
+    CanvasSettings s = m_settings;
+    const EditorState &st = state();
+    s.BackColor = st.Page.BackColor;
+    s.CanvasWidth = st.Page.CanvasWidth;
+    s.CanvasHeight = st.Page.CanvasHeight;
+    s.FileName = QString::fromStdString(st.FileName);
+    s.FileTitle = QString::fromStdString(st.FileTitle);
+    s.LockObject = st.LockObject;
+    s.write(store);
 }
 
 // ---- properties ---------------------------------------------------------------------------
 
-OleColor DrawControl::BackColor() const
-{
-    return m_picCanvas->backColor();
-}
+OleColor DrawControl::BackColor() const { return state().Page.BackColor; }
 
 void DrawControl::setBorderStyle(int16_t v)
 {
-    m_borderStyle = v;
+    m_settings.BorderStyle = v;
     markChanged("BorderStyle");
     update();
 }
 
-QImage DrawControl::Image() const
-{
-    return m_picCanvas->image();
-}
+QImage DrawControl::Image() const { return PicCanvas().image(); }
 
 void DrawControl::setImage(const QImage &v)
 {
-    m_image = v;
+    m_settings.Image = v;
     markChanged("Image");
 }
 
 void DrawControl::setZoomFactor(float v)
 {
-    if (!(v >= MinZoom && v <= MaxZoom))
+    if (!m_editor.setZoom(v))
         return;
-    m_zoomFactor = v;
-    ModLumeno::app().CurrentZoom = v;
+    m_settings.ZoomFactor = v;
     markChanged("ZoomFactor");
-    ModLumeno::RetransformAll();
     LayoutPage();
 }
 
+int32_t DrawControl::CanvasWidth() const { return state().Page.CanvasWidth; }
+int32_t DrawControl::CanvasHeight() const { return state().Page.CanvasHeight; }
+
 void DrawControl::setCanvasWidth(int32_t v)
 {
-    m_canvasWidth = v;
+    state().Page.CanvasWidth = v;
     markChanged("CanvasWidth");
 }
 
 void DrawControl::setCanvasHeight(int32_t v)
 {
-    m_canvasHeight = v;
+    state().Page.CanvasHeight = v;
     markChanged("CanvasHeight");
 }
 
 void DrawControl::setShowCanvasSize(bool v)
 {
-    m_showCanvasSize = v;
+    m_settings.ShowCanvasSize = v;
     markChanged("ShowCanvasSize");
 }
 
 void DrawControl::setForeColor(OleColor v)
 {
-    m_foreColor = v;
+    m_settings.ForeColor = v;
     markChanged("ForeColor");
-    ModLumeno::SetSelectedForeColor(v);
+    ModLumeno::SetSelectedForeColor(state(), v);
     emit ColorSelected(2, v);
 }
 
 void DrawControl::setFillColor(OleColor v)
 {
-    m_fillColor = v;
+    m_settings.FillColor = v;
     markChanged("FillColor");
-    ModLumeno::SetSelectedFillColor(1, v);
+    ModLumeno::SetSelectedFillColor(state(), 1, v);
     emit ColorSelected(1, v);
 }
 
 void DrawControl::setFillColor2(OleColor v)
 {
-    m_fillColor2 = v;
+    m_settings.FillColor2 = v;
     markChanged("FillColor2");
-    ModLumeno::SetSelectedFillColor(2, v);
+    ModLumeno::SetSelectedFillColor(state(), 2, v);
 }
 
 void DrawControl::setDrawWidth(int16_t v)
 {
-    m_drawWidth = v;
+    m_settings.DrawWidth = v;
     markChanged("DrawWidth");
-    ModLumeno::SetSelectedDrawWidth(v);
+    ModLumeno::SetSelectedDrawWidth(state(), v);
 }
 
 void DrawControl::setDrawStyle(int16_t v)
 {
-    m_drawStyle = v;
+    m_settings.DrawStyle = v;
     markChanged("DrawStyle");
-    ModLumeno::SetSelectedDrawStyle(v);
+    ModLumeno::SetSelectedDrawStyle(state(), v);
 }
 
 void DrawControl::setFillStyle(int16_t v)
 {
-    m_fillStyle = v;
+    m_settings.FillStyle = v;
     markChanged("FillStyle");
-    ModLumeno::SetSelectedFillStyle(v);
+    ModLumeno::SetSelectedFillStyle(state(), v);
 }
 
 void DrawControl::setPattern(const QString &v)
 {
-    m_pattern = v;
+    m_settings.Pattern = v;
     markChanged("Pattern");
-    ModLumeno::SetSelectedPattern(v.toStdString());
+    ModLumeno::SetSelectedPattern(state(), v.toStdString());
 }
 
 void DrawControl::setGradient(int16_t v)
 {
-    m_gradient = v;
+    m_settings.Gradient = v;
     markChanged("Gradient");
-    ModLumeno::SetSelectedGradient(v);
+    ModLumeno::SetSelectedGradient(state(), v);
 }
 
 void DrawControl::setBlend(int16_t v)
 {
-    m_blend = v;
+    m_settings.Blend = v;
     markChanged("Blend");
-    ModLumeno::SetSelectedBlend(v);
+    ModLumeno::SetSelectedBlend(state(), v);
 }
+
+bool DrawControl::LockObject() const { return state().LockObject; }
 
 void DrawControl::setLockObject(bool v)
 {
-    m_lockObject = v;
+    state().LockObject = v;
     markChanged("LockObject");
 }
 
+QString DrawControl::Filename() const { return QString::fromStdString(state().FileName); }
+
 void DrawControl::setFilename(const QString &v)
 {
-    m_filename = v;
+    state().FileName = v.toStdString();
     markChanged("FileName");
 }
 
+QString DrawControl::FileTitle() const { return QString::fromStdString(state().FileTitle); }
+
 void DrawControl::setFileTitle(const QString &v)
 {
-    m_fileTitle = v;
+    state().FileTitle = v.toStdString();
     markChanged("FileTitle");
 }
 
 void DrawControl::setBackImage(const QString &v)
 {
-    m_backImage = v;
+    m_settings.BackImage = v;
     markChanged("BackImage");
     if (v.trimmed().isEmpty() || !QFileInfo(v).isFile())
         return;
     // What the surface shows with the picture drawn at its natural size becomes the background,
     // stretched over the whole page.
-    render::RasterDC dc(m_picCanvas->surfaceSize(), render::systemColorToRgb(BackColor()));
+    render::RasterDC dc(PicCanvas().surfaceSize(), render::systemColorToRgb(BackColor()));
     QString message;
     if (!output::DrawImageFile(v, dc, message))
         return;
-    m_picCanvas->setBackPicture(dc.image().copy());
+    PicCanvas().setBackPicture(dc.image().copy());
     Redraw();
 }
 
 void DrawControl::setShowPenProperty(bool v)
 {
-    m_showPen = v;
+    m_settings.ShowPenProperty = v;
     markChanged("ShowPenProperty");
 }
 
 void DrawControl::setShowFillProperty(bool v)
 {
-    m_showFill = v;
+    m_settings.ShowFillProperty = v;
     markChanged("ShowFillProperty");
 }
 
 void DrawControl::setShowTranformProperty(bool v)
 {
-    m_showTransform = v;
+    m_settings.ShowTranformProperty = v;
     markChanged("ShowTranformProperty");
 }
 
-// ---- layout -------------------------------------------------------------------------------
+// ---- layout and repaint -------------------------------------------------------------------
 
-void DrawControl::resizeEvent(QResizeEvent *)
-{
-    LayoutPage();
-}
+void DrawControl::resizeEvent(QResizeEvent *) { LayoutPage(); }
 
 void DrawControl::LayoutPage()
 {
-    const double zoom = m_zoomFactor;
-    const int pw = roundToInt(m_canvasWidth * zoom);
-    const int ph = roundToInt(m_canvasHeight * zoom);
-    m_picCanvas->hide();
-    m_picCanvas->setSurfaceSize(QSize(pw, ph));
-    const int W = width() - 4;
-    const int H = height() - 4;
-    ModLumeno::app().CurrentZoom = m_zoomFactor;
-    m_pageLeft = roundToInt(W / 2.0 - m_canvasWidth * zoom / 2.0);
-    m_pageTop = roundToInt(H / 2.0 - m_canvasHeight * zoom / 2.0);
-    m_picCanvas->move(m_pageLeft, m_pageTop);
-
-    m_hScroll->hide();
-    m_vScroll->hide();
-    m_corner->hide();
-    // The fit test measures the control's outer size: a 640 x 480 page in a 700 x 500 control
-    // has 8 pixels to spare above and below and is shown whole, without scroll bars.
-    const bool horizontal = width() < pw + 18;
-    const bool vertical = height() < ph + 18;
-    if (horizontal) {
-        m_hScroll->setGeometry(0, H - ScrollBarSize, std::max(0, W - ScrollBarSize), ScrollBarSize);
-        m_hMin = 20;
-        m_hMax = clamp16(W - pw - 40);
-        const QSignalBlocker block(m_hScroll);
-        m_hScroll->setRange(std::min(m_hMin, m_hMax), m_hMin);
-        m_hScroll->show();
-        scrollHorizontally(m_hScroll->value());
-        m_hScroll->setValue(20);
-        scrollHorizontally(20);
-    }
-    if (vertical) {
-        m_vScroll->setGeometry(W - ScrollBarSize, 0, ScrollBarSize, std::max(0, H));
-        m_vMin = 20;
-        m_vMax = clamp16(H - ph - 40);
-        const QSignalBlocker block(m_vScroll);
-        m_vScroll->setRange(std::min(m_vMin, m_vMax), m_vMin);
-        m_vScroll->show();
-        scrollVertically(m_vScroll->value());
-        m_vScroll->setValue(20);
-        scrollVertically(20);
-    }
-    if (horizontal && vertical) {
-        m_vScroll->setGeometry(W - ScrollBarSize, 0, ScrollBarSize, std::max(0, H - ScrollBarSize));
-        m_corner->move(W - ScrollBarSize, H - ScrollBarSize);
-        m_corner->show();
-        m_corner->raise();
-    } else {
-        DrawPageFrame();
-    }
-    m_picCanvas->show();
+    EditorState &s = state();
+    s.CurrentZoom = m_settings.ZoomFactor;
+    const QString caption = m_settings.ShowCanvasSize
+        ? QString::number(s.Page.CanvasWidth) + QStringLiteral(" X ") + QString::number(s.Page.CanvasHeight)
+        : QString();
+    placePage(s.Page.CanvasWidth, s.Page.CanvasHeight, m_settings.ZoomFactor, caption);
     Redraw();
 }
 
-void DrawControl::scrollHorizontally(int position)
-{
-    m_pageLeft = position;
-    DrawPageFrame();
-}
-
-void DrawControl::scrollVertically(int position)
-{
-    m_pageTop = position;
-    DrawPageFrame();
-}
-
-void DrawControl::centreScrollBars()
-{
-    m_hScroll->setValue(roundToInt((m_hMax - m_hMin) / 2.0));
-    m_vScroll->setValue(roundToInt((m_vMax - m_vMin) / 2.0));
-}
-
-void DrawControl::DrawPageFrame()
-{
-    m_picCanvas->move(m_pageLeft, m_pageTop);
-    m_frameDrawn = true;
-    m_frameCaption = m_showCanvasSize
-        ? QString::number(m_canvasWidth) + QStringLiteral(" X ") + QString::number(m_canvasHeight)
-        : QString();
-    update();
-}
-
-void DrawControl::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), palette().window());
-    if (!m_frameDrawn)
-        return;
-    const int L = m_picCanvas->x(), T = m_picCanvas->y();
-    const int Wp = m_picCanvas->width(), Hp = m_picCanvas->height();
-    const QColor shadow(render::toQRgb(SystemColor(kColor3dDarkShadow)));
-    p.fillRect(QRect(L + 4, T + 4, Wp + 2, Hp + 2), shadow);
-    const QRect page(L - 1, T - 1, Wp + 1, Hp + 1);
-    p.fillRect(page, Qt::white);
-    p.setPen(QPen(palette().windowText().color(), 1));
-    p.drawRect(page.adjusted(0, 0, -1, -1));
-    if (!m_frameCaption.isEmpty()) {
-        QFont bold = m_picCanvas->QWidget::font();
-        bold.setBold(true);
-        p.setFont(bold);
-        const QFontMetrics metrics(m_picCanvas->QWidget::font());
-        const int textWidth = metrics.horizontalAdvance(m_frameCaption);
-        p.drawText(QPoint(L + Wp - textWidth + 7, T + Hp + 7 + QFontMetrics(bold).ascent()),
-            m_frameCaption);
-    }
-}
-
-// ---- repaint and documents ----------------------------------------------------------------
-
 void DrawControl::Redraw()
 {
-    auto &app = ModLumeno::app();
-    if (!app.RootScene)
+    EditorState &s = state();
+    if (!s.RootScene)
         return;
-    PageSurface &page = *m_picCanvas;
+    PageSurface &page = PicCanvas();
+    page.setBackColor(s.Page.BackColor);
+    page.view.zoom = s.CurrentZoom;
+    page.view.wireframe = s.WireframeView;
+    page.view.keepsObjectState = true;
+    page.view.singleSelection = s.Selection.size() == 1;
     page.Cls();
     page.DrawMode = Canvas::CopyPen;
     page.dc().setRop2(render::Rop2::CopyPen);
-    app.RootScene->Draw(page);
+    s.RootScene->Draw(page);
     page.refresh();
     // The shape being built draws its own feedback again over the fresh page.
-    if (auto shape = shapeOn(&page))
+    if (auto shape = shapeOn(s, &page))
         shape->Paint();
 }
 
 void DrawControl::PrepareToEdit()
 {
-    ModLumeno::RestartUndoHistory();
-    ModLumeno::PushUndoSnapshot();
+    m_editor.PrepareToEdit();
     emit EnableMenusForSelection();
 }
 
 void DrawControl::Set_Dirty()
 {
+    m_editor.SetDirty();
     emit SetDirty();
     emit EnableMenusForSelection();
 }
 
 void DrawControl::NewDraw(bool SelectPage)
 {
-    DrawingFile::NewDraw(*this, SelectPage);
+    PicCanvas().setBackPicture({});
+    m_editor.NewDraw(SelectPage);
 }
 
 bool DrawControl::OpenDraw(const QString &File_name, const QString &file_title)
 {
-    return DrawingFile::OpenDraw(*this, File_name.toStdString(), file_title.toStdString());
+    return m_editor.OpenDraw(File_name.toStdString(), file_title.toStdString());
 }
 
 bool DrawControl::SaveDraw(const QString &File_name, const QString &file_title)
 {
-    return DrawingFile::SaveDraw(*this, File_name.toStdString(), file_title.toStdString());
-}
-
-PageSettings DrawControl::page() const
-{
-    return { m_canvasWidth, m_canvasHeight, BackColor() };
-}
-
-void DrawControl::setPage(const PageSettings &page)
-{
-    setCanvasWidth(page.CanvasWidth);
-    setCanvasHeight(page.CanvasHeight);
-    m_picCanvas->setBackColor(page.BackColor);
-}
-
-void DrawControl::setFileName(const std::string &fileName, const std::string &fileTitle)
-{
-    setFilename(QString::fromStdString(fileName));
-    setFileTitle(QString::fromStdString(fileTitle));
-}
-
-void DrawControl::documentReplaced()
-{
-    PrepareToEdit();
-    // A page of another size must be shown at its own size at once.
-    LayoutPage();
+    return m_editor.SaveDraw(File_name.toStdString(), file_title.toStdString());
 }
 
 bool DrawControl::choosePage(PageSettings &page)
@@ -511,7 +322,7 @@ bool DrawControl::choosePage(PageSettings &page)
     if (pageChooser)
         return pageChooser(page);
     float width = float(page.CanvasWidth), height = float(page.CanvasHeight);
-    std::string image = m_backImage.toStdString();
+    std::string image = m_settings.BackImage.toStdString();
     OleColor color = page.BackColor;
     FrmCanvas dialog(this);
     dialog.ShowForm(width, height, image, color);
@@ -519,7 +330,7 @@ bool DrawControl::choosePage(PageSettings &page)
     page.CanvasHeight = roundToInt(height);
     page.BackColor = color;
     setLockObject(false);
-    m_picCanvas->setBackPicture({});
+    PicCanvas().setBackPicture({});
     setBackImage(QString::fromStdString(image));
     return true;
 }
@@ -528,20 +339,20 @@ bool DrawControl::choosePage(PageSettings &page)
 
 void DrawControl::onPageMouseDown(int16_t button, int16_t shift, float x, float y)
 {
-    if (auto shape = shapeOn(m_picCanvas))
+    if (auto shape = shapeOn(state(), &PicCanvas()))
         shape->MouseDown(button, shift, x, y);
 }
 
 void DrawControl::onPageMouseMove(int16_t button, int16_t shift, float x, float y)
 {
-    emit MouseMove(button, shift, x / m_zoomFactor, y / m_zoomFactor);
-    if (auto shape = shapeOn(m_picCanvas))
+    emit MouseMove(button, shift, x / ZoomFactor(), y / ZoomFactor());
+    if (auto shape = shapeOn(state(), &PicCanvas()))
         shape->MouseMove(button, shift, x, y);
 }
 
 void DrawControl::onPageMouseUp(int16_t button, int16_t shift, float x, float y)
 {
-    if (auto shape = shapeOn(m_picCanvas)) {
+    if (auto shape = shapeOn(state(), &PicCanvas())) {
         shape->MouseUp(button, shift, x, y);
         return;
     }
@@ -550,12 +361,12 @@ void DrawControl::onPageMouseUp(int16_t button, int16_t shift, float x, float y)
 
 void DrawControl::onPageKeyUp(int16_t keyCode, int16_t shift)
 {
-    if (auto shape = shapeOn(m_picCanvas))
+    if (auto shape = shapeOn(state(), &PicCanvas()))
         shape->KeyUp(keyCode, shift);
 }
 
 void DrawControl::onPageLostFocus()
 {
-    if (auto shape = shapeOn(m_picCanvas))
+    if (auto shape = shapeOn(state(), &PicCanvas()))
         shape->LostFocus();
 }

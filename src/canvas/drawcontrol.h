@@ -1,123 +1,103 @@
 #pragma once
 
+#include "canvas/canvassettings.h"
+#include "canvas/pageview.h"
 #include "document/DrawingFile.h"
 
 #include <QSet>
 #include <QString>
-#include <QWidget>
 #include <functional>
 
-class PageSurface;
-class QPushButton;
-class QScrollBar;
+class Editor;
+struct EditorState;
 class QSettings;
 
-// The drawing canvas (DrawControl1): shows the page at a zoom, centred in the control or
-// scrollable when it does not fit, with a drop shadow and a frame. It owns the page's size and
-// back colour, the current pen and fill settings, the document's file name, and is the
-// DocumentHost of the file operations. Positions inside the control are control pixels; the
-// page surface works in canvas pixels (drawing units times the zoom).
-class DrawControl : public QWidget, public DocumentHost
+// The drawing canvas (DrawControl1): the page view of the editor's document with the canvas's
+// properties, pen and fill settings and commands. The document, its page, file name and history
+// live in the editor; this control shows them and turns page events into tool events. Positions
+// inside the control are control pixels; the page surface works in canvas pixels (drawing units
+// times the zoom).
+class DrawControl : public PageView
 {
     Q_OBJECT
 public:
     static constexpr float MinZoom = 0.05f;
     static constexpr float MaxZoom = 4.0f;
-    static constexpr int ScrollBarSize = 16;
 
-    // `settings` is the host's store of named values for this control (see readProperties);
-    // null takes every default.
-    explicit DrawControl(QWidget *parent = nullptr, const QSettings *settings = nullptr);
+    // `settings` is the host's store of named values for this control; null takes every default.
+    explicit DrawControl(Editor &editor, QWidget *parent = nullptr, const QSettings *settings = nullptr);
     ~DrawControl() override;
 
-    // The stored settings: read when the control is created (a missing name takes its default),
-    // written by the host when it saves the control.
-    void readProperties(const QSettings *settings);
+    Editor &editor() const { return m_editor; }
+    EditorState &state() const;
+
+    // The stored settings, written by the host when it saves the control.
     void writeProperties(QSettings &settings) const;
     // Names of the settings changed through their setters since creation.
     const QSet<QString> &changedProperties() const { return m_changed; }
 
-    // Child surfaces.
-    PageSurface &PicCanvas() const { return *m_picCanvas; }
-    PageSurface &picHidden() const { return *m_picHidden; }
-
     OleColor BackColor() const;
-    int16_t BorderStyle() const { return m_borderStyle; }
+    int16_t BorderStyle() const { return m_settings.BorderStyle; }
     void setBorderStyle(int16_t New_BorderStyle);
     // What the page shows; setting it only stores the picture in the "Image" setting.
     QImage Image() const;
     void setImage(const QImage &New_Image);
 
-    float ZoomFactor() const { return m_zoomFactor; }
+    float ZoomFactor() const { return m_settings.ZoomFactor; }
     // Ignored outside MinZoom..MaxZoom; otherwise rebuilds every object's display points and
     // lays the page out again.
     void setZoomFactor(float New_ZoomFactor);
 
-    int32_t CanvasWidth() const { return m_canvasWidth; }
-    int32_t CanvasHeight() const { return m_canvasHeight; }
+    int32_t CanvasWidth() const;
+    int32_t CanvasHeight() const;
     // Stored only: the page is laid out again by the next LayoutPage.
     void setCanvasWidth(int32_t New_CanvasWidth);
     void setCanvasHeight(int32_t New_CanvasHeight);
 
-    bool ShowCanvasSize() const { return m_showCanvasSize; }
+    bool ShowCanvasSize() const { return m_settings.ShowCanvasSize; }
     void setShowCanvasSize(bool New_ShowCanvasSize);
 
     // Current pen and fill. Each setter also sets the property of every selected object; none
     // repaints.
-    OleColor ForeColor() const { return m_foreColor; }
+    OleColor ForeColor() const { return m_settings.ForeColor; }
     void setForeColor(OleColor New_ForeColor);
-    OleColor FillColor() const { return m_fillColor; }
+    OleColor FillColor() const { return m_settings.FillColor; }
     void setFillColor(OleColor New_FillColor);
-    OleColor FillColor2() const { return m_fillColor2; }
+    OleColor FillColor2() const { return m_settings.FillColor2; }
     void setFillColor2(OleColor New_FillColor2);
-    int16_t DrawWidth() const { return m_drawWidth; }
+    int16_t DrawWidth() const { return m_settings.DrawWidth; }
     void setDrawWidth(int16_t New_DrawWidth);
-    int16_t DrawStyle() const { return m_drawStyle; }
+    int16_t DrawStyle() const { return m_settings.DrawStyle; }
     void setDrawStyle(int16_t New_DrawStyle);
-    int16_t FillStyle() const { return m_fillStyle; }
+    int16_t FillStyle() const { return m_settings.FillStyle; }
     void setFillStyle(int16_t New_FillStyle);
-    QString Pattern() const { return m_pattern; }
+    QString Pattern() const { return m_settings.Pattern; }
     void setPattern(const QString &New_Pattern);
-    int16_t Gradient() const { return m_gradient; }
+    int16_t Gradient() const { return m_settings.Gradient; }
     void setGradient(int16_t New_Gradient);
-    int16_t Blend() const { return m_blend; }
+    int16_t Blend() const { return m_settings.Blend; }
     void setBlend(int16_t New_Blend);
-    bool LockObject() const { return m_lockObject; }
+    bool LockObject() const;
     void setLockObject(bool New_LockObject);
 
-    QString Filename() const { return m_filename; }
+    QString Filename() const;
     void setFilename(const QString &New_Filename);
-    QString FileTitle() const { return m_fileTitle; }
+    QString FileTitle() const;
     void setFileTitle(const QString &New_FileTitle);
 
-    QString BackImage() const { return m_backImage; }
+    QString BackImage() const { return m_settings.BackImage; }
     // Stores the path; an existing picture file becomes the page's background.
     void setBackImage(const QString &New_BackImage);
 
-    bool ShowPenProperty() const { return m_showPen; }
+    bool ShowPenProperty() const { return m_settings.ShowPenProperty; }
     void setShowPenProperty(bool New_ShowPenProperty);
-    bool ShowFillProperty() const { return m_showFill; }
+    bool ShowFillProperty() const { return m_settings.ShowFillProperty; }
     void setShowFillProperty(bool New_ShowFillProperty);
-    bool ShowTranformProperty() const { return m_showTransform; }
+    bool ShowTranformProperty() const { return m_settings.ShowTranformProperty; }
     void setShowTranformProperty(bool New_ShowTranformProperty);
 
     // Box of the active object in canvas pixels; all 0 when nothing is active.
     float XminBox = 0, YminBox = 0, XmaxBox = 0, YmaxBox = 0;
-
-    // Layout state, control pixels.
-    int PageLeft() const { return m_pageLeft; }
-    int PageTop() const { return m_pageTop; }
-    QScrollBar &horizontalBar() const { return *m_hScroll; }
-    QScrollBar &verticalBar() const { return *m_vScroll; }
-    QPushButton &cornerButton() const { return *m_corner; }
-    // The scroll ranges as the page sees them: the minimum is the position that shows the near
-    // edge 20 pixels inside, the maximum (below it) the far edge 40 pixels inside.
-    int hScrollMin() const { return m_hMin; }
-    int hScrollMax() const { return m_hMax; }
-    int vScrollMin() const { return m_vMin; }
-    int vScrollMax() const { return m_vMax; }
-    // The caption printed under the page, empty when none is shown.
-    QString canvasSizeCaption() const { return m_frameCaption; }
 
     void LayoutPage();
     void Redraw();
@@ -125,17 +105,10 @@ public:
     // Marks the document changed: SetDirty, then EnableMenusForSelection.
     void Set_Dirty();
 
-    // Document life cycle.
+    // Document life cycle, through the editor.
     void NewDraw(bool SelectPage);
     bool OpenDraw(const QString &File_name, const QString &file_title);
     bool SaveDraw(const QString &File_name, const QString &file_title);
-
-    // DocumentHost
-    PageSettings page() const override;
-    void setPage(const PageSettings &page) override;
-    void setFileName(const std::string &fileName, const std::string &fileTitle) override;
-    void documentReplaced() override;
-    bool choosePage(PageSettings &page) override;
 
     // How NewDraw asks for the page; by default the page setup dialog. Tests replace it.
     std::function<bool(PageSettings &)> pageChooser;
@@ -150,15 +123,10 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void markChanged(const char *name) { m_changed.insert(QString::fromLatin1(name)); }
-    void DrawPageFrame();
-    void scrollHorizontally(int position);
-    void scrollVertically(int position);
-    void centreScrollBars();
-    void applyPageColor();
+    bool choosePage(PageSettings &page);
 
     void onPageMouseDown(int16_t button, int16_t shift, float x, float y);
     void onPageMouseMove(int16_t button, int16_t shift, float x, float y);
@@ -166,40 +134,9 @@ private:
     void onPageKeyUp(int16_t keyCode, int16_t shift);
     void onPageLostFocus();
 
-    PageSurface *m_picCanvas;
-    PageSurface *m_picHidden;
-    QScrollBar *m_hScroll;
-    QScrollBar *m_vScroll;
-    QPushButton *m_corner;
-
-    int16_t m_borderStyle = 1;
-    QImage m_image;
-    float m_zoomFactor = 1.0f;
-    int32_t m_canvasWidth = 640;
-    int32_t m_canvasHeight = 480;
-    bool m_showCanvasSize = false;
-    OleColor m_foreColor = 0;
-    int16_t m_drawWidth = 1;
-    int16_t m_drawStyle = 0;
-    int16_t m_fillStyle = 0;
-    OleColor m_fillColor = 0;
-    OleColor m_fillColor2 = 0;
-    QString m_pattern;
-    int16_t m_gradient = 0;
-    int16_t m_blend = 0;
-    bool m_lockObject = false;
-    QString m_filename;
-    QString m_fileTitle;
-    QString m_backImage;
-    bool m_showPen = false;
-    bool m_showFill = false;
-    bool m_showTransform = false;
-
-    int m_pageLeft = 0;
-    int m_pageTop = 0;
-    int m_hMin = 20, m_hMax = 20, m_vMin = 20, m_vMax = 20;
-    // What DrawPageFrame last drew, repainted by paintEvent.
-    bool m_frameDrawn = false;
-    QString m_frameCaption;
+    Editor &m_editor;
+    // The control's own settings; the page size, page colour and file name live in the editor's
+    // state and are read from and written to it.
+    CanvasSettings m_settings;
     QSet<QString> m_changed;
 };

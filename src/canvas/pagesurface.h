@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/Canvas.h"
+#include "render/Canvas.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,19 +1,19 @@
 #include "cli/Convert.h"
 
-#include "document/CodePage.h"
-#include "document/ConversionError.h"
-#include "document/DrawingFile.h"
-#include "document/ModLumeno.h"
-#include "document/UiServices.h"
-#include "document/lmnDraw.h"
-
-#include "document/VbConvert.h"
+#include "base/CodePage.h"
+#include "base/ConversionError.h"
+#include "base/VbConvert.h"
+#include "document/Kinds.h"
+#include "document/lmnScene.h"
+#include "editor/DocumentFiles.h"
 #include "output/ImageExport.h"
 #include "output/PageExport.h"
+#include "tools/ShapeFactory.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace cli {
 
@@ -25,18 +25,21 @@ const char *kUsage =
     "                                            export the page as the editor does\n"
     "       tessary-convert --info IN.vemo       describe a drawing\n";
 
-// The converter's page starts as a freshly started editor's canvas does.
-class HeadlessHost : public DocumentHost
+// A drawing as the converter holds it: the page starts as a freshly started editor's does.
+struct Drawing
 {
-public:
-    PageSettings page() const override { return m_page; }
-    void setPage(const PageSettings &page) override { m_page = page; }
-    void setFileName(const std::string &, const std::string &) override { }
-    void documentReplaced() override { }
-
-private:
-    PageSettings m_page;
+    PageSettings page;
+    std::shared_ptr<lmnScene> scene;
 };
+
+// Reads as the editor's Open does, with its messages.
+std::optional<Drawing> open(const std::string &in)
+{
+    std::optional<DrawingFile::Parsed> parsed = DocumentFiles::Read(in, &tools::CreateObjectForKeyword);
+    if (!parsed)
+        return std::nullopt;
+    return Drawing { DocumentFiles::PageOf(*parsed, PageSettings {}), std::move(parsed->scene) };
+}
 
 std::string extensionOf(const std::string &path)
 {
@@ -50,23 +53,6 @@ std::string extensionOf(const std::string &path)
     return ext;
 }
 
-const char *kindName(int32_t typeDraw)
-{
-    switch (typeDraw) {
-    case TypeDraw::Polyline: return "Polyline";
-    case TypeDraw::Scribble: return "Scribble";
-    case TypeDraw::FreePolygon: return "FreePolygon";
-    case TypeDraw::Polygon: return "Polygon";
-    case TypeDraw::RectAngle: return "RectAngle";
-    case TypeDraw::Ellipse: return "Ellipse";
-    case TypeDraw::Text: return "Text";
-    case TypeDraw::PolyDraw: return "PolyDraw";
-    case TypeDraw::TextFrame: return "TextFrame";
-    case TypeDraw::Curve: return "Curve";
-    default: return "Other";
-    }
-}
-
 void countKinds(const lmnScene &scene, std::map<std::string, int> &counts, int &total)
 {
     for (const ObjectPtr &object : scene.SceneObjects()) {
@@ -75,25 +61,21 @@ void countKinds(const lmnScene &scene, std::map<std::string, int> &counts, int &
             countKinds(*group, counts, total);
             continue;
         }
-        ++counts[kindName(object->TypeDraw())];
+        const std::string_view kind = Kinds::keyword(object->TypeDraw());
+        ++counts[kind.empty() ? "Other" : std::string(kind)];
         ++total;
     }
 }
 
-bool open(HeadlessHost &host, const std::string &in)
-{
-    return DrawingFile::OpenDraw(host, in, in);
-}
-
 int info(const std::string &in)
 {
-    HeadlessHost host;
-    if (!open(host, in))
+    const std::optional<Drawing> drawing = open(in);
+    if (!drawing)
         return 1;
-    const PageSettings page = host.page();
+    const PageSettings &page = drawing->page;
     std::map<std::string, int> counts;
     int total = 0;
-    countKinds(*ModLumeno::app().RootScene, counts, total);
+    countKinds(*drawing->scene, counts, total);
     std::printf("Page: %d x %d\n", page.CanvasWidth, page.CanvasHeight);
     std::printf("BackColor: %d\n", page.BackColor);
     std::printf("Objects: %d\n", total);
@@ -104,29 +86,28 @@ int info(const std::string &in)
 
 int rewrite(const std::string &in, const std::string &out)
 {
-    HeadlessHost host;
-    if (!open(host, in))
+    std::optional<Drawing> drawing = open(in);
+    if (!drawing)
         return 1;
     if (out == "-") {
-        std::string text = DrawingFile::DrawingText(host.page(), *ModLumeno::app().RootScene);
-        ModLumeno::reset(); // the text is all we need now; give the objects' memory back
+        std::string text = DrawingFile::DrawingText(drawing->page, *drawing->scene);
+        drawing.reset(); // the text is all we need now; give the objects' memory back
         codepage::encodeFileText(text);
         const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
         if (!ok)
             std::fprintf(stderr, "Error writing to standard output.\n");
         return ok ? 0 : 1;
     }
-    return DrawingFile::SaveDraw(host, out, out) ? 0 : 1;
+    return DocumentFiles::Write(out, drawing->page, *drawing->scene) ? 0 : 1;
 }
 
 int exportPage(const std::string &in, const std::string &out, float zoom)
 {
-    HeadlessHost host;
-    if (!open(host, in))
+    const std::optional<Drawing> drawing = open(in);
+    if (!drawing)
         return 1;
-    ModLumeno::ClearSelection();
-    lmnScene &scene = *ModLumeno::app().RootScene;
-    const PageSettings page = host.page();
+    lmnScene &scene = *drawing->scene;
+    const PageSettings &page = drawing->page;
     const QString target = QString::fromStdString(out);
     QString error;
     bool ok;

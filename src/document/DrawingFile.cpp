@@ -1,9 +1,8 @@
 #include "document/DrawingFile.h"
 
-#include "document/CodePage.h"
-#include "document/ConversionError.h"
-#include "document/ModLumeno.h"
-#include "document/UiServices.h"
+#include "base/CodePage.h"
+#include "base/ConversionError.h"
+#include "document/Kinds.h"
 #include "document/lmnStuff.h"
 
 #include <QDir>
@@ -57,7 +56,7 @@ ConversionError fileError(int err)
 
 } // namespace
 
-Parsed ParseDrawing(std::string text)
+Parsed ParseDrawing(std::string text, ObjectFactory factory)
 {
     Parsed result;
     std::string_view rest(text);
@@ -97,7 +96,7 @@ Parsed ParseDrawing(std::string text)
         lmnStuff::BlankControlCharsInPlace(text.data() + begin, length);
         sceneText = std::string_view(text).substr(begin, length);
     }
-    auto scene = std::make_shared<lmnScene>();
+    auto scene = std::make_shared<lmnScene>(factory);
     scene->readSceneText(sceneText, 0, true);
     result.scene = std::move(scene);
     return result;
@@ -230,86 +229,6 @@ std::string DrawingText(const PageSettings &page, const lmnScene &scene)
     return out;
 }
 
-std::string NotADrawingMessage(const std::string &fileName)
-{
-    return "Error loading file " + fileName + "." + "\r\n" + "This is not a Lumeno file.";
-}
-
-std::string LoadErrorMessage(const std::string &fileName, int number, const std::string &description)
-{
-    return "Error " + std::to_string(number) + " loading file " + fileName + "." + "\r\n" + description;
-}
-
-std::string SaveErrorMessage(const std::string &fileName, int number, const std::string &description)
-{
-    return "Error " + std::to_string(number) + " saving file " + fileName + "." + "\r\n" + description;
-}
-
-bool OpenDraw(DocumentHost &host, const std::string &file_name, const std::string &file_title)
-{
-    Parsed parsed;
-    try {
-        parsed = ParseDrawing(ReadFileText(file_name));
-    } catch (const ConversionError &e) {
-        ui().messageBox(LoadErrorMessage(file_name, e.number(), e.description()));
-        return false;
-    } catch (const std::bad_alloc &) {
-        ui().messageBox(LoadErrorMessage(file_name, vberr::OutOfMemory, vberr::description(vberr::OutOfMemory)));
-        return false;
-    }
-    if (!parsed.scene) {
-        ui().messageBox(NotADrawingMessage(file_name));
-        return false;
-    }
-    PageSettings page = host.page();
-    if (parsed.width)
-        page.CanvasWidth = ClampPageSize(*parsed.width);
-    if (parsed.height)
-        page.CanvasHeight = ClampPageSize(*parsed.height);
-    if (parsed.backColor)
-        page.BackColor = *parsed.backColor;
-    auto &app = ModLumeno::app();
-    app.RootScene = std::move(parsed.scene);
-    app.Selection.clear();
-    app.IsDirty = false;
-    host.setPage(page);
-    host.setFileName(file_name, file_title);
-    host.documentReplaced();
-    return true;
-}
-
-bool SaveDraw(DocumentHost &host, const std::string &file_name, const std::string &file_title)
-{
-    try {
-        WriteDrawingFile(file_name, host.page(), *ModLumeno::app().RootScene);
-    } catch (const ConversionError &e) {
-        ui().messageBox(SaveErrorMessage(file_name, e.number(), e.description()), UiServices::Buttons::OK,
-                        UiServices::Icon::Error);
-        return false;
-    }
-    host.setFileName(file_name, file_title);
-    ModLumeno::app().IsDirty = false;
-    return true;
-}
-
-void NewDraw(DocumentHost &host, bool SelectPage)
-{
-    auto &app = ModLumeno::app();
-    app.RootScene = std::make_shared<lmnScene>();
-    app.Selection = {};
-    if (SelectPage) {
-        PageSettings page = host.page();
-        if (host.choosePage(page)) {
-            page.CanvasWidth = ClampPageSize(page.CanvasWidth);
-            page.CanvasHeight = ClampPageSize(page.CanvasHeight);
-            host.setPage(page);
-        }
-    }
-    host.setFileName({}, {});
-    app.IsDirty = false;
-    host.documentReplaced();
-}
-
 std::shared_ptr<lmnScene> PastedScene(const lmnScene &root, std::string_view clipboard)
 {
     std::string text;
@@ -321,16 +240,24 @@ std::shared_ptr<lmnScene> PastedScene(const lmnScene &root, std::string_view cli
     combined.append(arguments);
     combined += '\r';
     combined.append(clipboard);
-    auto scene = std::make_shared<lmnScene>();
+    auto scene = std::make_shared<lmnScene>(root.factory());
     scene->setSerialization(combined);
     return scene;
 }
 
-std::shared_ptr<lmnScene> SceneFromSnapshot(std::string_view snapshot)
+bool LooksLikeDrawingText(std::string_view text)
+{
+    if (text.find("TextPath") != std::string_view::npos)
+        return true;
+    return std::any_of(Kinds::begin(), Kinds::end(),
+                       [text](const Kinds::Kind &k) { return text.find(k.keyword) != std::string_view::npos; });
+}
+
+std::shared_ptr<lmnScene> SceneFromSnapshot(std::string_view snapshot, ObjectFactory factory)
 {
     std::string_view keyword, arguments;
     lmnStuff::SplitToken(snapshot, keyword, arguments);
-    auto scene = std::make_shared<lmnScene>();
+    auto scene = std::make_shared<lmnScene>(factory);
     scene->setSerialization(arguments);
     return scene;
 }

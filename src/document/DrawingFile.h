@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/CodeTables.h"
+#include "base/CodeTables.h"
 #include "document/lmnScene.h"
 
 #include <memory>
@@ -23,23 +23,10 @@ constexpr int32_t MinPageSize = 1;
 constexpr int32_t MaxPageSize = 20000;
 int32_t ClampPageSize(int32_t size);
 
-// What the document operations need of the page that shows the drawing: the canvas in the
-// editor, a plain stand-in in the converter and the tests.
-class DocumentHost
-{
-public:
-    virtual ~DocumentHost() = default;
-    virtual PageSettings page() const = 0;
-    virtual void setPage(const PageSettings &page) = 0;
-    virtual void setFileName(const std::string &fileName, const std::string &fileTitle) = 0;
-    // After the document was replaced (open, new): restart the undo history, lay the page out
-    // again and prepare for editing.
-    virtual void documentReplaced() = 0;
-    // New drawing with page choice: shows the page setup dialog; false when nothing was chosen.
-    virtual bool choosePage(PageSettings &) { return false; }
-};
-
 namespace DrawingFile {
+
+// The drawing file format: a page header and the root scene's text. Pure reading and writing;
+// the editor's commands (Open, Save, New, Paste) and their messages are built on top.
 
 // Result of reading a drawing's text: a new scene and the header values that were present.
 struct Parsed
@@ -52,7 +39,8 @@ struct Parsed
 
 // Reads a whole drawing text (already decoded). Conversion errors propagate as
 // ConversionError; a text whose first object item is not a scene gives a null scene.
-Parsed ParseDrawing(std::string text);
+// Shapes are made by `factory`.
+Parsed ParseDrawing(std::string text, ObjectFactory factory);
 
 // The bytes of a file, decoded; file errors raise ConversionError with the file error numbers.
 std::string ReadFileText(const std::string &path);
@@ -65,21 +53,16 @@ void WriteDrawingFile(const std::string &path, const PageSettings &page, const l
 // The header line, the scene and the final line break.
 std::string DrawingText(const PageSettings &page, const lmnScene &scene);
 
-std::string NotADrawingMessage(const std::string &fileName);
-std::string LoadErrorMessage(const std::string &fileName, int number, const std::string &description);
-std::string SaveErrorMessage(const std::string &fileName, int number, const std::string &description);
-
-// The document operations. Messages go through ui(). On any failure the document, its page,
-// file name and history stay exactly as they were.
-bool OpenDraw(DocumentHost &host, const std::string &file_name, const std::string &file_title);
-bool SaveDraw(DocumentHost &host, const std::string &file_name, const std::string &file_title);
-void NewDraw(DocumentHost &host, bool SelectPage);
-
 // The scene that pasting `clipboard` onto `root` gives: root's objects, then the pasted ones
-// on top. Raises ConversionError on a broken text; `root` is never touched.
+// on top, made by root's factory. Raises ConversionError on a broken text; `root` is never
+// touched.
 std::shared_ptr<lmnScene> PastedScene(const lmnScene &root, std::string_view clipboard);
 
+// True when the text names an object kind anywhere (or "TextPath"); the clipboard test that
+// enables Paste.
+bool LooksLikeDrawingText(std::string_view text);
+
 // Restoring an undo snapshot (a scene's text): a new scene, or ConversionError.
-std::shared_ptr<lmnScene> SceneFromSnapshot(std::string_view snapshot);
+std::shared_ptr<lmnScene> SceneFromSnapshot(std::string_view snapshot, ObjectFactory factory);
 
 } // namespace DrawingFile

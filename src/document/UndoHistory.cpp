@@ -5,7 +5,10 @@
 
 #include <unordered_set>
 
-UndoHistory::UndoHistory() = default;
+UndoHistory::UndoHistory(ObjectFactory factory)
+    : m_factory(factory)
+{
+}
 UndoHistory::~UndoHistory() = default;
 
 UndoHistory::Text UndoHistory::textOf(const lmnObject &object, size_t index, std::string &scratch)
@@ -104,7 +107,7 @@ std::string UndoHistory::snapshotText(int index) const
 
 std::shared_ptr<lmnScene> UndoHistory::restore(int index)
 {
-    auto scene = DrawingFile::SceneFromSnapshot(snapshotText(index));
+    auto scene = DrawingFile::SceneFromSnapshot(snapshotText(index), m_factory);
     rememberObjects(*scene, m_snapshots[static_cast<size_t>(index - 1)]);
     return scene;
 }

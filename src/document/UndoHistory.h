@@ -1,13 +1,15 @@
 #pragma once
 
+#include "document/lmnObject.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-class lmnObject;
 class lmnScene;
 
 // The snapshots of the root scene that Undo and Redo step through. A snapshot is the scene's
@@ -22,7 +24,8 @@ public:
     static constexpr int MaxSnapshots = 500;
     static constexpr int DropCount = 50;
 
-    UndoHistory();
+    // Restored snapshots are read with `factory`, as the drawing was.
+    explicit UndoHistory(ObjectFactory factory);
     ~UndoHistory();
 
     // Drops the redo states, appends the scene's text, and keeps at most MaxSnapshots.
@@ -55,6 +58,7 @@ private:
     void rememberObjects(const lmnScene &scene, const Snapshot &snapshot);
     Text textOf(const lmnObject &object, size_t index, std::string &scratch);
 
+    ObjectFactory m_factory;
     std::vector<Snapshot> m_snapshots;
     int16_t m_position = 0;
     // The top-level objects of the scene the last snapshot was taken of (or restored into),

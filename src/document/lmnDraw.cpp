@@ -1,9 +1,9 @@
 #include "document/lmnDraw.h"
 
-#include "document/ConversionError.h"
-#include "document/ModLumeno.h"
+#include "base/ConversionError.h"
+#include "document/Kinds.h"
 #include "document/lmnStuff.h"
-#include "geometry/HitTest.h"
+#include "render/HitTest.h"
 
 #include <algorithm>
 
@@ -76,6 +76,7 @@ void lmnDraw::TransformPoints(float pZoomFactor)
     if (Points.empty())
         return;
     TrPoints.resize(Points.size());
+    m_displayZoom = pZoomFactor;
     const double zoom = pZoomFactor;
     const Matrix3 &M = Matrix;
     for (size_t i = 0; i < Points.size(); ++i) {
@@ -89,7 +90,7 @@ void lmnDraw::TransformPoints(float pZoomFactor)
     }
 }
 
-void lmnDraw::MakeTransformation() { TransformPoints(ModLumeno::app().CurrentZoom); }
+void lmnDraw::MakeTransformation(float zoom) { TransformPoints(zoom); }
 
 void lmnDraw::AddTransformation(const Matrix3 &M)
 {
@@ -170,50 +171,26 @@ PointList copyPoints(const std::vector<PathPoint> &points, const std::vector<uin
 
 PointList lmnDraw::ReadPoint() const { return copyPoints(Points, PointTypes); }
 
-PointList lmnDraw::ReadTrPoint()
+PointList lmnDraw::ReadTrPoint(float zoom)
 {
-    MakeTransformation();
+    MakeTransformation(zoom);
     if (Points.empty())
         return {};
     return copyPoints(TrPoints, PointTypes);
 }
 
-namespace lmnStuff {
-const char *PathKeyword(int32_t typeDraw)
-{
-    switch (typeDraw) {
-    case TypeDraw::Polyline:
-        return "Polyline(";
-    case TypeDraw::Scribble:
-        return "Scribble(";
-    case TypeDraw::FreePolygon:
-        return "FreePolygon(";
-    case TypeDraw::Polygon:
-        return "Polygon(";
-    case TypeDraw::RectAngle:
-        return "RectAngle(";
-    case TypeDraw::Ellipse:
-        return "Ellipse(";
-    case TypeDraw::Text:
-        return "Text(";
-    case TypeDraw::PolyDraw:
-        return "PolyDraw(PolyDraw(";
-    case TypeDraw::TextFrame:
-        return "TextFrame(";
-    case TypeDraw::Curve:
-        return "Curve(";
-    default:
-        return nullptr;
-    }
-}
-} // namespace lmnStuff
+
 
 void lmnDraw::appendSerialization(std::string &out) const
 {
-    const char *keyword = lmnStuff::PathKeyword(m_TypeDraw);
-    if (!keyword)
+    const std::string_view keyword = Kinds::keyword(m_TypeDraw);
+    if (keyword.empty())
         return;
+    // A PolyDraw path is wrapped in a second item of its own keyword.
+    if (m_TypeDraw == TypeDraw::PolyDraw)
+        out += "PolyDraw(";
     out += keyword;
+    out += '(';
     lmnStuff::WriteProperties(*this, out);
     lmnStuff::FormatTransformation(Matrix, out);
     out += " IsClosed(";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/VbConvert.h"
+#include "base/VbConvert.h"
 #include "document/lmnObject.h"
 #include "render/LazyRegion.h"
 
@@ -82,17 +82,17 @@ public:
 
     void ClearTransformation() override;
     void AddTransformation(const Matrix3 &M) override;
-    void MakeTransformation() override;
+    void MakeTransformation(float zoom) override;
     void Draw(::Canvas &canvas) override;
     void DrawSelect(::Canvas &canvas) override;
     void Bound(float &xmin, float &ymin, float &xmax, float &ymax) override;
     void StartBound(float &xmin, float &ymin) override;
-    void DrawInMetafile(render::DeviceContext &mf_dc) override;
+    void DrawInMetafile(render::DeviceContext &mf_dc, float zoom) override;
     bool IsAt(float x, float y) override;
     void NewPoint(const PointList &) override { }
     std::string Info() const override;
     PointList ReadPoint() const override;
-    PointList ReadTrPoint() override;
+    PointList ReadTrPoint(float zoom) override;
     void NewTrPoint(const PointList &) override { }
     void DrawPoint() override { }
 
@@ -106,6 +106,8 @@ public:
     void setTypePoint(int i, double v);
     uint8_t TypePoint(int i) const;
     void TransformPoints(float pZoomFactor);
+    // The zoom the display points were last made for (1 until the first rebuild).
+    float displayZoom() const { return m_displayZoom; }
 
     const std::vector<PathPoint> &points() const { return Points; }
     const std::vector<uint8_t> &pointTypes() const { return PointTypes; }
@@ -126,6 +128,11 @@ public:
     void DrawTypedPoints(render::DeviceContext &picwm);
 
 private:
+    // Runs `drawing` with display points made for `zoom`. When `keep` is false (any view but the
+    // editor's page) the display points and region are restored afterwards.
+    template<typename Drawing>
+    void withDisplayPoints(float zoom, bool keep, Drawing drawing);
+
     int16_t m_DrawWidth = 1;
     int16_t m_DrawStyle = 0;
     OleColor m_ForeColor = 0;
@@ -157,10 +164,6 @@ private:
     std::vector<uint8_t> PointTypes;
     std::vector<PathPoint> Points;
     std::vector<PathPoint> TrPoints;
+    float m_displayZoom = 1.0f;
     Matrix3 Matrix;
 };
-
-namespace lmnStuff {
-// The keyword that opens a path's text for its kind, or nullptr when the kind writes nothing.
-const char *PathKeyword(int32_t typeDraw);
-} // namespace lmnStuff

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/CodeTables.h"
+#include "base/CodeTables.h"
 #include "geometry/M2Ops.h"
 
 #include <cstdint>
@@ -107,20 +107,28 @@ public:
 
     virtual void ClearTransformation() = 0;
     virtual void AddTransformation(const Matrix3 &M) = 0;
-    virtual void MakeTransformation() = 0;
+    // Rebuilds the display points for a zoom (canvas pixels = drawing units x zoom).
+    virtual void MakeTransformation(float zoom) = 0;
     virtual void Draw(::Canvas &canvas) = 0;
     virtual void DrawSelect(::Canvas &canvas) = 0;
     virtual void Bound(float &xmin, float &ymin, float &xmax, float &ymax) = 0;
     virtual void StartBound(float &xmin, float &ymin) = 0;
-    virtual void DrawInMetafile(render::DeviceContext &mf_dc) = 0;
+    // Metafiles are drawn at a zoom of their own; the object's display points and region stay as
+    // the page last drew them.
+    virtual void DrawInMetafile(render::DeviceContext &mf_dc, float zoom) = 0;
     virtual bool IsAt(float x, float y) = 0;
     virtual void NewPoint(const PointList &points) = 0;
     virtual std::string Info() const = 0;
     virtual PointList ReadPoint() const = 0;
-    virtual PointList ReadTrPoint() = 0;
+    virtual PointList ReadTrPoint(float zoom) = 0;
     virtual void NewTrPoint(const PointList &points) = 0;
     virtual void DrawPoint() = 0;
 };
 
 using ObjectPtr = std::shared_ptr<lmnObject>;
 using ObjectList = std::vector<ObjectPtr>;
+
+// Makes the object of a drawing-text item with this keyword, or null for a keyword that names no
+// object. Readers are given one, so the document can be read without knowing the shape classes,
+// which live above it.
+using ObjectFactory = ObjectPtr (*)(std::string_view keyword);

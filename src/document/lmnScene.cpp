@@ -1,12 +1,17 @@
 #include "document/lmnScene.h"
 
-#include "document/ConversionError.h"
-#include "document/ModLumeno.h"
+#include "base/ConversionError.h"
 #include "document/lmnStuff.h"
-#include "geometry/HitTest.h"
+#include "render/HitTest.h"
+#include "render/Region.h"
 
 #include <algorithm>
 #include <cmath>
+
+lmnScene::lmnScene(ObjectFactory factory)
+    : m_factory(factory)
+{
+}
 
 void lmnScene::appendSerialization(std::string &out) const { writeSerialization(out, 0, {}); }
 
@@ -40,18 +45,19 @@ void lmnScene::readSceneText(std::string_view text, int depth, bool alreadyBlank
     while (!text.empty()) {
         lmnStuff::SplitToken(text, keyword, arguments);
         if (keyword == "Scene") {
-            auto scene = std::make_shared<lmnScene>();
+            auto scene = std::make_shared<lmnScene>(m_factory);
             // Appended before it is read, so that what a failed read got so far stays visible.
             m_SceneObjects.push_back(scene);
             scene->readSceneText(arguments, depth + 1, true);
-            scene->MakeTransformation();
+            scene->MakeTransformation(1.0f);
             continue;
         }
-        ObjectPtr object = CreateObjectForKeyword(keyword);
+        ObjectPtr object = m_factory ? m_factory(keyword) : nullptr;
         if (!object)
             continue;
         object->setSerialization(arguments);
-        object->MakeTransformation();
+        // Display points at the drawing's own scale; a view draws them at its zoom.
+        object->MakeTransformation(1.0f);
         m_SceneObjects.push_back(std::move(object));
     }
 }
@@ -79,20 +85,20 @@ void lmnScene::AddTransformation(const Matrix3 &M)
         child->AddTransformation(M);
 }
 
-void lmnScene::MakeTransformation()
+void lmnScene::MakeTransformation(float zoom)
 {
     for (const ObjectPtr &child : m_SceneObjects)
         if (child->Selected())
-            child->MakeTransformation();
+            child->MakeTransformation(zoom);
 }
 
-void lmnScene::NewTransformation()
+void lmnScene::NewTransformation(float zoom)
 {
     for (auto it = m_SceneObjects.rbegin(); it != m_SceneObjects.rend(); ++it) {
         if (auto *scene = dynamic_cast<lmnScene *>(it->get()))
-            scene->NewTransformation();
+            scene->NewTransformation(zoom);
         else
-            (*it)->MakeTransformation();
+            (*it)->MakeTransformation(zoom);
     }
 }
 
@@ -105,10 +111,10 @@ void lmnScene::Draw(::Canvas &canvas)
             child->DrawSelect(canvas);
 }
 
-void lmnScene::DrawInMetafile(render::DeviceContext &mf_dc)
+void lmnScene::DrawInMetafile(render::DeviceContext &mf_dc, float zoom)
 {
     for (const ObjectPtr &child : m_SceneObjects)
-        child->DrawInMetafile(mf_dc);
+        child->DrawInMetafile(mf_dc, zoom);
 }
 
 void lmnScene::Bound(float &xmin, float &ymin, float &xmax, float &ymax)
@@ -118,19 +124,45 @@ void lmnScene::Bound(float &xmin, float &ymin, float &xmax, float &ymax)
 
 void lmnScene::StartBound(float &xmin, float &ymin) { lmnStuff::FirstStartBound(m_SceneObjects, xmin, ymin); }
 
-void lmnScene::SelectAllObject()
+void lmnScene::SelectAllObject(ObjectList &selection)
 {
     for (auto it = m_SceneObjects.rbegin(); it != m_SceneObjects.rend(); ++it)
         if (!(*it)->Selected())
-            ModLumeno::AddToSelection(*it);
+            AddToSelection(selection, *it);
 }
 
-void lmnScene::DeselectAllObject()
+void lmnScene::DeselectAllObject(ObjectList &selection)
 {
     for (auto it = m_SceneObjects.rbegin(); it != m_SceneObjects.rend(); ++it) {
         (*it)->setSelected(false);
-        ModLumeno::RemoveFromSelection(*it);
+        RemoveFromSelection(selection, *it);
     }
+}
+
+void AddToSelection(ObjectList &selection, const ObjectPtr &obj)
+{
+    if (!obj || obj->Selected())
+        return;
+    selection.push_back(obj);
+    obj->setSelected(true);
+}
+
+void RemoveFromSelection(ObjectList &selection, const ObjectPtr &obj)
+{
+    if (!obj)
+        return;
+    auto it = std::find(selection.begin(), selection.end(), obj);
+    if (it != selection.end())
+        selection.erase(it);
+    obj->setSelected(false);
+}
+
+void ClearSelection(ObjectList &selection)
+{
+    for (const ObjectPtr &obj : selection)
+        if (obj->Selected())
+            obj->setSelected(false);
+    selection = {};
 }
 
 ObjectPtr lmnScene::FindObjectAt(float x, float y) const
@@ -223,8 +255,6 @@ void FirstStartBound(const ObjectList &list, float &xmin, float &ymin)
 }
 
 } // namespace lmnStuff
-
-#include "render/Region.h"
 
 void lmnStuff::FirstRegionBox(const ObjectList &list, float &xmin, float &ymin, float &xmax, float &ymax)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/VbConvert.h"
+#include "base/VbConvert.h"
 #include "document/lmnObject.h"
 
 #include <functional>
@@ -11,6 +11,11 @@
 class lmnScene : public lmnObject
 {
 public:
+    // Scenes read their own "Scene" items; every other item is made by the factory, and items it
+    // makes nothing of are skipped.
+    explicit lmnScene(ObjectFactory factory);
+    ObjectFactory factory() const { return m_factory; }
+
     void appendSerialization(std::string &out) const override;
     // The same text, handed to `flush` in pieces whenever `out` has grown past `chunkSize`, so
     // a large drawing can be written without holding its whole text at once.
@@ -89,18 +94,18 @@ public:
     void ClearTransformation() override;
     void AddTransformation(const Matrix3 &M) override;
     // Only the selected children are rebuilt; see NewTransformation for all of them.
-    void MakeTransformation() override;
-    void NewTransformation();
+    void MakeTransformation(float zoom) override;
+    void NewTransformation(float zoom);
     void Draw(::Canvas &canvas) override;
     void DrawSelect(::Canvas &) override { }
     void Bound(float &xmin, float &ymin, float &xmax, float &ymax) override;
     void StartBound(float &xmin, float &ymin) override;
-    void DrawInMetafile(render::DeviceContext &mf_dc) override;
+    void DrawInMetafile(render::DeviceContext &mf_dc, float zoom) override;
     bool IsAt(float, float) override { return false; }
     void NewPoint(const PointList &) override { }
     std::string Info() const override { return m_info; }
     PointList ReadPoint() const override { return {}; }
-    PointList ReadTrPoint() override { return {}; }
+    PointList ReadTrPoint(float) override { return {}; }
     void NewTrPoint(const PointList &) override { }
     void DrawPoint() override { }
 
@@ -108,8 +113,9 @@ public:
     ObjectList &SceneObjects() { return m_SceneObjects; }
     void append(ObjectPtr object) { m_SceneObjects.push_back(std::move(object)); }
 
-    void SelectAllObject();
-    void DeselectAllObject();
+    // The selection helpers work on the selection list they are given (the editor's).
+    void SelectAllObject(ObjectList &selection);
+    void DeselectAllObject(ObjectList &selection);
     // The topmost child hit by its outline or inside wins over one hit only by its region.
     ObjectPtr FindObjectAt(float x, float y) const;
     void RemoveObjects(const ObjectList &targets);
@@ -119,6 +125,7 @@ public:
     void MoveToBackward(const ObjectList &targets);
 
 private:
+    ObjectFactory m_factory;
     ObjectList m_SceneObjects;
     std::string m_info;
     int16_t m_DrawWidth = 0;
@@ -148,9 +155,10 @@ private:
     Picture m_Picture;
 };
 
-// Creates the object class that reads an item of a scene with this keyword, or null for a
-// keyword that names no object (such items are skipped).
-ObjectPtr CreateObjectForKeyword(std::string_view keyword);
+// The selection list helpers: an object stands in a selection once, with its Selected flag set.
+void AddToSelection(ObjectList &selection, const ObjectPtr &obj);
+void RemoveFromSelection(ObjectList &selection, const ObjectPtr &obj);
+void ClearSelection(ObjectList &selection);
 
 namespace lmnStuff {
 // Box of the region the first object of the list covered when last drawn (right and bottom

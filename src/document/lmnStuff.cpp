@@ -1,6 +1,6 @@
 #include "document/lmnStuff.h"
 
-#include "document/VbConvert.h"
+#include "base/VbConvert.h"
 
 #include <emmintrin.h>
 

@@ -1,6 +1,6 @@
 #include "geometry/M2Ops.h"
 
-#include "document/VbConvert.h"
+#include "base/VbConvert.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geometry/PathPoint.h"
+#include "base/PathPoint.h"
 
 #include <vector>
 

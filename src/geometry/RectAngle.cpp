@@ -1,7 +1,7 @@
 #include "geometry/RectAngle.h"
 
-#include "document/ConversionError.h"
-#include "document/VbConvert.h"
+#include "base/ConversionError.h"
+#include "base/VbConvert.h"
 
 namespace {
 void checkIndex(int i, size_t count)

@@ -2,6 +2,7 @@
 
 #include "output/GifWriter.h"
 #include "render/DeviceContext.h"
+#include "render/Picture.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -112,20 +113,6 @@ bool SaveBitmapFile(const QImage &picture, const QString &path, QString *error)
     return true;
 }
 
-QImage LoadBitmapFile(const QString &path, int cx, int cy)
-{
-    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile())
-        return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (cx > 0 && cy > 0)
-        reader.setScaledSize(QSize(cx, cy));
-    QImage image = reader.read();
-    if (!image.isNull() && cx > 0 && cy > 0 && image.size() != QSize(cx, cy))
-        image = image.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return image;
-}
-
 bool DrawImageFile(const QString &path, render::DeviceContext &target, QString &message)
 {
     message.clear();
@@ -133,7 +120,7 @@ bool DrawImageFile(const QString &path, render::DeviceContext &target, QString &
         message = QStringLiteral("File does not exist");
         return false;
     }
-    const QImage image = LoadBitmapFile(path);
+    const QImage image = render::readPicture(path);
     if (image.isNull()) {
         message = QStringLiteral("Bitmap can not be opened");
         return false;

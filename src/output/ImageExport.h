@@ -33,10 +33,6 @@ QString mimeTypeForFile(const QString &path);
 // for an unknown extension, a format without an encoder, an empty picture or a write failure.
 bool SaveBitmapFile(const QImage &picture, const QString &path, QString *error = nullptr);
 
-// The image file at `path` scaled to cx x cy pixels (its own size when either is 0 or less),
-// or a null image when the file does not exist or cannot be decoded.
-QImage LoadBitmapFile(const QString &path, int cx = 0, int cy = 0);
-
 // Draws the image file at `path` at (0, 0) of `target` in its own size. On failure gives false
 // and sets `message` to "File does not exist" or "Bitmap can not be opened"; on success the
 // message is empty.

@@ -1,10 +1,9 @@
 #include "output/PageExport.h"
 
-#include "document/ModLumeno.h"
-#include "document/VbConvert.h"
+#include "base/VbConvert.h"
 #include "document/lmnScene.h"
 #include "render/WmfDC.h"
-#include "tools/Canvas.h"
+#include "render/Canvas.h"
 
 #include "render/RasterDC.h"
 
@@ -22,18 +21,13 @@ QSize scaledPage(int pageWidth, int pageHeight, float zoom)
              std::max(1, int(vb::roundHalfEven(pageHeight * double(zoom)))) };
 }
 
-void useZoom(float zoom)
-{
-    ModLumeno::app().CurrentZoom = zoom;
-    ModLumeno::RetransformAll();
-}
 } // namespace
 
 QImage RenderPageImage(lmnScene &scene, int pageWidth, int pageHeight, float zoom)
 {
     const QSize size = scaledPage(pageWidth, pageHeight, zoom);
     ImageCanvas canvas(size.width(), size.height(), 0xFFFFFF);
-    useZoom(zoom);
+    canvas.view.zoom = zoom;
     scene.Draw(canvas);
     return canvas.image();
 }
@@ -42,8 +36,7 @@ bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoo
                        QString *error)
 {
     render::WmfDC metafile(scaledPage(pageWidth, pageHeight, zoom));
-    useZoom(zoom);
-    scene.DrawInMetafile(metafile);
+    scene.DrawInMetafile(metafile, zoom);
     return metafile.saveTo(path, error);
 }
 
@@ -59,7 +52,6 @@ bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
             *error = file.errorString();
         return false;
     }
-    useZoom(zoom);
     if (pdf) {
         QPdfWriter writer(&file);
         writer.setResolution(96);
@@ -69,6 +61,7 @@ bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
         writer.setCreator("Tessary Draw");
         render::RasterDC dc(writer, size);
         SurfaceCanvas canvas(dc);
+        canvas.view.zoom = zoom;
         scene.Draw(canvas);
     } else {
         QSvgGenerator generator;
@@ -79,6 +72,7 @@ bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
         generator.setTitle("Tessary Draw");
         render::RasterDC dc(generator, size);
         SurfaceCanvas canvas(dc);
+        canvas.view.zoom = zoom;
         // The page is white, as the bitmap export's is.
         dc.setPen(render::Pen::null());
         dc.setBrush(render::Brush::solid(render::rgb(255, 255, 255)));

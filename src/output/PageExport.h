@@ -6,9 +6,9 @@
 class lmnScene;
 
 // The page as the exports produce it: the page size times the zoom, a white background (the
-// page colour and background picture are not exported) and no selection marks. Drawing at the
-// zoom sets the application's current zoom and rebuilds every object's display points, as
-// drawing on the page does; callers restore it when they need to.
+// page colour and background picture are not exported) and no selection marks. The zoom is the
+// export's own: the objects' display points and regions, which the editor's page uses, are left
+// as they were.
 namespace output {
 
 QImage RenderPageImage(lmnScene &scene, int pageWidth, int pageHeight, float zoom);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -114,4 +115,28 @@ void QtUiServices::setClipboardText(const std::string &text)
 void QtUiServices::clearClipboard()
 {
     QApplication::clipboard()->clear();
+}
+
+std::string QtUiServices::chooseFile(FileDialog kind, const std::string &title, const std::string &folder,
+                                     const std::string &filter, const std::string &proposed, int *selectedFilter)
+{
+    // Qt's own dialog, not the desktop's, so it works the same on any display and takes a typed
+    // full path.
+    QFileDialog dialog(dialogParent(), QString::fromStdString(title), QString::fromStdString(folder),
+                       QString::fromStdString(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (kind == FileDialog::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!proposed.empty())
+            dialog.selectFile(QString::fromStdString(proposed));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    if (selectedFilter)
+        *selectedFilter = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+    return dialog.selectedFiles().constFirst().toStdString();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/UiServices.h"
+#include "base/UiServices.h"
 
 class QWidget;
 
@@ -15,6 +15,8 @@ public:
         const std::string &prompt, const std::string &title, const std::string &initial) override;
     bool ShowForm(FontSpec &font, std::string &text, int16_t &alignment) override;
     bool chooseColor(OleColor &color) override;
+    std::string chooseFile(FileDialog kind, const std::string &title, const std::string &folder,
+                           const std::string &filter, const std::string &proposed, int *selectedFilter) override;
     std::string clipboardText() override;
     void setClipboardText(const std::string &text) override;
     void clearClipboard() override;

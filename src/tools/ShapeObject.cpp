@@ -44,7 +44,7 @@ void ShapeObject::setSerialization(std::string_view text)
 void ShapeObject::AddTransformation(const Matrix3 &M)
 {
     m_Draw->AddTransformation(M);
-    m_Draw->MakeTransformation();
+    m_Draw->MakeTransformation(m_Draw->displayZoom());
 }
 
 void ShapeObject::NewPoint(const PointList &points)

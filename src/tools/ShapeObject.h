@@ -82,17 +82,17 @@ public:
 
     void ClearTransformation() override { m_Draw->ClearTransformation(); }
     void AddTransformation(const Matrix3 &M) override;
-    void MakeTransformation() override { m_Draw->MakeTransformation(); }
+    void MakeTransformation(float zoom) override { m_Draw->MakeTransformation(zoom); }
     void Draw(::Canvas &canvas) override { m_Draw->Draw(canvas); }
     void DrawSelect(::Canvas &canvas) override { m_Draw->DrawSelect(canvas); }
     void Bound(float &xmin, float &ymin, float &xmax, float &ymax) override { m_Draw->Bound(xmin, ymin, xmax, ymax); }
     void StartBound(float &xmin, float &ymin) override { m_Draw->StartBound(xmin, ymin); }
-    void DrawInMetafile(render::DeviceContext &mf_dc) override { m_Draw->DrawInMetafile(mf_dc); }
+    void DrawInMetafile(render::DeviceContext &mf_dc, float zoom) override { m_Draw->DrawInMetafile(mf_dc, zoom); }
     bool IsAt(float x, float y) override { return m_Draw->IsAt(x, y); }
     void NewPoint(const PointList &points) override;
     std::string Info() const override { return m_Draw->Info(); }
     PointList ReadPoint() const override { return m_Draw->ReadPoint(); }
-    PointList ReadTrPoint() override { return m_Draw->ReadTrPoint(); }
+    PointList ReadTrPoint(float zoom) override { return m_Draw->ReadTrPoint(zoom); }
     void NewTrPoint(const PointList &points) override;
     void DrawPoint() override { }
 

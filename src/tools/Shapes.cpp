@@ -1,3 +1,5 @@
+#include "tools/ShapeFactory.h"
+
 #include "document/lmnScene.h"
 #include "tools/LmPolygon.h"
 #include "tools/LmText.h"
@@ -70,6 +72,8 @@ void LmText::NewPoint(const PointList &points)
     }
 }
 
+namespace tools {
+
 ObjectPtr CreateObjectForKeyword(std::string_view keyword)
 {
     if (keyword == "Polygon" || keyword == "RectAngle")
@@ -80,11 +84,13 @@ ObjectPtr CreateObjectForKeyword(std::string_view keyword)
         return std::make_shared<lmnPolygon>();
     if (keyword == "Scribble")
         return std::make_shared<lmnScribble>();
-    if (keyword == "Scene")
-        return std::make_shared<lmnScene>();
     if (keyword == "Ellipse")
         return std::make_shared<lmnEllipse>();
     if (keyword == "Curve")
         return std::make_shared<lmnCurve>();
     return nullptr;
 }
+
+std::shared_ptr<lmnScene> NewScene() { return std::make_shared<lmnScene>(&CreateObjectForKeyword); }
+
+} // namespace tools

@@ -1,9 +1,10 @@
 #include "canvas/drawcontrol.h"
 #include "canvas/pagesurface.h"
-#include "canvas/test_drawings.h"
+#include "common/test_drawings.h"
 #include "common/recording_ui.h"
 #include "common/test_env.h"
-#include "document/ModLumeno.h"
+#include "editor/Editor.h"
+#include "editor/ModLumeno.h"
 #include "render/Color.h"
 #include "tools/ShapeObject.h"
 
@@ -21,19 +22,16 @@ class DrawControlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ModLumeno::reset();
-        control = std::make_unique<DrawControl>();
+        control = std::make_unique<DrawControl>(editor);
         control->resize(700, 500);
         control->LayoutPage();
     }
-    void TearDown() override
-    {
-        control.reset();
-        ModLumeno::reset();
-    }
+    void TearDown() override { control.reset(); }
     bool shown(const QWidget &w) const { return !w.isHidden(); }
 
     ScopedRecordingUi recording;
+    EditorState state;
+    Editor editor { state };
     std::unique_ptr<DrawControl> control;
 };
 
@@ -66,7 +64,7 @@ TEST_P(DrawControlLayout, PlacesPageAndScrollBars)
     EXPECT_EQ(control->PageLeft(), c.pageLeft);
     EXPECT_EQ(control->PageTop(), c.pageTop);
     EXPECT_EQ(control->PicCanvas().pos(), QPoint(c.pageLeft, c.pageTop));
-    EXPECT_FLOAT_EQ(ModLumeno::app().CurrentZoom, c.zoom);
+    EXPECT_FLOAT_EQ(state.CurrentZoom, c.zoom);
     EXPECT_EQ(shown(control->horizontalBar()), c.bars);
     EXPECT_EQ(shown(control->verticalBar()), c.bars);
     EXPECT_EQ(shown(control->cornerButton()), c.bars);
@@ -125,7 +123,7 @@ TEST_P(DrawControlZoom, KeepsZoomWithinLimits)
     control->setZoomFactor(c.requested);
     const float expected = c.accepted ? c.requested : 1.5f;
     EXPECT_FLOAT_EQ(control->ZoomFactor(), expected);
-    EXPECT_FLOAT_EQ(ModLumeno::app().CurrentZoom, expected);
+    EXPECT_FLOAT_EQ(state.CurrentZoom, expected);
     if (!c.accepted)
         EXPECT_EQ(control->PicCanvas().size(), before);
     else
@@ -148,21 +146,21 @@ TEST_F(DrawControlTest, ShowsCanvasSizeOnlyAfterTheNextFrame)
 
 TEST_F(DrawControlTest, PrepareToEditStartsHistoryWithOneSnapshot)
 {
-    testdrawings::addBox(10, 10, 50, 50);
-    ModLumeno::PushUndoSnapshot();
+    testdrawings::addBox(*state.RootScene, 10, 10, 50, 50);
+    ModLumeno::PushUndoSnapshot(state);
     control->PrepareToEdit();
-    ASSERT_TRUE(ModLumeno::app().UndoHistory);
-    EXPECT_EQ(ModLumeno::app().UndoHistory->count(), 1);
-    EXPECT_EQ(ModLumeno::app().UndoHistory->position(), 1);
+    ASSERT_TRUE(state.UndoHistory);
+    EXPECT_EQ(state.UndoHistory->count(), 1);
+    EXPECT_EQ(state.UndoHistory->position(), 1);
 }
 
 TEST_F(DrawControlTest, FillColorAppliesToEverySelectedObjectAndReportsIt)
 {
-    ObjectPtr a = testdrawings::addBox(10, 10, 50, 50);
-    ObjectPtr b = testdrawings::addBox(60, 10, 90, 50);
-    ObjectPtr c = testdrawings::addBox(100, 10, 150, 50);
-    ModLumeno::AddToSelection(a);
-    ModLumeno::AddToSelection(b);
+    ObjectPtr a = testdrawings::addBox(*state.RootScene, 10, 10, 50, 50);
+    ObjectPtr b = testdrawings::addBox(*state.RootScene, 60, 10, 90, 50);
+    ObjectPtr c = testdrawings::addBox(*state.RootScene, 100, 10, 150, 50);
+    ModLumeno::AddToSelection(state, a);
+    ModLumeno::AddToSelection(state, b);
     QSignalSpy colours(control.get(), &DrawControl::ColorSelected);
     control->setFillColor(0x00FF00);
     EXPECT_EQ(a->FillColor(), 0x00FF00);
@@ -186,7 +184,7 @@ TEST_F(DrawControlTest, OpeningAPageOfAnotherSizeLaysItOutAtOnce)
     EXPECT_EQ(control->Filename(), path);
     // The page is repainted in its own colour.
     EXPECT_EQ(control->PicCanvas().image().pixel(5, 150), render::toQRgb(0x0000FF));
-    EXPECT_EQ(ModLumeno::app().UndoHistory->count(), 1);
+    EXPECT_EQ(state.UndoHistory->count(), 1);
 }
 
 TEST_F(DrawControlTest, StoredSettingsTakeTheirDefaultsAndRoundTrip)
@@ -203,7 +201,9 @@ TEST_F(DrawControlTest, StoredSettingsTakeTheirDefaultsAndRoundTrip)
     control->setPattern("Brick.bmp");
     control->writeProperties(store);
     store.setValue("ZoomFactor", 9.0f); // read without the range check
-    DrawControl restored(nullptr, &store);
+    EditorState otherState;
+    Editor otherEditor(otherState);
+    DrawControl restored(otherEditor, nullptr, &store);
     EXPECT_EQ(restored.DrawWidth(), 3);
     EXPECT_EQ(restored.Pattern(), QStringLiteral("Brick.bmp"));
     EXPECT_FLOAT_EQ(restored.ZoomFactor(), 9.0f);
@@ -243,7 +243,7 @@ TEST_F(DrawControlTest, HandsPageEventsToTheShapeAttachedToItInTheDrawingCodesTe
 {
     auto shape = std::make_shared<RecordingShape>();
     shape->setCanvas(&control->PicCanvas());
-    ModLumeno::app().CurrentObject = shape;
+    state.CurrentObject = shape;
     control->setZoomFactor(2.0f);
     control->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(control.get()));
@@ -284,8 +284,7 @@ namespace {
 
 TEST_F(DrawControlTest, RedrawPaintsTheDocumentAtTheZoom)
 {
-    ModLumeno::app().RootScene = DrawingFile::SceneFromSnapshot(
-        "Scene(\r\n  " + testdrawings::boxText(100, 50, 300, 200, 0x0000FF) + "\r\n  )");
+    state.RootScene = testdrawings::sceneOf({ testdrawings::boxText(100, 50, 300, 200, 0x0000FF) });
     control->setZoomFactor(2.0f);
     const QImage page = control->PicCanvas().image();
     EXPECT_EQ(page.pixel(400, 250), render::toQRgb(0x0000FF)) << "inside the box, doubled";

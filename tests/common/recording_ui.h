@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/UiServices.h"
+#include "base/UiServices.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +18,17 @@ public:
     std::vector<Message> messages;
     std::vector<Answer> answers; // consumed front to back; OK when empty
     std::string clipboard;
+    // File dialogs: each call is recorded and answered with the next scripted path (or
+    // `chosenFile` when none is left).
+    struct FileRequest
+    {
+        FileDialog kind;
+        std::string title, folder, filter, proposed;
+    };
+    std::vector<FileRequest> fileRequests;
+    std::vector<std::string> chosenFiles;
+    std::string chosenFile;
+    int chosenFilter = 1;
 
     Answer messageBox(const std::string &text, Buttons buttons, Icon icon, const std::string &) override
     {
@@ -31,6 +42,18 @@ public:
     std::string inputBox(const std::string &, const std::string &, const std::string &) override { return {}; }
     bool ShowForm(FontSpec &, std::string &, int16_t &) override { return true; }
     bool chooseColor(OleColor &) override { return false; }
+    std::string chooseFile(FileDialog kind, const std::string &title, const std::string &folder,
+                           const std::string &filter, const std::string &proposed, int *selectedFilter) override
+    {
+        fileRequests.push_back({ kind, title, folder, filter, proposed });
+        if (selectedFilter)
+            *selectedFilter = chosenFilter;
+        if (chosenFiles.empty())
+            return chosenFile;
+        std::string path = chosenFiles.front();
+        chosenFiles.erase(chosenFiles.begin());
+        return path;
+    }
     std::string clipboardText() override { return clipboard; }
     void setClipboardText(const std::string &text) override { clipboard = text; }
     void clearClipboard() override { clipboard.clear(); }

@@ -1,5 +1,5 @@
-#include "document/ConversionError.h"
-#include "document/VbConvert.h"
+#include "base/ConversionError.h"
+#include "base/VbConvert.h"
 
 #include <gtest/gtest.h>
 

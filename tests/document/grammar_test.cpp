@@ -1,6 +1,6 @@
-#include "document/ConversionError.h"
+#include "base/ConversionError.h"
 #include "document/lmnDraw.h"
-#include "document/VbConvert.h"
+#include "base/VbConvert.h"
 #include "document/lmnStuff.h"
 
 #include <gtest/gtest.h>

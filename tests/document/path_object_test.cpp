@@ -1,5 +1,4 @@
-#include "document/ConversionError.h"
-#include "document/ModLumeno.h"
+#include "base/ConversionError.h"
 #include "document/lmnDraw.h"
 
 #include <gtest/gtest.h>
@@ -109,9 +108,6 @@ TEST(PathObject, InfoAndPointCopies)
 // The transformation pipeline: stored points stay, display points follow matrix and zoom.
 class TransformPipeline : public ::testing::Test
 {
-protected:
-    void SetUp() override { ModLumeno::reset(); }
-    void TearDown() override { ModLumeno::reset(); }
 };
 
 TEST_F(TransformPipeline, ComposesInOrderAndAppliesTheZoom)
@@ -123,10 +119,9 @@ TEST_F(TransformPipeline, ComposesInOrderAndAppliesTheZoom)
     M2Ops::ScaleAbout(s, 2, 2, 0, 0);
     d.AddTransformation(t);
     d.AddTransformation(s);
-    d.MakeTransformation();
+    d.MakeTransformation(1);
     EXPECT_EQ(d.trPoints()[0], (PathPoint { 22, 2 }));
-    ModLumeno::app().CurrentZoom = 2;
-    d.MakeTransformation();
+    d.MakeTransformation(2);
     EXPECT_EQ(d.trPoints()[0], (PathPoint { 44, 4 }));
     EXPECT_EQ(d.points()[0], (PathPoint { 1, 1 }));
 }
@@ -138,7 +133,7 @@ TEST_F(TransformPipeline, RoundsDisplayPointsHalfToEven)
     Matrix3 m;
     m.m11 = 0.5f;
     d.setMatrix(m);
-    d.MakeTransformation();
+    d.MakeTransformation(1);
     EXPECT_EQ(d.trPoints()[0].x, 0);
     EXPECT_EQ(d.trPoints()[1].x, 2);
 }
@@ -147,8 +142,7 @@ TEST_F(TransformPipeline, BoundFollowsTheLastRebuild)
 {
     lmnDraw d;
     d.setSerialization("NumPoints(1) X(5) Y(7) P(6)");
-    ModLumeno::app().CurrentZoom = 3;
-    d.MakeTransformation();
+    d.MakeTransformation(3);
     float x0, y0, x1, y1;
     d.Bound(x0, y0, x1, y1);
     EXPECT_EQ(std::tuple(x0, y0, x1, y1), std::tuple(15.f, 21.f, 15.f, 21.f));

@@ -1,6 +1,6 @@
-#include "document/ConversionError.h"
-#include "document/ModLumeno.h"
+#include "base/ConversionError.h"
 #include "document/lmnScene.h"
+#include "tools/ShapeFactory.h"
 #include "tools/lmnLine.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +12,16 @@ class SceneTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ModLumeno::reset();
         for (const char *name : { "A", "B", "C", "D" }) {
             auto o = std::make_shared<lmnLine>();
             o->setTextDraw(name);
             objects[name] = o;
         }
     }
-    void TearDown() override { ModLumeno::reset(); }
 
     lmnScene sceneOf(std::string_view names)
     {
-        lmnScene s;
+        lmnScene s(&tools::CreateObjectForKeyword);
         for (char c : names)
             s.append(objects[std::string(1, c)]);
         return s;
@@ -87,14 +85,14 @@ INSTANTIATE_TEST_SUITE_P(Scene, StackingMoves, ::testing::ValuesIn(kMoves),
 TEST_F(SceneTest, SelectAllKeepsEachObjectOnce)
 {
     lmnScene s = sceneOf("ABC");
-    ModLumeno::AddToSelection(objects["B"]);
-    s.SelectAllObject();
-    const ObjectList &sel = ModLumeno::app().Selection;
+    ObjectList sel;
+    AddToSelection(sel, objects["B"]);
+    s.SelectAllObject(sel);
     ASSERT_EQ(sel.size(), 3u);
     EXPECT_EQ(sel[0], objects["B"]);
     EXPECT_EQ(sel[1], objects["C"]); // newly added ones top to bottom
     EXPECT_EQ(sel[2], objects["A"]);
-    s.DeselectAllObject();
+    s.DeselectAllObject(sel);
     EXPECT_TRUE(sel.empty());
     EXPECT_FALSE(objects["A"]->Selected());
 }
@@ -107,28 +105,27 @@ TEST_F(SceneTest, GroupSelectionFollowsItsFirstChild)
     EXPECT_TRUE(objects["B"]->Selected());
     objects["A"]->setSelected(false);
     EXPECT_FALSE(s.Selected());
-    EXPECT_FALSE(lmnScene().Selected());
+    EXPECT_FALSE(lmnScene(nullptr).Selected());
 }
 
 TEST_F(SceneTest, ClearSelectionAndDeleteSelected)
 {
-    auto &app = ModLumeno::app();
-    for (char c : std::string("ABC"))
-        app.RootScene->append(objects[std::string(1, c)]);
-    ModLumeno::AddToSelection(objects["A"]);
-    ModLumeno::AddToSelection(objects["C"]);
-    ModLumeno::AddToSelection(objects["C"]);
-    EXPECT_EQ(app.Selection.size(), 2u);
-    ModLumeno::DeleteSelected();
-    EXPECT_EQ(namesOf(*app.RootScene), "B");
-    ModLumeno::ClearSelection();
-    EXPECT_TRUE(app.Selection.empty());
+    lmnScene root = sceneOf("ABC");
+    ObjectList selection;
+    AddToSelection(selection, objects["A"]);
+    AddToSelection(selection, objects["C"]);
+    AddToSelection(selection, objects["C"]);
+    EXPECT_EQ(selection.size(), 2u);
+    root.RemoveObjects(selection);
+    EXPECT_EQ(namesOf(root), "B");
+    ClearSelection(selection);
+    EXPECT_TRUE(selection.empty());
     EXPECT_FALSE(objects["A"]->Selected());
 }
 
 TEST_F(SceneTest, EmptySceneText)
 {
-    lmnScene s;
+    lmnScene s(&tools::CreateObjectForKeyword);
     EXPECT_EQ(s.Serialization(), "Scene(\r\n  )");
     s.setSerialization("");
     EXPECT_TRUE(s.SceneObjects().empty());
@@ -136,7 +133,7 @@ TEST_F(SceneTest, EmptySceneText)
 
 TEST_F(SceneTest, ReaderSkipsUnknownItemsAndBlanksLineBreaks)
 {
-    lmnScene s;
+    lmnScene s(&tools::CreateObjectForKeyword);
     s.setSerialization("Unknown(1) RectAngle( IsBox(True) RectAngle( TextDraw(two\r\nlines) NumPoints(0)))");
     ASSERT_EQ(s.SceneObjects().size(), 1u);
     EXPECT_EQ(s.SceneObjects()[0]->TextDraw(), "two  lines");
@@ -144,7 +141,7 @@ TEST_F(SceneTest, ReaderSkipsUnknownItemsAndBlanksLineBreaks)
 
 TEST_F(SceneTest, ABrokenChildKeepsWhatWasReadAndRaises)
 {
-    lmnScene s;
+    lmnScene s(&tools::CreateObjectForKeyword);
     EXPECT_THROW(s.setSerialization("RectAngle(RectAngle(NumPoints(0))) RectAngle(RectAngle(DrawWidth(x)))"),
                  ConversionError);
     EXPECT_EQ(s.SceneObjects().size(), 1u);
@@ -155,7 +152,7 @@ TEST_F(SceneTest, DeepNestingIsAnErrorNotACrash)
     std::string text;
     for (int i = 0; i < 5000; ++i)
         text += "Scene(";
-    lmnScene s;
+    lmnScene s(&tools::CreateObjectForKeyword);
     EXPECT_THROW(s.setSerialization(text), ConversionError);
 
     text.clear();
@@ -166,16 +163,15 @@ TEST_F(SceneTest, DeepNestingIsAnErrorNotACrash)
 
 TEST_F(SceneTest, FindObjectAtPrefersOutlineHits)
 {
-    ModLumeno::app().CurrentZoom = 1;
     auto lower = std::make_shared<lmnLine>();
     lower->setSerialization("RectAngle( FillStyle(1) IsClosed(True) NumPoints(4) X(0) Y(0) P(6) X(100) Y(0) "
                             "P(2) X(100) Y(100) P(2) X(0) Y(100) P(3))");
-    lower->MakeTransformation();
+    lower->MakeTransformation(1);
     auto upper = std::make_shared<lmnLine>();
     upper->setSerialization("RectAngle( FillStyle(1) IsClosed(True) NumPoints(4) X(200) Y(200) P(6) X(300) "
                             "Y(200) P(2) X(300) Y(300) P(2) X(200) Y(300) P(3))");
-    upper->MakeTransformation();
-    lmnScene s;
+    upper->MakeTransformation(1);
+    lmnScene s(&tools::CreateObjectForKeyword);
     s.append(lower);
     s.append(upper);
     EXPECT_EQ(s.FindObjectAt(50, 95), lower);

@@ -2,9 +2,10 @@
 // reads that again: nothing may crash, hang or trip a sanitizer. (Writing is not always
 // idempotent: some hand-made items, such as a "PolyDraw" path of another kind, are written in a
 // form that reads back differently, as drawings always have been.)
-#include "document/CodePage.h"
-#include "document/ConversionError.h"
+#include "base/CodePage.h"
+#include "base/ConversionError.h"
 #include "document/DrawingFile.h"
+#include "tools/ShapeFactory.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     codepage::decodeFileText(text);
     DrawingFile::Parsed parsed;
     try {
-        parsed = DrawingFile::ParseDrawing(text);
+        parsed = DrawingFile::ParseDrawing(text, &tools::CreateObjectForKeyword);
     } catch (const ConversionError &) {
         return 0;
     }
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const std::string written = DrawingFile::DrawingText({}, *parsed.scene);
     try {
-        const DrawingFile::Parsed again = DrawingFile::ParseDrawing(written);
+        const DrawingFile::Parsed again = DrawingFile::ParseDrawing(written, &tools::CreateObjectForKeyword);
         if (!again.scene)
             std::abort(); // what we write always starts with a header and a scene
         (void)DrawingFile::DrawingText({}, *again.scene);

@@ -1,5 +1,5 @@
-#include "document/ConversionError.h"
-#include "geometry/HitTest.h"
+#include "base/ConversionError.h"
+#include "render/HitTest.h"
 #include "geometry/M2Ops.h"
 #include "geometry/RectAngle.h"
 

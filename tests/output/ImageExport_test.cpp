@@ -1,6 +1,7 @@
 #include "output/GifWriter.h"
 #include "output/ImageExport.h"
 #include "render/GradientFill.h"
+#include "render/Picture.h"
 #include "render/RasterDC.h"
 
 #include "common/test_env.h"
@@ -139,19 +140,19 @@ TEST(Gif, ManyColoursStayClose)
     EXPECT_LE(worst, 24); // 16384 colours into 256: cells of about 16 levels per channel
 }
 
-TEST(LoadBitmapFile, ScalesAndRefusesMissingFiles)
+TEST(ReadPicture, ScalesAndRefusesMissingFiles)
 {
-    EXPECT_TRUE(LoadBitmapFile(scratch(QStringLiteral("missing.bmp")), 8, 8).isNull());
-    EXPECT_TRUE(LoadBitmapFile(QStringLiteral("  "), 8, 8).isNull());
+    EXPECT_TRUE(render::readPicture(scratch(QStringLiteral("missing.bmp")), 8, 8).isNull());
+    EXPECT_TRUE(render::readPicture(QStringLiteral("  "), 8, 8).isNull());
     const QString path = scratch(QStringLiteral("load.bmp"));
     ASSERT_TRUE(SaveBitmapFile(samplePage(40, 30), path));
-    EXPECT_EQ(LoadBitmapFile(path, 8, 8).size(), QSize(8, 8));
-    EXPECT_EQ(LoadBitmapFile(path).size(), QSize(40, 30));
+    EXPECT_EQ(render::readPicture(path, 8, 8).size(), QSize(8, 8));
+    EXPECT_EQ(render::readPicture(path).size(), QSize(40, 30));
     QFile junk(scratch(QStringLiteral("junk.png")));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not an image");
     junk.close();
-    EXPECT_TRUE(LoadBitmapFile(junk.fileName(), 8, 8).isNull());
+    EXPECT_TRUE(render::readPicture(junk.fileName(), 8, 8).isNull());
 }
 
 TEST(DrawImageFile, MessagesAndDrawing)

@@ -1,10 +1,10 @@
 #include "common/test_env.h"
-#include "document/ModLumeno.h"
 #include "document/lmnScene.h"
-#include "render/PathRendering.h"
+#include "render/StylePen.h"
 #include "render/Region.h"
 #include "render/WmfDC.h"
-#include "tools/Canvas.h"
+#include "render/Canvas.h"
+#include "tools/ShapeFactory.h"
 #include "tools/lmnEllipse.h"
 #include "tools/lmnLine.h"
 
@@ -24,26 +24,30 @@ std::shared_ptr<lmnLine> box(int x0, int y0, int x1, int y1, const std::string &
                         + ") Y(" + std::to_string(y0) + ") P(6) X(" + std::to_string(x1) + ") Y(" + std::to_string(y0)
                         + ") P(2) X(" + std::to_string(x1) + ") Y(" + std::to_string(y1) + ") P(2) X("
                         + std::to_string(x0) + ") Y(" + std::to_string(y1) + ") P(3))");
-    b->MakeTransformation();
+    b->MakeTransformation(1);
     return b;
 }
 
 class PathRendering : public ::testing::Test
 {
 protected:
-    void SetUp() override { ModLumeno::reset(); }
-    void TearDown() override { ModLumeno::reset(); }
-
+    // Drawn as the editor's page draws: the objects keep their display points and regions.
     QImage draw(const ObjectList &objects, int w = 120, int h = 120, QRgb background = White)
     {
         ImageCanvas canvas(w, h, render::fromQRgb(background));
-        lmnScene scene;
+        canvas.view.keepsObjectState = true;
+        canvas.view.wireframe = wireframe;
+        canvas.view.singleSelection = selection.size() == 1;
+        lmnScene scene(&tools::CreateObjectForKeyword);
         for (const ObjectPtr &o : objects)
             scene.append(o);
         scene.Draw(canvas);
         return canvas.image();
     }
     static QRgb at(const QImage &image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
+
+    bool wireframe = false;
+    ObjectList selection;
 };
 
 TEST_F(PathRendering, FillStylesPaintTheInterior)
@@ -122,7 +126,7 @@ TEST_F(PathRendering, BlendLetsTheBackgroundShowThrough)
 
 TEST_F(PathRendering, WireframeDrawsOnePixelOutlinesOnly)
 {
-    ModLumeno::app().WireframeView = true;
+    wireframe = true;
     QImage image = draw({ box(10, 10, 100, 100, "FillStyle(9) DrawWidth(5) FillColor(255)") });
     EXPECT_EQ(at(image, 50, 50), qRgb(255, 255, 255));
     EXPECT_EQ(at(image, 10, 50), qRgb(0, 0, 0));
@@ -163,7 +167,7 @@ protected:
 TEST_F(SelectionMarks, OneObjectShowsCrossArrowsAndKnob)
 {
     auto b = box(40, 40, 80, 80, "FillStyle(1) DrawStyle(5)");
-    ModLumeno::AddToSelection(b);
+    AddToSelection(selection, b);
     QImage image = draw({ b }, 140, 140);
     const render::Region *region = b->hRegion();
     ASSERT_NE(region, nullptr);
@@ -180,17 +184,17 @@ TEST_F(SelectionMarks, TwoObjectsShowCornersOnlyAndLockedShowLocks)
 {
     auto a = box(40, 40, 80, 80, "FillStyle(1) DrawStyle(5)");
     auto b = box(100, 100, 110, 110, "FillStyle(1) DrawStyle(5)");
-    ModLumeno::AddToSelection(a);
-    ModLumeno::AddToSelection(b);
+    AddToSelection(selection, a);
+    AddToSelection(selection, b);
     QImage two = draw({ a, b }, 140, 140);
     const render::BoxL r = a->hRegion()->box();
     EXPECT_TRUE(inked(two, r.left - 3, r.top - 3));
     EXPECT_FALSE(inked(two, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
     EXPECT_FALSE(inked(two, r.right + 20, (r.top + r.bottom) / 2));
 
-    ModLumeno::ClearSelection();
+    ClearSelection(selection);
     auto locked = box(40, 40, 80, 80, "FillStyle(1) DrawStyle(5) ObjLock(True)");
-    ModLumeno::AddToSelection(locked);
+    AddToSelection(selection, locked);
     QImage lockImage = draw({ locked }, 140, 140);
     const render::BoxL l = locked->hRegion()->box();
     // The lock body fills rows y+3..y+5 of the icon at (l - 6, t - 6), with a slot in the middle.
@@ -206,10 +210,11 @@ TEST_F(PathRendering, DrawingRecordsTheRegionForHitTests)
     // but more than 10 pixels from the outline is found by the region alone.
     line->setSerialization("Polyline( TypeDraw(0) FillStyle(1) NumPoints(3) X(0) Y(0) P(6) X(100) Y(0) P(2) X(0) "
                            "Y(100) P(2))");
-    lmnScene scene;
+    lmnScene scene(&tools::CreateObjectForKeyword);
     scene.append(line);
     EXPECT_EQ(scene.FindObjectAt(25, 25), nullptr); // not drawn yet: no region
     ImageCanvas canvas(120, 120);
+    canvas.view.keepsObjectState = true;
     scene.Draw(canvas);
     EXPECT_EQ(scene.FindObjectAt(25, 25), line);
     const render::BoxL b = line->hRegion()->box();
@@ -227,7 +232,7 @@ TEST_F(PathRendering, EllipseMetafileFillIsOneFigure)
                         "P(4) X(10) Y(49) P(4) X(32) Y(60) P(4) X(60) Y(60) P(4) X(88) Y(60) P(4) X(110) Y(49) P(4) "
                         "X(110) Y(35) P(4))");
     render::WmfDC wmf(QSize(200, 100));
-    e->DrawInMetafile(wmf);
+    e->DrawInMetafile(wmf, 1);
     int polygons = 0;
     for (const auto &record : wmf.records())
         polygons += record.function == render::wmf::META_POLYGON;

@@ -1,9 +1,9 @@
 #include "canvas/drawcontrol.h"
 #include "canvas/pagesurface.h"
-#include "canvas/test_drawings.h"
+#include "common/test_drawings.h"
 #include "common/recording_ui.h"
 #include "common/test_env.h"
-#include "document/ModLumeno.h"
+#include "editor/Editor.h"
 #include "render/Color.h"
 #include "shell/frmlumeno.h"
 
@@ -32,30 +32,20 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ModLumeno::reset();
         clearRecentKeys();
         dir = testenv::scratchDir() + "/"
             + QString::fromStdString(
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         QDir().mkpath(dir);
-        window = std::make_unique<frmLumeno>();
+        window = std::make_unique<frmLumeno>(state);
         window->resize(900, 700);
-        window->fileChooser
-            = [this](frmLumeno::FileDialogKind kind, const QString &, const QString &) {
-                  dialogs.push_back(kind);
-                  return chosenFile;
-              };
         window->DrawControl1->pageChooser = [](PageSettings &) { return false; };
     }
-    void TearDown() override
-    {
-        window.reset();
-        ModLumeno::reset();
-    }
+    void TearDown() override { window.reset(); }
     // A change as the canvas reports one: the document changes, then SetDirty.
     void change(int left)
     {
-        testdrawings::addBox(left, 10, left + 30, 40);
+        testdrawings::addBox(*state.RootScene, left, 10, left + 30, 40);
         window->DrawControl1->Set_Dirty();
     }
     QString writeDrawing(const QString &name, const std::string &text)
@@ -64,13 +54,15 @@ protected:
         testdrawings::writeFile(path, text);
         return path;
     }
-    size_t objectCount() const { return ModLumeno::app().RootScene->SceneObjects().size(); }
+    size_t objectCount() const { return state.RootScene->SceneObjects().size(); }
+
+    void choose(const QString &path) { recording->chosenFile = path.toStdString(); }
+    size_t fileDialogs() { return recording->fileRequests.size(); }
 
     ScopedRecordingUi recording;
+    EditorState state;
     std::unique_ptr<frmLumeno> window;
     QString dir;
-    QString chosenFile;
-    std::vector<frmLumeno::FileDialogKind> dialogs;
 };
 
 TEST_F(MainWindowTest, StartsAtHundredPercentWithWhiteFillAndBlackPen)
@@ -81,51 +73,50 @@ TEST_F(MainWindowTest, StartsAtHundredPercentWithWhiteFillAndBlackPen)
     EXPECT_EQ(window->DrawControl1->FillColor(), 0xFFFFFF);
     EXPECT_EQ(window->DrawControl1->FillStyle(), 0);
     EXPECT_EQ(window->DrawControl1->ForeColor(), 0);
-    EXPECT_FALSE(window->mnuFileSave->isEnabled());
-    EXPECT_FALSE(window->mnuEditUndo->isEnabled());
+    EXPECT_FALSE(window->action("mnuFileSave")->isEnabled());
+    EXPECT_FALSE(window->action("mnuEditUndo")->isEnabled());
 }
 
 TEST_F(MainWindowTest, TitleAndDirtyFlagFollowChangesSaveAndOpen)
 {
     change(10);
-    EXPECT_TRUE(ModLumeno::app().IsDirty);
+    EXPECT_TRUE(state.IsDirty);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw*[]"));
 
     // Save on a drawing that never had a file asks for one.
-    chosenFile = dir + "/first";
-    window->FileSave();
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0], frmLumeno::FileDialogKind::Save);
+    choose(dir + "/first");
+    window->editor().FileSave();
+    ASSERT_EQ(fileDialogs(), 1u);
+    EXPECT_EQ(recording->fileRequests[0].kind, UiServices::FileDialog::Save);
     EXPECT_TRUE(QFile::exists(dir + "/first")) << "no extension is added";
-    EXPECT_FALSE(ModLumeno::app().IsDirty);
+    EXPECT_FALSE(state.IsDirty);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw [first]"));
-    EXPECT_TRUE(window->mnuFileSave->isEnabled());
+    EXPECT_TRUE(window->action("mnuFileSave")->isEnabled());
 
     change(60);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw*[first]"));
-    window->FileSave();
-    EXPECT_EQ(dialogs.size(), 1u) << "a named drawing saves without asking";
+    window->editor().FileSave();
+    EXPECT_EQ(fileDialogs(), 1u) << "a named drawing saves without asking";
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw [first]"));
 
     // Open reads the file back into a fresh document.
-    window->FileNew();
+    window->editor().FileNew();
     EXPECT_EQ(objectCount(), 0u);
-    chosenFile = dir + "/first";
-    window->FileOpen();
+    choose(dir + "/first");
+    window->editor().FileOpen();
     EXPECT_EQ(objectCount(), 2u);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw [first]"));
-    EXPECT_FALSE(ModLumeno::app().IsDirty);
-    EXPECT_EQ(ModLumeno::app().UndoHistory->count(), 1);
+    EXPECT_FALSE(state.IsDirty);
+    EXPECT_EQ(state.UndoHistory->count(), 1);
     EXPECT_EQ(window->recentFiles().front(), dir + "/first");
     EXPECT_TRUE(recording->messages.empty());
 }
 
 TEST_F(MainWindowTest, OpenShowsTheDrawingOnThePage)
 {
-    chosenFile = writeDrawing("red.vemo",
-        testdrawings::drawingText(
-            640, 480, 16777215, { testdrawings::boxText(100, 50, 300, 200, 255) }));
-    window->FileOpen();
+    choose(writeDrawing("red.vemo",
+        testdrawings::drawingText(640, 480, 16777215, { testdrawings::boxText(100, 50, 300, 200, 255) })));
+    window->editor().FileOpen();
     const QImage page = window->DrawControl1->PicCanvas().image();
     EXPECT_EQ(page.pixel(200, 100), render::toQRgb(255));
     EXPECT_EQ(page.pixel(50, 100), render::toQRgb(16777215));
@@ -134,8 +125,8 @@ TEST_F(MainWindowTest, OpenShowsTheDrawingOnThePage)
 TEST_F(MainWindowTest, OpenOfABrokenFileKeepsTheDocumentAndTitle)
 {
     change(10);
-    chosenFile = writeDrawing("broken.vemo", "Scene(RectAngle(RectAngle(NumPoints(1) X(1) X(2))))");
-    window->FileOpen();
+    choose(writeDrawing("broken.vemo", "Scene(RectAngle(RectAngle(NumPoints(1) X(1) X(2))))"));
+    window->editor().FileOpen();
     ASSERT_EQ(recording->messages.size(), 1u);
     EXPECT_EQ(objectCount(), 1u);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw*[]"));
@@ -168,13 +159,13 @@ TEST_P(UnsavedChangesQuestion, AnswersDecideWhetherTheCommandGoesOn)
     const QuestionCase &c = GetParam();
     change(10);
     recording->answers = { c.answer };
-    chosenFile = c.saveAsChoosesFile ? dir + "/saved.vemo" : QString();
-    EXPECT_EQ(window->ConfirmSaveChanges(), c.goesOn);
+    choose(c.saveAsChoosesFile ? dir + "/saved.vemo" : QString());
+    EXPECT_EQ(window->editor().ConfirmSaveChanges(), c.goesOn);
     ASSERT_EQ(recording->messages.size(), 1u);
     EXPECT_EQ(recording->messages[0].text, kQuestion);
     EXPECT_EQ(recording->messages[0].buttons, UiServices::Buttons::YesNoCancel);
     EXPECT_EQ(recording->messages[0].icon, UiServices::Icon::Information);
-    EXPECT_EQ(ModLumeno::app().IsDirty, c.dirtyAfter);
+    EXPECT_EQ(state.IsDirty, c.dirtyAfter);
     EXPECT_EQ(QFile::exists(dir + "/saved.vemo"), c.saveAsChoosesFile);
 }
 
@@ -185,7 +176,7 @@ TEST_P(UnsavedChangesQuestion, DecidesWhetherTheWindowCloses)
     change(10);
     recording.get().clipboard = "kept?";
     recording->answers = { c.answer };
-    chosenFile = c.saveAsChoosesFile ? dir + "/saved.vemo" : QString();
+    choose(c.saveAsChoosesFile ? dir + "/saved.vemo" : QString());
     EXPECT_EQ(window->close(), c.goesOn);
     EXPECT_EQ(window->isVisible(), !c.goesOn);
     // Closing clears the clipboard; a cancelled close leaves it.
@@ -207,37 +198,38 @@ TEST_F(MainWindowTest, UndoAndRedoStepThroughChangesWithoutTouchingTheTitle)
     change(10);
     change(60);
     change(110);
-    EXPECT_EQ(ModLumeno::app().UndoHistory->count(), 4);
-    EXPECT_TRUE(window->mnuEditUndo->isEnabled());
+    EXPECT_EQ(state.UndoHistory->count(), 4);
+    EXPECT_TRUE(window->action("mnuEditUndo")->isEnabled());
 
     window->Undo();
     EXPECT_EQ(objectCount(), 2u);
     window->Undo();
     EXPECT_EQ(objectCount(), 1u);
-    EXPECT_TRUE(window->mnuEditRedo->isEnabled());
+    EXPECT_TRUE(window->action("mnuEditRedo")->isEnabled());
     window->Redo();
     EXPECT_EQ(objectCount(), 2u);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw*[]"));
-    EXPECT_TRUE(ModLumeno::app().IsDirty);
+    EXPECT_TRUE(state.IsDirty);
 
     // A change after Undo drops the redo states.
     window->Undo();
     change(160);
     EXPECT_EQ(objectCount(), 2u);
-    EXPECT_FALSE(window->mnuEditRedo->isEnabled());
+    EXPECT_FALSE(window->action("mnuEditRedo")->isEnabled());
     window->Redo();
     EXPECT_EQ(objectCount(), 2u);
     window->Undo();
     window->Undo();
     window->Undo();
     EXPECT_EQ(objectCount(), 0u);
-    EXPECT_FALSE(window->mnuEditUndo->isEnabled());
+    EXPECT_FALSE(window->action("mnuEditUndo")->isEnabled());
 }
 
 TEST_F(MainWindowTest, FinishedShapesPushThroughTheHook)
 {
-    ModLumeno::AddFinishedObject(testdrawings::addBox(1, 1, 9, 9));
-    EXPECT_EQ(ModLumeno::app().UndoHistory->count(), 2);
+    window->editor().AddFinishedObject(
+        testdrawings::sceneOf({ testdrawings::boxText(1, 1, 9, 9) })->SceneObjects().front());
+    EXPECT_EQ(state.UndoHistory->count(), 2);
     window->Undo();
     EXPECT_EQ(objectCount(), 0u);
 }
@@ -253,17 +245,17 @@ TEST_F(MainWindowTest, NewAsksAboutChangesAndShowsThePageDialog)
     };
     change(10);
     recording->answers = { Answer::Cancel };
-    window->FileNew();
+    window->editor().FileNew();
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(objectCount(), 1u);
     recording->answers = { Answer::No };
-    window->FileNew();
+    window->editor().FileNew();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(objectCount(), 0u);
     EXPECT_EQ(window->DrawControl1->PicCanvas().size(), QSize(800, 600));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw []"));
-    EXPECT_FALSE(ModLumeno::app().IsDirty);
-    EXPECT_EQ(ModLumeno::app().UndoHistory->count(), 1);
+    EXPECT_FALSE(state.IsDirty);
+    EXPECT_EQ(state.UndoHistory->count(), 1);
 }
 
 TEST_F(MainWindowTest, RecentEntriesOpenTheirFilesAndMoveToTheFront)
@@ -271,8 +263,8 @@ TEST_F(MainWindowTest, RecentEntriesOpenTheirFilesAndMoveToTheFront)
     const QString a = writeDrawing("a.vemo",
         testdrawings::drawingText(640, 480, 16777215, { testdrawings::boxText(1, 1, 9, 9) }));
     const QString b = writeDrawing("b.vemo", testdrawings::drawingText(300, 200, 255, {}));
-    window->SetDocumentFile(a, "a.vemo");
-    window->SetDocumentFile(b, "b.vemo");
+    window->AddRecentFile(a);
+    window->AddRecentFile(b);
     ASSERT_EQ(window->mnuFileMRU.size(), 3u);
     EXPECT_TRUE(window->mnuFileMRU[0]->isVisible());
     EXPECT_EQ(window->mnuFileMRU[1]->text(), "&1 " + b);
@@ -288,17 +280,17 @@ TEST_F(MainWindowTest, RecentEntriesOpenTheirFilesAndMoveToTheFront)
 TEST_F(MainWindowTest, RecentFileThatIsNotADrawingChangesNothing)
 {
     change(10);
-    const QString history = QString::number(ModLumeno::app().UndoHistory->count());
+    const QString history = QString::number(state.UndoHistory->count());
     const QString bad = writeDrawing("notes.vemo", "Page (W(100)  H(100) C(0))\r\nHello(1)");
     recording->answers = { Answer::No };
-    window->SetDocumentFile(bad, "notes.vemo");
+    window->AddRecentFile(bad);
     window->OpenRecentEntry(1);
     ASSERT_EQ(recording->messages.size(), 2u);
     EXPECT_EQ(recording->messages[1].text,
         "Error loading file " + bad.toStdString() + ".\r\nThis is not a Lumeno file.");
     EXPECT_EQ(objectCount(), 1u);
     EXPECT_EQ(window->DrawControl1->CanvasWidth(), 640) << "the page stays as it was";
-    EXPECT_EQ(QString::number(ModLumeno::app().UndoHistory->count()), history);
+    EXPECT_EQ(QString::number(state.UndoHistory->count()), history);
 }
 
 TEST_F(MainWindowTest, RecentListLoadsAtStartWithEmptyKeysClosedUp)
@@ -309,7 +301,7 @@ TEST_F(MainWindowTest, RecentListLoadsAtStartWithEmptyKeysClosedUp)
         s.setValue("MRU/1", "");
         s.setValue("MRU/2", "/somewhere/x.vemo");
     }
-    window = std::make_unique<frmLumeno>();
+    window = std::make_unique<frmLumeno>(state);
     ASSERT_EQ(window->mnuFileMRU.size(), 2u);
     EXPECT_EQ(window->mnuFileMRU[1]->text(), QStringLiteral("&1 /somewhere/x.vemo"));
 }
@@ -329,12 +321,12 @@ TEST_F(MainWindowTest, ZoomBoxAndStepsSetTheCanvasZoom)
     window->ZoomStep(3);
     EXPECT_EQ(window->panelText(1), QStringLiteral("Zoom (110%)"));
 
-    ModLumeno::app().PointEditActive = true;
+    state.PointEditActive = true;
     window->ZoomStep(1);
     window->ComboZoom->setCurrentIndex(0);
     window->ComboZoomClick();
     EXPECT_EQ(window->panelText(1), QStringLiteral("Zoom (110%)"));
-    ModLumeno::app().PointEditActive = false;
+    state.PointEditActive = false;
 
     // The box limits its value to 10 %; the steps leave limits to the canvas.
     window->ComboZoomClick();

@@ -1,7 +1,7 @@
-#include "document/ConversionError.h"
-#include "document/ModLumeno.h"
+#include "base/ConversionError.h"
 #include "document/lmnScene.h"
 #include "tools/LmText.h"
+#include "tools/ShapeFactory.h"
 #include "tools/lmnCurve.h"
 #include "tools/lmnEllipse.h"
 #include "tools/lmnLine.h"
@@ -14,7 +14,7 @@ namespace {
 
 ObjectPtr readItem(const std::string &text)
 {
-    lmnScene scene;
+    lmnScene scene(&tools::CreateObjectForKeyword);
     scene.setSerialization(text);
     return scene.SceneObjects().empty() ? nullptr : scene.SceneObjects()[0];
 }
@@ -128,7 +128,6 @@ TEST(ShapeObjects, ClassesReadOnlyTheirPathKeywords)
 
 TEST(ShapeObjects, NewPointAndTransformForwarding)
 {
-    ModLumeno::reset();
     lmnLine box;
     PointList points;
     points.x = { 1.5f, 10 };
@@ -145,7 +144,6 @@ TEST(ShapeObjects, NewPointAndTransformForwarding)
 
 TEST(ShapeObjects, IsAtFillsOnlyClosedFilledShapes)
 {
-    ModLumeno::reset();
     const char *square = "RectAngle( RectAngle( FillStyle(%d) IsClosed(%s) NumPoints(4) X(0) Y(0) P(6) X(100) "
                          "Y(0) P(2) X(100) Y(100) P(2) X(0) Y(100) P(3)))";
     char text[400];

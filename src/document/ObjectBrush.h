@@ -1,0 +1,11 @@
+#pragma once
+
+#include "render/Brush.h"
+
+class lmnDraw;
+
+namespace render {
+// The brush of an object's fill for its current box (FillStyle, patterns, gradients, pictures),
+// or a null brush when there is no fill or the fill cannot be made.
+Brush ObjectBrush(const lmnDraw &object);
+} // namespace render

@@ -1,0 +1,434 @@
+// Drawing path objects on a canvas and into metafiles, with their selection marks.
+#include "document/ObjectBrush.h"
+
+#include "base/ProgramFolder.h"
+#include "document/lmnDraw.h"
+#include "render/BackBuffer.h"
+#include "render/Canvas.h"
+#include "render/GradientFill.h"
+#include "render/MeshCapture.h"
+#include "render/Picture.h"
+#include "render/StylePen.h"
+
+#include <QPoint>
+#include <algorithm>
+#include <vector>
+
+
+namespace render {
+
+namespace {
+
+int px(double v) { return int(vb::roundHalfEven(v)); }
+
+struct Box
+{
+    float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+};
+
+Box boundOf(const lmnDraw &o)
+{
+    Box b;
+    const_cast<lmnDraw &>(o).Bound(b.xmin, b.ymin, b.xmax, b.ymax);
+    return b;
+}
+
+// The gradient brush: the gradient painted over (xmin - 5, ymin - 5)..(xmax, ymax) in a bitmap
+// that, tiled from the device origin, lines up with the object's box. Only the part of that
+// bitmap from the gradient's own corner (or the origin) on is described; it is shaded when a
+// surface needs it, and a surface over an image shades only the pixels the fill covers.
+Brush gradientBrush(const lmnDraw &o, const Box &b)
+{
+    const int right = px(b.xmax), bottom = px(b.ymax);
+    const int gx = px(b.xmin - 5), gy = px(b.ymin - 5);
+    const int ox = std::max(gx, 0), oy = std::max(gy, 0);
+    if (right - ox <= 0 || bottom - oy <= 0)
+        return Brush::null();
+    MeshCapture capture;
+    mGradFill::GradientFillBox(capture, gx - ox, gy - oy, right - ox, bottom - oy,
+        resolveColor(o.FillColor()), resolveColor(o.FillColor2()), o.Gradient());
+    // A gradient that shades nothing leaves the tile black.
+    return Brush::shadedPattern(
+        std::move(capture.mesh), QSize(right - ox, bottom - oy), QPoint(ox, oy));
+}
+
+Brush pictureBrush(const lmnDraw &o, const Box &b)
+{
+    const int w = px(b.xmax - b.xmin), h = px(b.ymax - b.ymin);
+    if (w <= 0 || h <= 0 || px(b.xmax) <= 0 || px(b.ymax) <= 0)
+        return Brush::null();
+    const QImage picture = lmnStuff::LoadBitmapFile(QString::fromStdString(o.Pattern()), w, h);
+    if (picture.isNull())
+        return Brush::null();
+    return Brush::pattern(picture, QPoint(std::max(px(b.xmin), 0), std::max(px(b.ymin), 0)));
+}
+
+// Makes the brush current and restores the previous pen and brush when it goes.
+class SelectedPenAndBrush
+{
+public:
+    SelectedPenAndBrush(DeviceContext &dc, const Pen &pen, const Brush &brush)
+        : m_dc(dc)
+        , m_pen(dc.pen())
+        , m_brush(dc.brush())
+    {
+        m_dc.setPen(pen);
+        m_dc.setBrush(brush);
+    }
+    ~SelectedPenAndBrush()
+    {
+        m_dc.setPen(m_pen);
+        m_dc.setBrush(m_brush);
+    }
+
+private:
+    DeviceContext &m_dc;
+    Pen m_pen;
+    Brush m_brush;
+};
+
+// Drawn areas that blending must lay back: only Blend 1..254 changes what the page shows
+// (0 and 255 and above draw the object opaque), so other values take no snapshot.
+bool blends(int16_t blend) { return blend > 0 && blend < 255; }
+
+// The snapshot area: the area from the box's top-left corner that the object's drawing can
+// touch (its box grown by the pen), on the surface.
+QRect snapshotArea(const DeviceContext &dc, const Box &b, int16_t drawWidth)
+{
+    const int margin = std::max<int>(drawWidth, 1) / 2 + 2;
+    const int x0 = px(b.xmin), y0 = px(b.ymin);
+    const int right = std::min({ x0 + px(b.xmax), px(b.xmax) + margin, dc.size().width() });
+    const int bottom = std::min({ y0 + px(b.ymax), px(b.ymax) + margin, dc.size().height() });
+    const int left = std::max(x0, 0), top = std::max(y0, 0);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+std::vector<QPoint> toQPoints(const std::vector<PathPoint> &points)
+{
+    std::vector<QPoint> out;
+    out.reserve(points.size());
+    for (const PathPoint &p : points)
+        out.emplace_back(p.x, p.y);
+    return out;
+}
+
+// Whether an outline drawn now is hidden by the same outline drawn again on top: true on a
+// surface with pixels in the copy mode, where the second outline sets the same pixels to the
+// same opaque colour whatever was drawn or blended in between.
+bool overpaintedLater(const DeviceContext &dc)
+{
+    return dc.pixels() != nullptr && dc.rop2() == Rop2::CopyPen;
+}
+
+bool drawsByTypes(int32_t kind)
+{
+    return kind == TypeDraw::Ellipse || kind == TypeDraw::PolyDraw || kind == TypeDraw::Curve;
+}
+
+} // namespace
+
+Brush ObjectBrush(const lmnDraw &o)
+{
+    const int16_t style = o.FillStyle();
+    switch (style) {
+    case FillStyle::Solid:
+        return Brush::solid(resolveColor(o.FillColor()));
+    case FillStyle::HorizontalLine:
+    case FillStyle::VerticalLine:
+    case FillStyle::UpwardDiagonal:
+    case FillStyle::DownwardDiagonal:
+    case FillStyle::Cross:
+    case FillStyle::DiagonalCross:
+        return Brush::hatch(static_cast<HatchStyle>(style - 2), resolveColor(o.FillColor()));
+    case FillStyle::Pattern: {
+        const QString file = ProgramFolder::patternFile(QString::fromStdString(o.Pattern()));
+        return file.isEmpty() ? Brush::null() : Brush::pattern(lmnStuff::LoadBitmapFile(file, 8, 8));
+    }
+    case FillStyle::Gradient:
+        return gradientBrush(o, boundOf(o));
+    case FillStyle::Picture:
+        return pictureBrush(o, boundOf(o));
+    default:
+        return Brush::null();
+    }
+}
+
+} // namespace render
+
+using namespace render;
+
+namespace {
+
+Pen objectPen(const lmnDraw &o, bool wireframe)
+{
+    return lmnStuff::CreateStylePen(o.DrawStyle(), wireframe ? 1 : o.DrawWidth(), o.ForeColor());
+}
+
+// "Any path still open is stroked and discarded" before an object takes the surface.
+void finishOpenPath(DeviceContext &dc)
+{
+    if (dc.isRecordingPath())
+        dc.endPath();
+    if (dc.hasPath())
+        dc.strokePath();
+}
+
+// The steps Draw and DrawInMetafile share: the pen and brush, the region of the bare figure, the
+// visible figure (twice for kinds drawn by point types and for text), then the path still open
+// (a text's glyph outline) stroked and filled. `figure(WithPath)` issues the object's calls.
+template<typename Figure>
+void drawObject(lmnDraw &o, DeviceContext &dc, bool wireframe, render::LazyRegion &region, Figure figure)
+{
+    const Brush brush = wireframe ? Brush::null() : ObjectBrush(o);
+    finishOpenPath(dc);
+    SelectedPenAndBrush selected(dc, objectPen(o, wireframe), brush);
+
+    dc.beginPath();
+    figure(false);
+    dc.endPath();
+    region.set(dc.takePath(), o.FillMode() == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
+
+    figure(true);
+    if (drawsByTypes(o.TypeDraw()) || o.TypeDraw() == TypeDraw::Text)
+        figure(false);
+    if (!wireframe && dc.hasPath())
+        dc.strokeAndFillPath();
+    else if (dc.hasPath())
+        dc.abortPath();
+}
+
+} // namespace
+
+template<typename Drawing>
+void lmnDraw::withDisplayPoints(float zoom, bool keep, Drawing drawing)
+{
+    if (Points.size() < 2)
+        return;
+    if (keep) {
+        TransformPoints(zoom);
+        drawing(m_hRegion);
+        return;
+    }
+    // Another view (an export, a preview, a metafile) draws at a zoom of its own: the display
+    // points and the region the page last drew stay as they were, for hit testing and handles.
+    std::vector<PathPoint> kept = std::move(TrPoints);
+    const float keptZoom = m_displayZoom;
+    auto restore = [&] {
+        TrPoints = std::move(kept);
+        m_displayZoom = keptZoom;
+    };
+    TrPoints.clear();
+    render::LazyRegion unused;
+    try {
+        TransformPoints(zoom);
+        drawing(unused);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void lmnDraw::Draw(::Canvas &canvas)
+{
+    const ::Canvas::View &view = canvas.view;
+    withDisplayPoints(view.zoom, view.keepsObjectState, [&](render::LazyRegion &region) {
+        drawObject(*this, canvas.dc(), view.wireframe, region, [&](bool WithPath) { DrawPath(canvas, WithPath); });
+    });
+}
+
+void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
+{
+    DeviceContext &dc = canvas.dc();
+    dc.setFillMode(m_FillMode == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
+    float xmin, ymin, xmax, ymax;
+    Bound(xmin, ymin, xmax, ymax);
+    const Box box { xmin, ymin, xmax, ymax };
+
+    clsBackBuffer snapshot;
+    bool haveSnapshot = false;
+    QRect area;
+    if (WithPath && blends(m_Blend) && m_TypeDraw != TypeDraw::TextFrame) {
+        area = snapshotArea(dc, box, m_DrawWidth);
+        haveSnapshot = area.isValid() && snapshot.CreateSnapshop(dc, area.x(), area.y(), area.width(), area.height());
+    }
+
+    const std::vector<QPoint> points = toQPoints(TrPoints);
+    if (m_TypeDraw == TypeDraw::Text || m_TypeDraw == TypeDraw::TextFrame) {
+        // Text objects are drawn by the text renderer.
+    } else if (drawsByTypes(m_TypeDraw)) {
+        if (WithPath) {
+            dc.beginPath();
+            dc.polyDraw(points, PointTypes);
+            dc.endPath();
+            // Draw lays this same outline, with the same pen and position, over everything
+            // drawn here; on pixels in the copy mode that covers every pixel of this one, so
+            // only surfaces that keep the calls (metafiles, vector output) need it drawn twice.
+            if (!overpaintedLater(dc))
+                dc.polyDraw(points, PointTypes);
+            dc.fillPath();
+        } else {
+            dc.polyDraw(points, PointTypes);
+        }
+    } else if (IsClosed) {
+        dc.polygon(points);
+    } else {
+        dc.polyline(points);
+    }
+
+    if (haveSnapshot)
+        snapshot.Draw(dc, area.x(), area.y(), static_cast<uint8_t>(m_Blend));
+}
+
+void lmnDraw::DrawSelect(::Canvas &canvas)
+{
+    if (Points.size() <= 1 || !Selected())
+        return;
+    float l, t, r, b;
+    if (m_TypeDraw == TypeDraw::TextFrame) {
+        Bound(l, t, r, b);
+    } else {
+        const render::Region *region = hRegion();
+        const BoxL box = region ? region->box() : BoxL {};
+        if (box == BoxL {}) {
+            Bound(l, t, r, b);
+        } else {
+            l = float(box.left), t = float(box.top), r = float(box.right), b = float(box.bottom);
+        }
+    }
+    const float cx = (l + r) / 2, cy = (t + b) / 2;
+
+    const int16_t savedWidth = canvas.DrawWidth, savedStyle = canvas.DrawStyle, savedFillStyle = canvas.FillStyle,
+                  savedMode = canvas.DrawMode;
+    const OleColor savedFill = canvas.FillColor, savedFore = canvas.ForeColor;
+    canvas.DrawWidth = 1;
+    canvas.DrawStyle = 0;
+    canvas.FillStyle = 0;
+    canvas.FillColor = RGBColor(255, 0, 0);
+    canvas.DrawMode = ::Canvas::MaskPenNot;
+    const OleColor red = RGBColor(255, 0, 0);
+    DeviceContext &dc = canvas.dc();
+
+    auto polygonWithCanvasPen = [&](std::initializer_list<QPoint> pts) {
+        canvas.applyPenAndBrush(canvas.ForeColor);
+        dc.polygon(std::vector<QPoint>(pts));
+    };
+    auto lockIcon = [&](int x, int y) {
+        canvas.applyPenAndBrush(canvas.ForeColor);
+        const std::vector<QPoint> shackle = { { x + 1, y + 3 }, { x + 1, y + 2 }, { x + 2, y }, { x + 4, y },
+                                              { x + 6, y + 3 }, { x + 6, y + 4 } };
+        dc.polyline(shackle);
+        const std::vector<QPoint> body = { { x, y + 3 }, { x + 6, y + 3 }, { x + 6, y + 6 }, { x, y + 6 },
+                                           { x + 2, y + 3 }, { x + 4, y + 3 }, { x + 4, y + 6 }, { x + 2, y + 6 } };
+        const int counts[] = { 4, 4 };
+        dc.setFillMode(render::FillMode::Alternate);
+        dc.polyPolygon(body, counts);
+    };
+    auto horizontalArrow = [&](int x, int y) {
+        canvas.Line(float(x - 4), float(y), float(x + 4), float(y), red);
+        polygonWithCanvasPen({ { x - 8, y }, { x - 4, y - 4 }, { x - 4, y + 4 } });
+        polygonWithCanvasPen({ { x + 8, y }, { x + 4, y - 4 }, { x + 4, y + 4 } });
+    };
+    auto verticalArrow = [&](int x, int y) {
+        canvas.Line(float(x), float(y - 4), float(x), float(y + 4), red);
+        polygonWithCanvasPen({ { x, y - 8 }, { x - 4, y - 4 }, { x + 4, y - 4 } });
+        polygonWithCanvasPen({ { x, y + 8 }, { x - 4, y + 4 }, { x + 4, y + 4 } });
+    };
+
+    if (ObjLock()) {
+        lockIcon(px(l - 6), px(t - 6));
+        lockIcon(px(l - 6), px(b));
+        lockIcon(px(r), px(t - 6));
+        lockIcon(px(r), px(b));
+    } else {
+        canvas.Box(l - 6, t - 6, l, t, red, true);
+        canvas.Box(l - 6, b, l, b + 6, red, true);
+        canvas.Box(r, t - 6, r + 6, t, red, true);
+        canvas.Box(r, b, r + 6, b + 6, red, true);
+    }
+
+    if (canvas.view.singleSelection && !ObjLock()) {
+        canvas.DrawWidth = 2;
+        canvas.Line(cx - 3, cy - 3, cx + 3, cy + 3, red);
+        canvas.Line(cx - 3, cy + 3, cx + 3, cy - 3, red);
+        canvas.DrawWidth = 1;
+        if (m_TypeDraw != TypeDraw::TextFrame) {
+            horizontalArrow(px(cx), px(t - 6));
+            horizontalArrow(px(cx), px(b + 6));
+            verticalArrow(px(r + 6), px(cy));
+            verticalArrow(px(l - 6), px(cy));
+        }
+        canvas.Line(r + 6, cy, r + 17, cy, red);
+        canvas.Circle(r + 20, cy, 3, red);
+    }
+
+    canvas.DrawWidth = savedWidth;
+    canvas.DrawStyle = savedStyle;
+    canvas.FillStyle = savedFillStyle;
+    canvas.FillColor = savedFill;
+    canvas.DrawMode = savedMode;
+    canvas.ForeColor = savedFore;
+    canvas.applyPenAndBrush(savedFore);
+}
+
+void lmnDraw::DrawInMetafile(DeviceContext &mf_dc, float zoom)
+{
+    withDisplayPoints(zoom, false, [&](render::LazyRegion &region) {
+        drawObject(*this, mf_dc, false, region, [&](bool WithPath) { DrawObjectWMF(mf_dc, WithPath); });
+    });
+}
+
+void lmnDraw::DrawObjectWMF(DeviceContext &picwm, bool WithPath)
+{
+    picwm.setFillMode(m_FillMode == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
+    // A metafile cannot be read back, so no snapshot is taken and metafile output is not blended.
+    if (m_TypeDraw == TypeDraw::Text || m_TypeDraw == TypeDraw::TextFrame)
+        return;
+    if (drawsByTypes(m_TypeDraw)) {
+        if (WithPath) {
+            picwm.beginPath();
+            DrawTypedPoints(picwm);
+            picwm.endPath();
+            DrawTypedPoints(picwm);
+            picwm.fillPath();
+        } else {
+            DrawTypedPoints(picwm);
+        }
+        return;
+    }
+    const std::vector<QPoint> points = toQPoints(TrPoints);
+    if (IsClosed)
+        picwm.polygon(points);
+    else
+        picwm.polyline(points);
+}
+
+void lmnDraw::DrawTypedPoints(DeviceContext &picwm)
+{
+    int k = 0;
+    const size_t n = std::min(TrPoints.size(), PointTypes.size());
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t type = PointTypes[i];
+        if (!(type & PointType::BezierTo))
+            k = 0;
+        const uint8_t t = type & ~PointType::CloseFigure;
+        const QPoint p(TrPoints[i].x, TrPoints[i].y);
+        if (t == PointType::LineTo) {
+            picwm.lineTo(p);
+        } else if (t == PointType::MoveTo) {
+            picwm.moveTo(p);
+        } else if (t == PointType::BezierTo) {
+            if (k == 2 && i >= 3) {
+                // Each segment starts with a move to its start point; the surface keeps a move
+                // to where the figure already ends in the same figure.
+                picwm.moveTo(TrPoints[i - 3].x, TrPoints[i - 3].y);
+                const QPoint segment[] = { { TrPoints[i - 2].x, TrPoints[i - 2].y },
+                                           { TrPoints[i - 1].x, TrPoints[i - 1].y }, p };
+                picwm.polyBezierTo(segment);
+            }
+            k = (k + 1) % 3;
+        }
+        if (type & PointType::CloseFigure)
+            picwm.closeFigure();
+    }
+}

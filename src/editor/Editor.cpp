@@ -1,0 +1,139 @@
+#include "editor/Editor.h"
+
+#include "base/ConversionError.h"
+#include "base/UiServices.h"
+#include "document/lmnScene.h"
+#include "editor/DocumentFiles.h"
+#include "editor/ModLumeno.h"
+
+Editor::Editor(EditorState &state, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+{
+}
+
+Editor::~Editor() = default;
+
+// The one place where a drawing takes the place of another: the selection goes, the display
+// points follow the zoom and the history starts again, once.
+void Editor::replaceDocument(std::shared_ptr<lmnScene> scene)
+{
+    ModLumeno::ClearSelection(m_state);
+    m_state.RootScene = std::move(scene);
+    m_state.Selection = {};
+    m_state.IsDirty = false;
+    ModLumeno::RetransformAll(m_state);
+    PrepareToEdit();
+    emit documentReplaced();
+}
+
+void Editor::NewDraw(bool SelectPage)
+{
+    if (SelectPage && pageChooser) {
+        PageSettings page = m_state.Page;
+        if (pageChooser(page)) {
+            page.CanvasWidth = ClampPageSize(page.CanvasWidth);
+            page.CanvasHeight = ClampPageSize(page.CanvasHeight);
+            m_state.Page = page;
+        }
+    }
+    m_state.FileName.clear();
+    m_state.FileTitle.clear();
+    replaceDocument(std::make_shared<lmnScene>(m_state.RootScene->factory()));
+}
+
+bool Editor::OpenDraw(const std::string &file_name, const std::string &file_title)
+{
+    std::optional<DrawingFile::Parsed> parsed = DocumentFiles::Read(file_name, m_state.RootScene->factory());
+    if (!parsed)
+        return false;
+    m_state.Page = DocumentFiles::PageOf(*parsed, m_state.Page);
+    m_state.FileName = file_name;
+    m_state.FileTitle = file_title;
+    replaceDocument(std::move(parsed->scene));
+    return true;
+}
+
+bool Editor::SaveDraw(const std::string &file_name, const std::string &file_title)
+{
+    if (!DocumentFiles::Write(file_name, m_state.Page, *m_state.RootScene))
+        return false;
+    m_state.FileName = file_name;
+    m_state.FileTitle = file_title;
+    m_state.IsDirty = false;
+    emit stateChanged();
+    return true;
+}
+
+void Editor::PrepareToEdit()
+{
+    ModLumeno::RestartUndoHistory(m_state);
+    ModLumeno::PushUndoSnapshot(m_state);
+    emit stateChanged();
+}
+
+void Editor::SetDirty()
+{
+    ModLumeno::PushUndoSnapshot(m_state);
+    m_state.IsDirty = true;
+    emit stateChanged();
+}
+
+bool Editor::stepHistory(bool forward)
+{
+    if (!m_state.UndoHistory)
+        return false;
+    std::shared_ptr<lmnScene> scene;
+    try {
+        scene = forward ? m_state.UndoHistory->redo() : m_state.UndoHistory->undo();
+    } catch (const ConversionError &e) {
+        ui().messageBox("Error " + std::to_string(e.number()) + " restoring the drawing.\r\n" + e.description());
+        return false;
+    }
+    if (!scene)
+        return false;
+    ModLumeno::ClearSelection(m_state);
+    m_state.RootScene = std::move(scene);
+    ModLumeno::RetransformAll(m_state);
+    emit stateChanged();
+    emit redrawNeeded();
+    return true;
+}
+
+bool Editor::Undo() { return stepHistory(false); }
+
+bool Editor::Redo() { return stepHistory(true); }
+
+void Editor::AddFinishedObject(const ObjectPtr &obj)
+{
+    m_state.RootScene->append(obj);
+    // A new object is unsaved work like any other change, so closing the window asks about it.
+    m_state.IsDirty = true;
+    m_state.CurrentObject = nullptr;
+    ModLumeno::ClearSelection(m_state);
+    emit objectFinished();
+    ModLumeno::PushUndoSnapshot(m_state);
+    emit stateChanged();
+    emit redrawNeeded();
+}
+
+bool Editor::setZoom(float zoom)
+{
+    if (!(zoom >= MinZoom && zoom <= MaxZoom))
+        return false;
+    m_state.CurrentZoom = zoom;
+    ModLumeno::RetransformAll(m_state);
+    return true;
+}
+
+void Editor::setWireframe(bool on)
+{
+    m_state.WireframeView = on;
+    emit stateChanged();
+    emit redrawNeeded();
+}
+
+CommandState Editor::commandState(std::string_view clipboardText) const
+{
+    return computeCommandState(m_state, clipboardText);
+}

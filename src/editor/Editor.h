@@ -1,0 +1,83 @@
+#pragma once
+
+#include "editor/CommandState.h"
+#include "editor/EditorState.h"
+
+#include <QObject>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The editor without its widgets: the document's life cycle (New, Open, Save, Undo, Redo), the
+// dirty flag, the zoom and the view flags, over the one EditorState it is given. The canvas and
+// the main window listen to its signals; tests drive it directly. Messages go through ui().
+class Editor : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Editor(EditorState &state, QObject *parent = nullptr);
+    ~Editor() override;
+
+    EditorState &state() const { return m_state; }
+
+    // How New asks for the page (the page setup dialog); false when nothing was chosen. Unset,
+    // New keeps the page as it is.
+    std::function<bool(PageSettings &)> pageChooser;
+
+    // Document life cycle. On any failure the document, its page, file name and history stay
+    // exactly as they were, and the message has been shown.
+    void NewDraw(bool SelectPage);
+    bool OpenDraw(const std::string &file_name, const std::string &file_title);
+    bool SaveDraw(const std::string &file_name, const std::string &file_title);
+
+    // A new undo history with the current drawing as its one snapshot.
+    void PrepareToEdit();
+    // The drawing changed: it is marked unsaved and an undo snapshot is recorded.
+    void SetDirty();
+    // Step through the history; the selection is cleared. False (and a message for a snapshot
+    // that cannot be read) when nothing changed.
+    bool Undo();
+    bool Redo();
+
+    // A finished shape joins the drawing on top, as one undoable change.
+    void AddFinishedObject(const ObjectPtr &obj);
+
+    // The zoom used for every display point; ignored outside MinZoom..MaxZoom.
+    static constexpr float MinZoom = 0.05f;
+    static constexpr float MaxZoom = 4.0f;
+    bool setZoom(float zoom);
+    void setWireframe(bool on);
+
+    CommandState commandState(std::string_view clipboardText) const;
+
+    // The File commands as the menus run them; questions and file dialogs go through ui().
+    static constexpr const char *AppTitle = "Tessary Draw";
+    // "Tessary Draw [title]", with "*" for the space while there are unsaved changes.
+    std::string windowTitle() const;
+    // True when the caller may go on: nothing unsaved, or the user saved or dropped it.
+    bool ConfirmSaveChanges();
+    void FileNew();
+    void FileOpen();
+    void FileSave();
+    void FileSaveAs();
+    // Opening an entry of the recent-file list: asks about unsaved changes first.
+    void OpenRecentFile(const std::string &path);
+
+signals:
+    // A drawing was opened from or saved to this file (the recent-file list follows).
+    void fileUsed(const QString &path);
+    // New or Open put another drawing in place (its page may differ): lay out and repaint.
+    void documentReplaced();
+    // The drawing's pixels changed (undo, redo, a finished object, the view flags).
+    void redrawNeeded();
+    // The dirty flag, file name, history or selection changed: titles and enabling follow.
+    void stateChanged();
+    // A shape tool finished its object: the arrow tool comes back.
+    void objectFinished();
+
+private:
+    void replaceDocument(std::shared_ptr<lmnScene> scene);
+    bool stepHistory(bool forward);
+
+    EditorState &m_state;
+};

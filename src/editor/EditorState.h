@@ -1,0 +1,43 @@
+#pragma once
+
+#include "document/DrawingFile.h"
+#include "document/UndoHistory.h"
+#include "document/lmnObject.h"
+
+#include <memory>
+#include <string>
+
+class lmnScene;
+
+// The editor's application-wide state: the document, the selection, the shape being built and the
+// view flags. One instance, owned by the program (or a test) and passed to whoever needs it; the
+// layers below the editor never see it.
+struct EditorState
+{
+    EditorState();
+    ~EditorState();
+    EditorState(const EditorState &) = delete;
+    EditorState &operator=(const EditorState &) = delete;
+
+    std::shared_ptr<lmnScene> RootScene;
+    ObjectList Selection;
+    ObjectPtr CurrentObject;
+    // The object the arrow tool picked last; Cut, Copy and Delete work on it.
+    ObjectPtr ActiveObject;
+    // Lock state of the active object as last read or set.
+    bool LockObject = false;
+    ObjectPtr EditedObject;
+    bool IsDirty = false;
+    float CurrentZoom = 1.0f;
+    bool WireframeView = false;
+    bool PointEditActive = false;
+    bool SymbolWindowOpen = false;
+    // Absent until the first document is prepared for editing; the position lives inside it
+    // (UndoHistory->position() is the UndoPosition).
+    std::unique_ptr<::UndoHistory> UndoHistory;
+
+    // The page of the drawing (its file header) and the file it came from.
+    PageSettings Page;
+    std::string FileName;
+    std::string FileTitle;
+};

@@ -1,0 +1,86 @@
+// The File commands of the editor: New, Open, Save, Save As and the recent files.
+#include "editor/Editor.h"
+
+#include "base/ProgramFolder.h"
+#include "base/UiServices.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const char *kDrawingFilter = "Tessary Draw graphics (*.vemo);;All Files (*.*)";
+
+std::string fileNameOf(const std::string &path) { return QFileInfo(QString::fromStdString(path)).fileName().toStdString(); }
+
+std::string samplesFolder() { return ProgramFolder::ensureSubFolder(QStringLiteral("Samples")).toStdString(); }
+
+} // namespace
+
+std::string Editor::windowTitle() const
+{
+    return std::string(AppTitle) + (m_state.IsDirty ? "*[" : " [") + m_state.FileTitle + "]";
+}
+
+bool Editor::ConfirmSaveChanges()
+{
+    if (!m_state.IsDirty)
+        return true;
+    switch (ui().messageBox("The data has been modified. Do you want to save the changes?",
+                            UiServices::Buttons::YesNoCancel, UiServices::Icon::Information, AppTitle)) {
+    case UiServices::Answer::Yes:
+        FileSave();
+        return !m_state.IsDirty;
+    case UiServices::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Editor::FileNew()
+{
+    if (!ConfirmSaveChanges())
+        return;
+    NewDraw(true);
+}
+
+void Editor::FileOpen()
+{
+    const std::string path
+        = ui().chooseFile(UiServices::FileDialog::Open, "Open", samplesFolder(), kDrawingFilter, {});
+    if (path.empty())
+        return;
+    if (OpenDraw(path, fileNameOf(path)))
+        emit fileUsed(QString::fromStdString(path));
+}
+
+void Editor::FileSave()
+{
+    if (m_state.FileName.empty()) {
+        FileSaveAs();
+        return;
+    }
+    const std::string path = m_state.FileName, title = m_state.FileTitle;
+    if (SaveDraw(path, title))
+        emit fileUsed(QString::fromStdString(path));
+}
+
+void Editor::FileSaveAs()
+{
+    const std::string path = ui().chooseFile(UiServices::FileDialog::Save, "Save As", samplesFolder(),
+                                             kDrawingFilter, m_state.FileName);
+    if (path.empty())
+        return;
+    if (SaveDraw(path, fileNameOf(path)))
+        emit fileUsed(QString::fromStdString(path));
+}
+
+void Editor::OpenRecentFile(const std::string &path)
+{
+    if (!ConfirmSaveChanges())
+        return;
+    // Read through the same reader as Open, so a broken file leaves the document, its file
+    // name and its history as they were.
+    if (OpenDraw(path, fileNameOf(path)))
+        emit fileUsed(QString::fromStdString(path));
+}

@@ -1,0 +1,100 @@
+#include "render/Canvas.h"
+
+#include "base/VbConvert.h"
+#include "render/RasterDC.h"
+
+#include <QPoint>
+#include <array>
+#include <cmath>
+
+Canvas::~Canvas() = default;
+
+namespace {
+int px(float v) { return static_cast<int>(vb::roundHalfEven(v)); }
+} // namespace
+
+void Canvas::applyPenAndBrush(OleColor color)
+{
+    render::DeviceContext &d = dc();
+    const render::Color c = render::resolveColor(color == -1 ? ForeColor : color);
+    const int width = std::max<int>(1, DrawWidth);
+    switch (DrawStyle) {
+    case 1:
+        d.setPen(render::Pen::dashed(c, 1, { 18, 6 }));
+        break;
+    case 2:
+        d.setPen(render::Pen::dashed(c, 1, { 1, 1 }));
+        break;
+    case 3:
+        d.setPen(render::Pen::dashed(c, 1, { 9, 6, 3, 6 }));
+        break;
+    case 4:
+        d.setPen(render::Pen::dashed(c, 1, { 9, 3, 3, 3, 3, 3 }));
+        break;
+    case 5:
+        d.setPen(render::Pen::null());
+        break;
+    default:
+        d.setPen(render::Pen::solid(c, width));
+        break;
+    }
+    d.setRop2(static_cast<render::Rop2>(DrawMode));
+    const render::Color fill = render::resolveColor(FillColor);
+    if (FillStyle == 0)
+        d.setBrush(render::Brush::solid(fill));
+    else if (FillStyle >= 2 && FillStyle <= 7)
+        d.setBrush(render::Brush::hatch(static_cast<render::HatchStyle>(FillStyle - 2), fill));
+    else
+        d.setBrush(render::Brush::null());
+}
+
+void Canvas::Line(float x1, float y1, float x2, float y2, OleColor color)
+{
+    applyPenAndBrush(color);
+    dc().moveTo(px(x1), px(y1));
+    dc().lineTo(px(x2), px(y2));
+    CurrentX = x2;
+    CurrentY = y2;
+}
+
+void Canvas::LineTo(float x, float y, OleColor color) { Line(CurrentX, CurrentY, x, y, color); }
+
+void Canvas::Box(float x1, float y1, float x2, float y2, OleColor color, bool filled)
+{
+    applyPenAndBrush(color);
+    render::DeviceContext &d = dc();
+    if (filled)
+        d.setBrush(render::Brush::solid(render::resolveColor(color == -1 ? ForeColor : color)));
+    else if (FillStyle == 1)
+        d.setBrush(render::Brush::null());
+    const int l = std::min(px(x1), px(x2)), r = std::max(px(x1), px(x2));
+    const int t = std::min(px(y1), px(y2)), b = std::max(px(y1), px(y2));
+    // A picture box's box covers both corner pixels.
+    d.rectangle(l, t, r + 1, b + 1);
+    CurrentX = x2;
+    CurrentY = y2;
+}
+
+void Canvas::Circle(float x, float y, float radius, OleColor color)
+{
+    applyPenAndBrush(color);
+    const int r = px(radius);
+    dc().ellipse(px(x) - r, px(y) - r, px(x) + r + 1, px(y) + r + 1);
+    CurrentX = x;
+    CurrentY = y;
+}
+
+ImageCanvas::ImageCanvas(int width, int height, OleColor backColor)
+    : m_dc(std::make_unique<render::RasterDC>(QSize(std::max(1, width), std::max(1, height)),
+                                              render::resolveColor(backColor)))
+    , m_backColor(backColor)
+{
+}
+
+ImageCanvas::~ImageCanvas() = default;
+
+render::DeviceContext &ImageCanvas::dc() { return *m_dc; }
+
+const QImage &ImageCanvas::image() const { return m_dc->image(); }
+
+void ImageCanvas::Cls() { m_dc->clear(render::resolveColor(m_backColor)); }

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "base/CodeTables.h"
+#include "base/FontSpec.h"
+#include "render/DeviceContext.h"
+
+#include <QImage>
+#include <memory>
+
+namespace render {
+class RasterDC;
+}
+
+// The page as drawing code and the shape tools see it: a drawing surface in canvas pixels plus
+// the small picture-box state (draw width, style and mode, fill style and colour, fore colour,
+// font, current point) that feedback drawing and selection marks use. The canvas widget
+// implements it over its page surface; exports and tests use ImageCanvas.
+class Canvas
+{
+public:
+    // The picture-box drawing modes: values of the platform's mix modes.
+    enum DrawModeValue : int16_t { MaskPenNot = 5, Invert = 6, CopyPen = 13 };
+
+    virtual ~Canvas();
+
+    // How a scene is shown on this canvas.
+    struct View
+    {
+        // Canvas pixels per drawing unit.
+        float zoom = 1.0f;
+        // Outlines only: one-pixel pens, no fills.
+        bool wireframe = false;
+        // The editor's page: drawing on it rebuilds each object's display points and keeps the
+        // region the object covered, which hit testing, handles and selection boxes read. Exports
+        // and previews draw at their own zoom and leave the objects as they were.
+        bool keepsObjectState = false;
+        // Selection marks add the centre cross, the skew arrows and the rotation knob only when
+        // exactly one object is selected.
+        bool singleSelection = false;
+    };
+    View view;
+
+    virtual render::DeviceContext &dc() = 0;
+    // Makes what was drawn visible (the widget shows its back buffer; images need nothing).
+    virtual void refresh() { }
+    // Clears the surface to its back colour (and background picture).
+    virtual void Cls() = 0;
+    // "Persistent image" mode: when off, feedback goes to the screen only.
+    virtual void setAutoRedraw(bool) { }
+    virtual void setCrosshairPointer() { }
+
+    int16_t DrawWidth = 1;
+    int16_t DrawStyle = 0; // solid; 2 dotted
+    int16_t DrawMode = CopyPen;
+    int16_t FillStyle = 1; // transparent
+    OleColor FillColor = 0;
+    OleColor ForeColor = 0;
+    FontSpec font;
+    float CurrentX = 0;
+    float CurrentY = 0;
+
+    // Picture-box figures in the state above; colour -1 means ForeColor.
+    void Line(float x1, float y1, float x2, float y2, OleColor color = -1);
+    // A segment from the current point, which then moves to (x, y).
+    void LineTo(float x, float y, OleColor color = -1);
+    // Outline box, or filled with the colour (not FillStyle) when `filled`.
+    void Box(float x1, float y1, float x2, float y2, OleColor color = -1, bool filled = false);
+    // Circle outline in the colour, filled by FillStyle and FillColor.
+    void Circle(float x, float y, float radius, OleColor color = -1);
+
+    // Applies DrawWidth, DrawStyle, DrawMode and the colour to the surface's pen and mix mode,
+    // and FillStyle/FillColor to its brush.
+    void applyPenAndBrush(OleColor color);
+};
+
+// A canvas over a surface someone else owns (a vector export, a printer page); Cls does nothing.
+class SurfaceCanvas : public Canvas
+{
+public:
+    explicit SurfaceCanvas(render::DeviceContext &dc)
+        : m_dc(dc)
+    {
+    }
+    render::DeviceContext &dc() override { return m_dc; }
+    void Cls() override { }
+
+private:
+    render::DeviceContext &m_dc;
+};
+
+// A canvas over an image of its own, for exports, previews and tests.
+class ImageCanvas : public Canvas
+{
+public:
+    ImageCanvas(int width, int height, OleColor backColor = 0xFFFFFF);
+    ~ImageCanvas() override;
+    render::DeviceContext &dc() override;
+    void Cls() override;
+    // The pixels drawn so far.
+    const QImage &image() const;
+    OleColor backColor() const { return m_backColor; }
+
+private:
+    std::unique_ptr<render::RasterDC> m_dc;
+    OleColor m_backColor;
+};

@@ -1,0 +1,262 @@
+#include "common/recording_ui.h"
+#include "common/test_env.h"
+#include "base/ConversionError.h"
+#include "document/DrawingFile.h"
+#include "common/test_drawings.h"
+#include "editor/Editor.h"
+#include "editor/ModLumeno.h"
+#include "tools/ShapeFactory.h"
+#include "document/lmnStuff.h"
+#include "tools/LmPolygon.h"
+#include "tools/lmnLine.h"
+#include "tools/lmnPolygon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string readBytes(const std::string &path)
+{
+    QFile f(QString::fromStdString(path));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll().toStdString();
+}
+
+class DocumentCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        state.FileName = state.FileTitle = "old.vemo";
+        QObject::connect(&editor, &Editor::documentReplaced, [this] { ++replaced; });
+    }
+
+    std::string write(const std::string &name, const std::string &bytes)
+    {
+        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+        QFile f(QString::fromStdString(path));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes.data(), qint64(bytes.size()));
+        return path;
+    }
+    // Puts a known document in place so that failures can show it was kept.
+    void seedDocument()
+    {
+        auto box = std::make_shared<lmnLine>();
+        box->setTextDraw("seed");
+        state.RootScene->append(box);
+        state.IsDirty = true;
+        state.Page = { 800, 600, 255 };
+    }
+    void expectSeedKept()
+    {
+        ASSERT_EQ(state.RootScene->SceneObjects().size(), 1u);
+        EXPECT_EQ(state.RootScene->SceneObjects()[0]->TextDraw(), "seed");
+        EXPECT_TRUE(state.IsDirty);
+        EXPECT_EQ(state.Page, (PageSettings { 800, 600, 255 }));
+        EXPECT_EQ(state.FileName, "old.vemo");
+        EXPECT_EQ(replaced, 0);
+    }
+
+    QTemporaryDir dir;
+    EditorState state;
+    Editor editor { state };
+    int replaced = 0;
+    ScopedRecordingUi ui;
+};
+
+TEST_F(DocumentCommandsTest, WorkedExampleReadsAndWritesByteForByte)
+{
+    const std::string path = testenv::sourcePath("tests/document/fixtures/worked_example.vemo").toStdString();
+    ASSERT_TRUE(editor.OpenDraw(path, "worked_example.vemo"));
+    EXPECT_EQ(state.Page, (PageSettings { 640, 480, 16777215 }));
+    EXPECT_EQ(state.FileName, path);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_FALSE(state.IsDirty);
+    ASSERT_EQ(state.RootScene->SceneObjects().size(), 1u);
+    EXPECT_NE(dynamic_cast<lmnLine *>(state.RootScene->SceneObjects()[0].get()), nullptr);
+
+    const std::string out = dir.filePath("out.vemo").toStdString();
+    ASSERT_TRUE(editor.SaveDraw(out, "out.vemo"));
+    EXPECT_EQ(readBytes(out), readBytes(path));
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(DocumentCommandsTest, RoundTripRewritesOnlyTheDocumentedKeywords)
+{
+    lmnScene scene(&tools::CreateObjectForKeyword);
+    auto regular = std::make_shared<LmPolygon>();
+    regular->path()->setTypeDraw(TypeDraw::Polygon);
+    regular->path()->setSerialization("TypeDraw(3) NumPoints(2) X(1) Y(2) P(6) X(3) Y(4) P(3)");
+    auto freePolygon = std::make_shared<lmnPolygon>();
+    freePolygon->m_TypeDraw = TypeDraw::FreePolygon;
+    freePolygon->IsClosed = vb::True;
+    freePolygon->path()->setSerialization("TypeDraw(2) NumPoints(1) X(9) Y(9) P(6)");
+    scene.append(regular);
+    scene.append(freePolygon);
+
+    const std::string first = scene.Serialization();
+    EXPECT_NE(first.find("Polygon (  IsBox(True) Polygon("), std::string::npos);
+    EXPECT_NE(first.find("FreePolygon( IsClosed(True)FreePolygon("), std::string::npos);
+
+    lmnScene again(&tools::CreateObjectForKeyword);
+    std::string_view all(first), k, args;
+    lmnStuff::SplitToken(all, k, args);
+    again.setSerialization(args);
+    ASSERT_EQ(again.SceneObjects().size(), 2u);
+    EXPECT_NE(dynamic_cast<lmnLine *>(again.SceneObjects()[0].get()), nullptr);
+    const std::string second = again.Serialization();
+    // The regular polygon comes back as a box-tool object holding the same path, the free
+    // polygon under the outer keyword "Polyline"; everything else is unchanged.
+    std::string expected = first;
+    expected.replace(expected.find("Polygon (  IsBox"), 9, "RectAngle(");
+    expected.replace(expected.find("FreePolygon( IsClosed"), 12, "Polyline(");
+    EXPECT_EQ(second, expected);
+}
+
+struct HeaderCase
+{
+    const char *name;
+    const char *text;
+    bool opens;
+    PageSettings page;
+    const char *message; // substring of the expected message, empty when none
+};
+
+const HeaderCase kHeaderCases[] = {
+    { "no_header", "Scene(\r\n  )\r\n", true, { 800, 600, 255 }, "" },
+    { "line_break_before_scene", "\r\nScene(\r\n  )\r\n", false, { 800, 600, 255 }, "This is not a Lumeno file." },
+    { "page_word_without_header", "Scene(\r\n  Text(  IsBox(True) Text( TextDraw(Page 1)))\r\n  )\r\n", false,
+      { 800, 600, 255 }, "This is not a Lumeno file." },
+    { "width_only", "Page (W(300))\r\nScene(\r\n  )\r\n", true, { 300, 600, 255 }, "" },
+    { "width_word", "Page (W(wide)  H(480) C(0))\r\nScene(\r\n  )\r\n", false, { 800, 600, 255 },
+      "Error 13 loading file " },
+    { "huge_page_clamped", "Page (W(900000)  H(0) C(5))\r\nScene(\r\n  )\r\n", true, { 20000, 1, 5 }, "" },
+    { "empty_file", "", false, { 800, 600, 255 }, "This is not a Lumeno file." },
+};
+
+class HeaderCases : public DocumentCommandsTest, public ::testing::WithParamInterface<HeaderCase> { };
+
+TEST_P(HeaderCases, OpenFollowsTheHeaderRules)
+{
+    const HeaderCase &c = GetParam();
+    seedDocument();
+    const std::string path = write("case.vemo", c.text);
+    EXPECT_EQ(editor.OpenDraw(path, "case.vemo"), c.opens);
+    EXPECT_EQ(state.Page, c.page);
+    if (c.opens) {
+        EXPECT_TRUE(ui->messages.empty());
+        EXPECT_EQ(state.FileName, path);
+    } else {
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_NE(ui->messages[0].text.find(c.message), std::string::npos) << ui->messages[0].text;
+        expectSeedKept();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawingFile, HeaderCases, ::testing::ValuesIn(kHeaderCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DocumentCommandsTest, MessagesAreWordForWord)
+{
+    const std::string missing = dir.filePath("nothing.vemo").toStdString();
+    EXPECT_FALSE(editor.OpenDraw(missing, "nothing.vemo"));
+    const std::string notDrawing = write("plain.vemo", "hello");
+    EXPECT_FALSE(editor.OpenDraw(notDrawing, "plain.vemo"));
+    const std::string broken = write("broken.vemo", "Scene(RectAngle(RectAngle(NumPoints(1) X(1) X(2))))");
+    EXPECT_FALSE(editor.OpenDraw(broken, "broken.vemo"));
+    ASSERT_EQ(ui->messages.size(), 3u);
+    EXPECT_EQ(ui->messages[0].text, "Error 53 loading file " + missing + ".\r\nFile not found");
+    EXPECT_EQ(ui->messages[0].icon, UiServices::Icon::None);
+    EXPECT_EQ(ui->messages[1].text, "Error loading file " + notDrawing + ".\r\nThis is not a Lumeno file.");
+    EXPECT_EQ(ui->messages[2].text, "Error 381 loading file " + broken + ".\r\nInvalid property array index");
+}
+
+TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileAndState)
+{
+    seedDocument();
+    const std::string target = write("keep.vemo", "old contents");
+    // A file in a folder that does not exist cannot be written.
+    const std::string impossible = dir.filePath("missing/folder/x.vemo").toStdString();
+    EXPECT_FALSE(editor.SaveDraw(impossible, "x.vemo"));
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text.rfind("Error ", 0), 0u);
+    EXPECT_NE(ui->messages[0].text.find(" saving file " + impossible + ".\r\n"), std::string::npos);
+    EXPECT_EQ(ui->messages[0].icon, UiServices::Icon::Error);
+    expectSeedKept();
+
+    ASSERT_TRUE(editor.SaveDraw(target, "keep.vemo"));
+    EXPECT_EQ(readBytes(target).rfind("Page (W(800)  H(600) C(255))\r\nScene(", 0), 0u);
+    EXPECT_FALSE(state.IsDirty);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left beside it
+}
+
+TEST_F(DocumentCommandsTest, TextsKeepTheirCharactersInEitherCodePage)
+{
+    auto text = std::make_shared<lmnLine>();
+    text->setTextDraw("caf\xc3\xa9 ~ \xe2\x82\xac");
+    state.RootScene->append(text);
+    const std::string path = dir.filePath("latin.vemo").toStdString();
+    ASSERT_TRUE(editor.SaveDraw(path, "latin.vemo"));
+    // Every character fits Windows-1252, so that is what is written.
+    EXPECT_NE(readBytes(path).find("caf\xe9 ~ \x80"), std::string::npos);
+    ASSERT_TRUE(editor.OpenDraw(path, "latin.vemo"));
+    EXPECT_EQ(state.RootScene->SceneObjects()[0]->TextDraw(), "caf\xc3\xa9 ~ \xe2\x82\xac");
+
+    auto greek = std::make_shared<lmnLine>();
+    greek->setTextDraw("\xce\xb1\xce\xb2 caf\xc3\xa9");
+    state.RootScene->append(greek);
+    ASSERT_TRUE(editor.SaveDraw(path, "latin.vemo"));
+    EXPECT_NE(readBytes(path).find("\xce\xb1\xce\xb2 caf\xc3\xa9"), std::string::npos); // UTF-8
+    ASSERT_TRUE(editor.OpenDraw(path, "latin.vemo"));
+    EXPECT_EQ(state.RootScene->SceneObjects()[1]->TextDraw(), "\xce\xb1\xce\xb2 caf\xc3\xa9");
+}
+
+TEST_F(DocumentCommandsTest, PastingAddsObjectsOnTopOrLeavesTheDocumentAlone)
+{
+    seedDocument();
+    auto box = std::make_shared<lmnLine>();
+    box->setTextDraw("pasted");
+    const std::string clip = box->Serialization();
+    EXPECT_TRUE(DrawingFile::LooksLikeDrawingText(clip));
+    auto scene = DrawingFile::PastedScene(*state.RootScene, clip);
+    ASSERT_EQ(scene->SceneObjects().size(), 2u);
+    EXPECT_EQ(scene->SceneObjects()[1]->TextDraw(), "pasted");
+
+    EXPECT_FALSE(DrawingFile::LooksLikeDrawingText("just words"));
+    scene = DrawingFile::PastedScene(*state.RootScene, "just words");
+    EXPECT_EQ(scene->Serialization(), state.RootScene->Serialization());
+
+    EXPECT_THROW(DrawingFile::PastedScene(*state.RootScene, "RectAngle(RectAngle(Size(x)))"),
+                 ConversionError);
+    expectSeedKept();
+}
+
+TEST_F(DocumentCommandsTest, AnUndoSnapshotRestoresTheScene)
+{
+    seedDocument();
+    const std::string snapshot = state.RootScene->Serialization();
+    auto restored = DrawingFile::SceneFromSnapshot(snapshot, &tools::CreateObjectForKeyword);
+    EXPECT_EQ(restored->Serialization(), snapshot);
+}
+
+TEST(EditorHistory, RecordsOnceAHistoryExistsAndUndoClearsTheSelection)
+{
+    EditorState state;
+    Editor editor(state);
+    ModLumeno::PushUndoSnapshot(state);
+    EXPECT_FALSE(state.UndoHistory);
+    editor.PrepareToEdit();
+    ObjectPtr box = testdrawings::addBox(*state.RootScene, 1, 1, 5, 5);
+    ModLumeno::AddToSelection(state, box);
+    ModLumeno::PushUndoSnapshot(state);
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_TRUE(state.RootScene->SceneObjects().empty());
+    EXPECT_TRUE(state.Selection.empty()) << "the selection is cleared after Undo";
+    EXPECT_FALSE(editor.Undo());
+}
+
+} // namespace
