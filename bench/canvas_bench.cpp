@@ -2,11 +2,11 @@
 // drawing (one snapshot after moving one object, and one Undo).
 #include "canvas/drawcontrol.h"
 #include "document/DrawingFile.h"
-#include "editor/Editor.h"
-#include "tools/ShapeFactory.h"
 #include "document/UndoHistory.h"
 #include "document/lmnScene.h"
+#include "editor/Editor.h"
 #include "generate.h"
+#include "tools/ShapeFactory.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -15,7 +15,8 @@ namespace {
 
 std::shared_ptr<lmnScene> drawing(int count)
 {
-    auto parsed = DrawingFile::ParseDrawing(bench::makeDrawingText(count), &tools::CreateObjectForKeyword);
+    auto parsed
+        = DrawingFile::ParseDrawing(bench::makeDrawingText(count), &tools::CreateObjectForKeyword);
     return parsed.scene;
 }
 

@@ -41,7 +41,8 @@ void BM_ReadDrawing(benchmark::State &state)
 
 void BM_WriteDrawing(benchmark::State &state)
 {
-    const auto parsed = DrawingFile::ParseDrawing(drawing(int(state.range(0))), &tools::CreateObjectForKeyword);
+    const auto parsed
+        = DrawingFile::ParseDrawing(drawing(int(state.range(0))), &tools::CreateObjectForKeyword);
     size_t size = 0;
     for (auto _ : state) {
         std::string out = DrawingFile::DrawingText({ 1920, 1080, 16777215 }, *parsed.scene);
@@ -54,12 +55,14 @@ void BM_WriteDrawing(benchmark::State &state)
 // What Save does: the text streamed in pieces into a file beside the target, then renamed.
 void BM_SaveDrawingFile(benchmark::State &state)
 {
-    const auto parsed = DrawingFile::ParseDrawing(drawing(int(state.range(0))), &tools::CreateObjectForKeyword);
+    const auto parsed
+        = DrawingFile::ParseDrawing(drawing(int(state.range(0))), &tools::CreateObjectForKeyword);
     QTemporaryDir dir;
     const std::string path = dir.filePath("bench.vemo").toStdString();
     for (auto _ : state)
         DrawingFile::WriteDrawingFile(path, { 1920, 1080, 16777215 }, *parsed.scene);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(QFileInfo(QString::fromStdString(path)).size()));
+    state.SetBytesProcessed(
+        int64_t(state.iterations()) * int64_t(QFileInfo(QString::fromStdString(path)).size()));
 }
 
 } // namespace

@@ -16,29 +16,49 @@ namespace bench {
 
 namespace {
 
-std::shared_ptr<ShapeObject> makeShape(int kind)
-{
-    switch (kind) {
-    case 0: return std::make_shared<lmnLine>();
-    case 1: return std::make_shared<lmnEllipse>();
-    case 2: { auto p = std::make_shared<lmnPolygon>(); p->m_TypeDraw = TypeDraw::Polyline; return p; }
-    case 3: { auto p = std::make_shared<lmnPolygon>(); p->m_TypeDraw = TypeDraw::FreePolygon; p->IsClosed = vb::True; return p; }
-    case 4: return std::make_shared<lmnScribble>();
-    case 5: return std::make_shared<lmnCurve>();
-    case 6: { auto p = std::make_shared<lmnPolygon>(); p->m_TypeDraw = TypeDraw::PolyDraw; return p; }
-    default: return std::make_shared<LmText>();
+    std::shared_ptr<ShapeObject> makeShape(int kind)
+    {
+        switch (kind) {
+        case 0:
+            return std::make_shared<lmnLine>();
+        case 1:
+            return std::make_shared<lmnEllipse>();
+        case 2: {
+            auto p = std::make_shared<lmnPolygon>();
+            p->m_TypeDraw = TypeDraw::Polyline;
+            return p;
+        }
+        case 3: {
+            auto p = std::make_shared<lmnPolygon>();
+            p->m_TypeDraw = TypeDraw::FreePolygon;
+            p->IsClosed = vb::True;
+            return p;
+        }
+        case 4:
+            return std::make_shared<lmnScribble>();
+        case 5:
+            return std::make_shared<lmnCurve>();
+        case 6: {
+            auto p = std::make_shared<lmnPolygon>();
+            p->m_TypeDraw = TypeDraw::PolyDraw;
+            return p;
+        }
+        default:
+            return std::make_shared<LmText>();
+        }
     }
-}
 
-constexpr int32_t kKindTypeDraw[] = { TypeDraw::RectAngle, TypeDraw::Ellipse, TypeDraw::Polyline,
-    TypeDraw::FreePolygon, TypeDraw::Scribble, TypeDraw::Curve, TypeDraw::PolyDraw, TypeDraw::Text };
+    constexpr int32_t kKindTypeDraw[]
+        = { TypeDraw::RectAngle, TypeDraw::Ellipse, TypeDraw::Polyline, TypeDraw::FreePolygon,
+              TypeDraw::Scribble, TypeDraw::Curve, TypeDraw::PolyDraw, TypeDraw::Text };
 
 } // namespace
 
 std::string makeDrawingText(int count, int pageWidth, int pageHeight)
 {
     std::mt19937 rng(static_cast<unsigned>(count));
-    auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto uniform
+        = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     lmnScene scene(&tools::CreateObjectForKeyword);
     for (int i = 0; i < count; ++i) {
         const int kind = i % 8;
@@ -47,13 +67,19 @@ std::string makeDrawingText(int count, int pageWidth, int pageHeight)
         path.setTypeDraw(kKindTypeDraw[kind]);
         const int cx = uniform(0, pageWidth), cy = uniform(0, pageHeight);
         const int r = uniform(5, 80);
-        const int n = kind == 0 ? 4 : kind == 1 ? 13 : kind == 4 ? 40 : kind == 7 ? 60 : uniform(3, 12);
+        const int n = kind == 0 ? 4
+            : kind == 1         ? 13
+            : kind == 4         ? 40
+            : kind == 7         ? 60
+                                : uniform(3, 12);
         std::vector<PathPoint> points;
         std::vector<uint8_t> types;
         for (int k = 0; k < n; ++k) {
             const double a = 2 * M_PI * k / n;
             points.push_back({ cx + int(r * std::cos(a)), cy + int(r * std::sin(a)) });
-            types.push_back(k == 0 ? PointType::MoveTo : (kind == 1 || kind == 5 || kind == 6) ? PointType::BezierTo : PointType::LineTo);
+            types.push_back(k == 0                          ? PointType::MoveTo
+                    : (kind == 1 || kind == 5 || kind == 6) ? PointType::BezierTo
+                                                            : PointType::LineTo);
         }
         path.setPoints(std::move(points), std::move(types));
         path.IsClosed = vb::fromBool(kind != 2 && kind != 4);

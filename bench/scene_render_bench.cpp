@@ -3,8 +3,8 @@
 #include "generate.h"
 
 #include "document/DrawingFile.h"
-#include "tools/ShapeFactory.h"
 #include "render/Canvas.h"
+#include "tools/ShapeFactory.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -37,7 +37,11 @@ void BM_FullRepaint(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FullRepaint)->Args({ 1000, 1 })->Args({ 10000, 1 })->Args({ 10000, 2 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint)
+    ->Args({ 1000, 1 })
+    ->Args({ 10000, 1 })
+    ->Args({ 10000, 2 })
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

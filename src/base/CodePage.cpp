@@ -6,77 +6,81 @@ namespace codepage {
 
 namespace {
 
-// Unicode code points of Windows-1252 bytes 0x80..0x9F; the five unassigned bytes map to the
-// C1 control of the same value, as Windows itself does.
-constexpr uint16_t kHigh[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C,
-    0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
+    // Unicode code points of Windows-1252 bytes 0x80..0x9F; the five unassigned bytes map to the
+    // C1 control of the same value, as Windows itself does.
+    constexpr uint16_t kHigh[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019,
+        0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D,
+        0x017E, 0x0178 };
 
-uint32_t cp1252ToUnicode(unsigned char b) { return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b; }
-
-// -1 when the code point has no Windows-1252 byte.
-int unicodeToCp1252(uint32_t cp)
-{
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return int(cp);
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == cp)
-            return 0x80 + i;
-    return -1;
-}
-
-// Length of the UTF-8 sequence starting at i and its code point; 0 when invalid.
-size_t utf8Sequence(const std::string &s, size_t i, uint32_t &cp)
-{
-    const unsigned char b0 = static_cast<unsigned char>(s[i]);
-    size_t len;
-    uint32_t min;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return 0;
+    uint32_t cp1252ToUnicode(unsigned char b)
+    {
+        return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b;
     }
-    if (i + len > s.size())
-        return 0;
-    for (size_t k = 1; k < len; ++k) {
-        const unsigned char b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80)
+
+    // -1 when the code point has no Windows-1252 byte.
+    int unicodeToCp1252(uint32_t cp)
+    {
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+            return int(cp);
+        for (int i = 0; i < 32; ++i)
+            if (kHigh[i] == cp)
+                return 0x80 + i;
+        return -1;
+    }
+
+    // Length of the UTF-8 sequence starting at i and its code point; 0 when invalid.
+    size_t utf8Sequence(const std::string &s, size_t i, uint32_t &cp)
+    {
+        const unsigned char b0 = static_cast<unsigned char>(s[i]);
+        size_t len;
+        uint32_t min;
+        if (b0 < 0x80) {
+            cp = b0;
+            return 1;
+        } else if ((b0 & 0xE0) == 0xC0) {
+            len = 2, cp = b0 & 0x1F, min = 0x80;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            len = 3, cp = b0 & 0x0F, min = 0x800;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            len = 4, cp = b0 & 0x07, min = 0x10000;
+        } else {
             return 0;
-        cp = (cp << 6) | (b & 0x3F);
+        }
+        if (i + len > s.size())
+            return 0;
+        for (size_t k = 1; k < len; ++k) {
+            const unsigned char b = static_cast<unsigned char>(s[i + k]);
+            if ((b & 0xC0) != 0x80)
+                return 0;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return 0;
+        return len;
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
 
-void appendUtf8(std::string &out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
+    void appendUtf8(std::string &out, uint32_t cp)
+    {
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
     }
-}
 
-size_t firstNonAscii(const std::string &s)
-{
-    for (size_t i = 0; i < s.size(); ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80)
-            return i;
-    return s.size();
-}
+    size_t firstNonAscii(const std::string &s)
+    {
+        for (size_t i = 0; i < s.size(); ++i)
+            if (static_cast<unsigned char>(s[i]) >= 0x80)
+                return i;
+        return s.size();
+    }
 
 } // namespace
 

@@ -57,7 +57,16 @@ constexpr int32_t Picture = 4;
 // Colours are 0x00BBGGRR; bit 31 marks a system colour whose index is in the low byte.
 using OleColor = int32_t;
 constexpr OleColor SystemColorFlag = static_cast<OleColor>(0x80000000u);
-constexpr OleColor SystemColor(int index) { return SystemColorFlag | index; }
-constexpr bool IsSystemColor(OleColor c) { return (c & SystemColorFlag) != 0; }
-constexpr OleColor RGBColor(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr OleColor SystemColor(int index)
+{
+    return SystemColorFlag | index;
+}
+constexpr bool IsSystemColor(OleColor c)
+{
+    return (c & SystemColorFlag) != 0;
+}
+constexpr OleColor RGBColor(int r, int g, int b)
+{
+    return r | (g << 8) | (b << 16);
+}
 constexpr int COLOR_WINDOW = 5;

@@ -5,8 +5,7 @@ ConversionError::ConversionError(int number, std::string description, std::strin
     , m_number(number)
     , m_description(std::move(description))
     , m_source(std::move(source))
-{
-}
+{ }
 
 ConversionError ConversionError::overflow(std::string source)
 {
@@ -26,7 +25,7 @@ ConversionError ConversionError::subscript(std::string source)
 ConversionError ConversionError::invalidIndex(std::string source)
 {
     return { vberr::InvalidPropertyIndex, vberr::description(vberr::InvalidPropertyIndex),
-             std::move(source) };
+        std::move(source) };
 }
 
 std::string vberr::description(int number)

@@ -10,24 +10,25 @@ namespace ProgramFolder {
 
 namespace {
 
-void copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else if (!QFileInfo::exists(target))
-            QFile::copy(source, target);
+    void copyTree(const QString &from, const QString &to)
+    {
+        QDir().mkpath(to);
+        QDirIterator it(
+            from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = to + source.mid(from.size());
+            if (it.fileInfo().isDir())
+                QDir().mkpath(target);
+            else if (!QFileInfo::exists(target))
+                QFile::copy(source, target);
+        }
     }
-}
 
 } // namespace
 
 namespace {
-QString findPath();
+    QString findPath();
 } // namespace
 
 QString path()
@@ -45,26 +46,30 @@ QString path()
 
 namespace {
 
-QString findPath()
-{
-    const QString home = qEnvironmentVariable("TESSARY_HOME");
-    if (!home.isEmpty())
-        return QDir(home).absolutePath();
-    const QString programDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    if (!programDir.isEmpty() && QFileInfo(programDir + "/Pattern").isDir())
-        return programDir;
-    const QString user = QDir::homePath() + "/.local/share/tessary-draw";
-    if (!QFileInfo(user + "/Pattern").isDir() && !programDir.isEmpty()) {
-        const QString installed = QDir(programDir + "/../share/tessary-draw").absolutePath();
-        if (QFileInfo(installed).isDir())
-            copyTree(installed, user);
+    QString findPath()
+    {
+        const QString home = qEnvironmentVariable("TESSARY_HOME");
+        if (!home.isEmpty())
+            return QDir(home).absolutePath();
+        const QString programDir
+            = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+        if (!programDir.isEmpty() && QFileInfo(programDir + "/Pattern").isDir())
+            return programDir;
+        const QString user = QDir::homePath() + "/.local/share/tessary-draw";
+        if (!QFileInfo(user + "/Pattern").isDir() && !programDir.isEmpty()) {
+            const QString installed = QDir(programDir + "/../share/tessary-draw").absolutePath();
+            if (QFileInfo(installed).isDir())
+                copyTree(installed, user);
+        }
+        return user;
     }
-    return user;
-}
 
 } // namespace
 
-QString subFolder(const QString &name) { return path() + "/" + name; }
+QString subFolder(const QString &name)
+{
+    return path() + "/" + name;
+}
 
 QString ensureSubFolder(const QString &name)
 {

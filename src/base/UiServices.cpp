@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-UiServices::Answer HeadlessUiServices::messageBox(const std::string &text, Buttons buttons, Icon,
-                                                  const std::string &)
+UiServices::Answer HeadlessUiServices::messageBox(
+    const std::string &text, Buttons buttons, Icon, const std::string &)
 {
     std::fprintf(stderr, "%s\n", text.c_str());
     switch (buttons) {
@@ -26,7 +26,10 @@ std::unique_ptr<UiServices> &current()
 }
 } // namespace
 
-UiServices &ui() { return *current(); }
+UiServices &ui()
+{
+    return *current();
+}
 
 std::unique_ptr<UiServices> installUiServices(std::unique_ptr<UiServices> services)
 {

@@ -20,10 +20,12 @@ public:
 
     // Blocks until answered. An empty title means the application title.
     virtual Answer messageBox(const std::string &text, Buttons buttons = Buttons::OK,
-                              Icon icon = Icon::None, const std::string &title = {}) = 0;
+        Icon icon = Icon::None, const std::string &title = {})
+        = 0;
     // The typed text; empty when cancelled.
-    virtual std::string inputBox(const std::string &prompt, const std::string &title,
-                                 const std::string &initial = {}) = 0;
+    virtual std::string inputBox(
+        const std::string &prompt, const std::string &title, const std::string &initial = {})
+        = 0;
     // The edit-text dialog: true when the user cancelled; on OK all three are updated.
     virtual bool ShowForm(FontSpec &font, std::string &text, int16_t &alignment) = 0;
     // The colour chooser: whether the user confirmed; `color` holds the choice.
@@ -33,9 +35,9 @@ public:
     // The file dialog: the chosen full path, empty when cancelled. `filter` is in Qt's form
     // ("Tessary Draw graphics (*.vemo);;All Files (*.*)"); `selectedFilter` gives back the
     // 1-based entry that was chosen when it is not null.
-    virtual std::string chooseFile(FileDialog kind, const std::string &title, const std::string &folder,
-                                   const std::string &filter, const std::string &proposed,
-                                   int *selectedFilter = nullptr)
+    virtual std::string chooseFile(FileDialog kind, const std::string &title,
+        const std::string &folder, const std::string &filter, const std::string &proposed,
+        int *selectedFilter = nullptr)
         = 0;
 
     virtual std::string clipboardText() = 0;
@@ -48,12 +50,16 @@ public:
 class HeadlessUiServices : public UiServices
 {
 public:
-    Answer messageBox(const std::string &text, Buttons buttons, Icon icon, const std::string &title) override;
-    std::string inputBox(const std::string &, const std::string &, const std::string &) override { return {}; }
+    Answer messageBox(
+        const std::string &text, Buttons buttons, Icon icon, const std::string &title) override;
+    std::string inputBox(const std::string &, const std::string &, const std::string &) override
+    {
+        return {};
+    }
     bool ShowForm(FontSpec &, std::string &, int16_t &) override { return true; }
     bool chooseColor(OleColor &) override { return false; }
-    std::string chooseFile(FileDialog, const std::string &, const std::string &, const std::string &,
-                           const std::string &, int *) override
+    std::string chooseFile(FileDialog, const std::string &, const std::string &,
+        const std::string &, const std::string &, int *) override
     {
         return {};
     }

@@ -28,94 +28,100 @@ std::string_view trimSpaces(std::string_view text)
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Scans a numeric prefix starting at `pos`; returns its end (== pos when there is none).
-// `digits` tells whether a mantissa digit was seen.
-size_t scanNumber(std::string_view s, size_t pos, bool &digits)
-{
-    size_t i = pos;
-    digits = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    while (i < s.size() && isDigit(s[i])) {
-        ++i;
-        digits = true;
+    bool isDigit(char c)
+    {
+        return c >= '0' && c <= '9';
     }
-    if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
-        ++i;
+    bool isBlank(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    }
+
+    // Scans a numeric prefix starting at `pos`; returns its end (== pos when there is none).
+    // `digits` tells whether a mantissa digit was seen.
+    size_t scanNumber(std::string_view s, size_t pos, bool &digits)
+    {
+        size_t i = pos;
+        digits = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
         while (i < s.size() && isDigit(s[i])) {
             ++i;
             digits = true;
         }
-    }
-    if (!digits)
-        return pos;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            ++j;
-        if (j < s.size() && isDigit(s[j])) {
-            while (j < s.size() && isDigit(s[j]))
+        if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
+            ++i;
+            while (i < s.size() && isDigit(s[i])) {
+                ++i;
+                digits = true;
+            }
+        }
+        if (!digits)
+            return pos;
+        if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+            size_t j = i + 1;
+            if (j < s.size() && (s[j] == '+' || s[j] == '-'))
                 ++j;
-            i = j;
+            if (j < s.size() && isDigit(s[j])) {
+                while (j < s.size() && isDigit(s[j]))
+                    ++j;
+                i = j;
+            }
         }
+        return i;
     }
-    return i;
-}
 
-// Converts a scanned numeric text (which may use "," or "D") with from_chars.
-double parseScanned(std::string_view number)
-{
-    // Fast path: plain whole numbers, by far the most common value in a drawing.
+    // Converts a scanned numeric text (which may use "," or "D") with from_chars.
+    double parseScanned(std::string_view number)
     {
-        size_t i = 0;
-        bool negative = false;
-        if (i < number.size() && (number[i] == '-' || number[i] == '+'))
-            negative = number[i++] == '-';
-        if (i < number.size() && number.size() - i <= 15) {
-            int64_t v = 0;
-            size_t j = i;
-            for (; j < number.size() && isDigit(number[j]); ++j)
-                v = v * 10 + (number[j] - '0');
-            if (j == number.size())
-                return negative ? -double(v) : double(v);
+        // Fast path: plain whole numbers, by far the most common value in a drawing.
+        {
+            size_t i = 0;
+            bool negative = false;
+            if (i < number.size() && (number[i] == '-' || number[i] == '+'))
+                negative = number[i++] == '-';
+            if (i < number.size() && number.size() - i <= 15) {
+                int64_t v = 0;
+                size_t j = i;
+                for (; j < number.size() && isDigit(number[j]); ++j)
+                    v = v * 10 + (number[j] - '0');
+                if (j == number.size())
+                    return negative ? -double(v) : double(v);
+            }
         }
+        std::array<char, 64> buffer {};
+        std::string longBuffer;
+        char *out = buffer.data();
+        if (number.size() >= buffer.size()) {
+            longBuffer.resize(number.size());
+            out = longBuffer.data();
+        }
+        size_t n = 0;
+        for (char c : number) {
+            if (c == ',')
+                c = '.';
+            else if (c == 'D' || c == 'd')
+                c = 'e';
+            if (n == 0 && c == '+')
+                continue; // from_chars takes no leading plus
+            out[n++] = c;
+        }
+        double value = 0;
+        auto result = std::from_chars(out, out + n, value);
+        if (result.ec == std::errc::result_out_of_range) {
+            // Too large for a double is an overflow; too small underflows to zero as VB did.
+            bool tiny = false;
+            for (size_t k = 0; k < n; ++k)
+                if (out[k] == 'e')
+                    tiny = k + 1 < n && out[k + 1] == '-';
+            if (tiny)
+                return 0.0;
+            throw ConversionError::overflow();
+        }
+        if (result.ec != std::errc())
+            throw ConversionError::typeMismatch();
+        return value;
     }
-    std::array<char, 64> buffer {};
-    std::string longBuffer;
-    char *out = buffer.data();
-    if (number.size() >= buffer.size()) {
-        longBuffer.resize(number.size());
-        out = longBuffer.data();
-    }
-    size_t n = 0;
-    for (char c : number) {
-        if (c == ',')
-            c = '.';
-        else if (c == 'D' || c == 'd')
-            c = 'e';
-        if (n == 0 && c == '+')
-            continue; // from_chars takes no leading plus
-        out[n++] = c;
-    }
-    double value = 0;
-    auto result = std::from_chars(out, out + n, value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large for a double is an overflow; too small underflows to zero as VB did.
-        bool tiny = false;
-        for (size_t k = 0; k < n; ++k)
-            if (out[k] == 'e')
-                tiny = k + 1 < n && out[k + 1] == '-';
-        if (tiny)
-            return 0.0;
-        throw ConversionError::overflow();
-    }
-    if (result.ec != std::errc())
-        throw ConversionError::typeMismatch();
-    return value;
-}
 
 } // namespace
 
@@ -165,9 +171,18 @@ float toReal(double value)
     return static_cast<float>(value);
 }
 
-int16_t toInt16(std::string_view text) { return toInt16(toNumber(text)); }
-int32_t toInt32(std::string_view text) { return toInt32(toNumber(text)); }
-float toReal(std::string_view text) { return toReal(toNumber(text)); }
+int16_t toInt16(std::string_view text)
+{
+    return toInt16(toNumber(text));
+}
+int32_t toInt32(std::string_view text)
+{
+    return toInt32(toNumber(text));
+}
+float toReal(std::string_view text)
+{
+    return toReal(toNumber(text));
+}
 
 bool toBoolean(std::string_view text)
 {
@@ -226,7 +241,8 @@ void appendReal(std::string &out, float value)
         return;
     }
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
     for (char *p = buffer; p != result.ptr; ++p) {
         if (*p == 'e')
             *p = 'E';

@@ -12,7 +12,10 @@ namespace vb {
 
 constexpr int16_t True = -1;
 constexpr int16_t False = 0;
-inline int16_t fromBool(bool b) { return b ? True : False; }
+inline int16_t fromBool(bool b)
+{
+    return b ? True : False;
+}
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double roundHalfEven(double value);
@@ -40,7 +43,10 @@ void appendWhole(std::string &out, int64_t value);
 // exponents for very small or large magnitudes, always "." as the separator.
 void appendReal(std::string &out, float value);
 std::string formatReal(float value);
-inline const char *booleanText(bool value) { return value ? "True" : "False"; }
+inline const char *booleanText(bool value)
+{
+    return value ? "True" : "False";
+}
 
 // Text helpers shared by the readers: trimming removes spaces (code 32) only.
 std::string_view trimSpaces(std::string_view text);

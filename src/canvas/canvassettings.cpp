@@ -5,8 +5,9 @@
 
 namespace {
 
-using Member = std::variant<OleColor CanvasSettings::*, int16_t CanvasSettings::*, float CanvasSettings::*,
-                            bool CanvasSettings::*, QString CanvasSettings::*, QImage CanvasSettings::*>;
+using Member
+    = std::variant<OleColor CanvasSettings::*, int16_t CanvasSettings::*, float CanvasSettings::*,
+        bool CanvasSettings::*, QString CanvasSettings::*, QImage CanvasSettings::*>;
 
 struct Field
 {
@@ -42,20 +43,31 @@ const Field kFields[] = {
     { "LockObject", &CanvasSettings::LockObject },
 };
 
-template<typename T>
-T fromVariant(const QVariant &v);
-template<>
-int32_t fromVariant(const QVariant &v) { return v.toInt(); }
-template<>
-int16_t fromVariant(const QVariant &v) { return static_cast<int16_t>(v.toInt()); }
-template<>
-float fromVariant(const QVariant &v) { return v.toFloat(); }
-template<>
-bool fromVariant(const QVariant &v) { return v.toBool(); }
-template<>
-QString fromVariant(const QVariant &v) { return v.toString(); }
-template<>
-QImage fromVariant(const QVariant &v) { return v.value<QImage>(); }
+template <typename T> T fromVariant(const QVariant &v);
+template <> int32_t fromVariant(const QVariant &v)
+{
+    return v.toInt();
+}
+template <> int16_t fromVariant(const QVariant &v)
+{
+    return static_cast<int16_t>(v.toInt());
+}
+template <> float fromVariant(const QVariant &v)
+{
+    return v.toFloat();
+}
+template <> bool fromVariant(const QVariant &v)
+{
+    return v.toBool();
+}
+template <> QString fromVariant(const QVariant &v)
+{
+    return v.toString();
+}
+template <> QImage fromVariant(const QVariant &v)
+{
+    return v.value<QImage>();
+}
 
 } // namespace
 
@@ -80,6 +92,9 @@ CanvasSettings CanvasSettings::read(const QSettings *store)
 void CanvasSettings::write(QSettings &store) const
 {
     for (const Field &f : kFields)
-        std::visit([&](auto member) { store.setValue(QString::fromLatin1(f.name), QVariant::fromValue(this->*member)); },
-                   f.member);
+        std::visit(
+            [&](auto member) {
+                store.setValue(QString::fromLatin1(f.name), QVariant::fromValue(this->*member));
+            },
+            f.member);
 }

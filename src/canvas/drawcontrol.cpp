@@ -21,8 +21,8 @@ namespace {
 int roundToInt(double v)
 {
     const double r = vb::roundHalfEven(v);
-    return static_cast<int>(
-        std::clamp(r, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    return static_cast<int>(std::clamp(
+        r, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 // The shape object that the current tool is building on `canvas`, if any; held so that it
@@ -63,9 +63,15 @@ DrawControl::DrawControl(Editor &editor, QWidget *parent, const QSettings *setti
     NewDraw(false);
 }
 
-DrawControl::~DrawControl() { m_editor.pageChooser = nullptr; }
+DrawControl::~DrawControl()
+{
+    m_editor.pageChooser = nullptr;
+}
 
-EditorState &DrawControl::state() const { return m_editor.state(); }
+EditorState &DrawControl::state() const
+{
+    return m_editor.state();
+}
 
 void DrawControl::writeProperties(QSettings &store) const
 {
@@ -82,7 +88,10 @@ void DrawControl::writeProperties(QSettings &store) const
 
 // ---- properties ---------------------------------------------------------------------------
 
-OleColor DrawControl::BackColor() const { return state().Page.BackColor; }
+OleColor DrawControl::BackColor() const
+{
+    return state().Page.BackColor;
+}
 
 void DrawControl::setBorderStyle(int16_t v)
 {
@@ -91,7 +100,10 @@ void DrawControl::setBorderStyle(int16_t v)
     update();
 }
 
-QImage DrawControl::Image() const { return PicCanvas().image(); }
+QImage DrawControl::Image() const
+{
+    return PicCanvas().image();
+}
 
 void DrawControl::setImage(const QImage &v)
 {
@@ -108,8 +120,14 @@ void DrawControl::setZoomFactor(float v)
     LayoutPage();
 }
 
-int32_t DrawControl::CanvasWidth() const { return state().Page.CanvasWidth; }
-int32_t DrawControl::CanvasHeight() const { return state().Page.CanvasHeight; }
+int32_t DrawControl::CanvasWidth() const
+{
+    return state().Page.CanvasWidth;
+}
+int32_t DrawControl::CanvasHeight() const
+{
+    return state().Page.CanvasHeight;
+}
 
 void DrawControl::setCanvasWidth(int32_t v)
 {
@@ -194,7 +212,10 @@ void DrawControl::setBlend(int16_t v)
     ModLumeno::SetSelectedBlend(state(), v);
 }
 
-bool DrawControl::LockObject() const { return state().LockObject; }
+bool DrawControl::LockObject() const
+{
+    return state().LockObject;
+}
 
 void DrawControl::setLockObject(bool v)
 {
@@ -202,7 +223,10 @@ void DrawControl::setLockObject(bool v)
     markChanged("LockObject");
 }
 
-QString DrawControl::Filename() const { return QString::fromStdString(state().FileName); }
+QString DrawControl::Filename() const
+{
+    return QString::fromStdString(state().FileName);
+}
 
 void DrawControl::setFilename(const QString &v)
 {
@@ -210,7 +234,10 @@ void DrawControl::setFilename(const QString &v)
     markChanged("FileName");
 }
 
-QString DrawControl::FileTitle() const { return QString::fromStdString(state().FileTitle); }
+QString DrawControl::FileTitle() const
+{
+    return QString::fromStdString(state().FileTitle);
+}
 
 void DrawControl::setFileTitle(const QString &v)
 {
@@ -254,15 +281,18 @@ void DrawControl::setShowTranformProperty(bool v)
 
 // ---- layout and repaint -------------------------------------------------------------------
 
-void DrawControl::resizeEvent(QResizeEvent *) { LayoutPage(); }
+void DrawControl::resizeEvent(QResizeEvent *)
+{
+    LayoutPage();
+}
 
 void DrawControl::LayoutPage()
 {
     EditorState &s = state();
     s.CurrentZoom = m_settings.ZoomFactor;
-    const QString caption = m_settings.ShowCanvasSize
-        ? QString::number(s.Page.CanvasWidth) + QStringLiteral(" X ") + QString::number(s.Page.CanvasHeight)
-        : QString();
+    const QString caption = m_settings.ShowCanvasSize ? QString::number(s.Page.CanvasWidth)
+            + QStringLiteral(" X ") + QString::number(s.Page.CanvasHeight)
+                                                      : QString();
     placePage(s.Page.CanvasWidth, s.Page.CanvasHeight, m_settings.ZoomFactor, caption);
     Redraw();
 }

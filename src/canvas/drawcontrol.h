@@ -25,7 +25,8 @@ public:
     static constexpr float MaxZoom = 4.0f;
 
     // `settings` is the host's store of named values for this control; null takes every default.
-    explicit DrawControl(Editor &editor, QWidget *parent = nullptr, const QSettings *settings = nullptr);
+    explicit DrawControl(
+        Editor &editor, QWidget *parent = nullptr, const QSettings *settings = nullptr);
     ~DrawControl() override;
 
     Editor &editor() const { return m_editor; }

@@ -16,15 +16,18 @@ namespace {
 int roundToInt(double v)
 {
     const double r = vb::roundHalfEven(v);
-    return static_cast<int>(
-        std::clamp(r, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    return static_cast<int>(std::clamp(
+        r, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 // The system's 3-D dark shadow colour index, for the page's drop shadow.
 constexpr int kColor3dDarkShadow = 21;
 
 // Scroll positions are 16-bit values.
-int clamp16(int v) { return std::clamp(v, -32768, 32767); }
+int clamp16(int v)
+{
+    return std::clamp(v, -32768, 32767);
+}
 
 } // namespace
 
@@ -156,6 +159,7 @@ void PageView::paintEvent(QPaintEvent *)
         p.setFont(bold);
         const QFontMetrics metrics(m_picCanvas->QWidget::font());
         const int textWidth = metrics.horizontalAdvance(m_frameCaption);
-        p.drawText(QPoint(L + Wp - textWidth + 7, T + Hp + 7 + QFontMetrics(bold).ascent()), m_frameCaption);
+        p.drawText(QPoint(L + Wp - textWidth + 7, T + Hp + 7 + QFontMetrics(bold).ascent()),
+            m_frameCaption);
     }
 }

@@ -19,145 +19,155 @@ namespace cli {
 
 namespace {
 
-const char *kUsage =
-    "usage: tessary-convert IN.vemo OUT.vemo     rewrite a drawing (OUT may be - for standard output)\n"
-    "       tessary-convert IN.vemo OUT.(png|bmp|gif|tif|tiff|jpg|jpeg|wmf|svg|pdf) [--zoom Z]\n"
-    "                                            export the page as the editor does\n"
-    "       tessary-convert --info IN.vemo       describe a drawing\n";
+    const char *kUsage
+        = "usage: tessary-convert IN.vemo OUT.vemo     rewrite a drawing (OUT may be - for "
+          "standard output)\n"
+          "       tessary-convert IN.vemo OUT.(png|bmp|gif|tif|tiff|jpg|jpeg|wmf|svg|pdf) [--zoom "
+          "Z]\n"
+          "                                            export the page as the editor does\n"
+          "       tessary-convert --info IN.vemo       describe a drawing\n";
 
-// A drawing as the converter holds it: the page starts as a freshly started editor's does.
-struct Drawing
-{
-    PageSettings page;
-    std::shared_ptr<lmnScene> scene;
-};
+    // A drawing as the converter holds it: the page starts as a freshly started editor's does.
+    struct Drawing
+    {
+        PageSettings page;
+        std::shared_ptr<lmnScene> scene;
+    };
 
-// Reads as the editor's Open does, with its messages.
-std::optional<Drawing> open(const std::string &in)
-{
-    std::optional<DrawingFile::Parsed> parsed = DocumentFiles::Read(in, &tools::CreateObjectForKeyword);
-    if (!parsed)
-        return std::nullopt;
-    return Drawing { DocumentFiles::PageOf(*parsed, PageSettings {}), std::move(parsed->scene) };
-}
+    // Reads as the editor's Open does, with its messages.
+    std::optional<Drawing> open(const std::string &in)
+    {
+        std::optional<DrawingFile::Parsed> parsed
+            = DocumentFiles::Read(in, &tools::CreateObjectForKeyword);
+        if (!parsed)
+            return std::nullopt;
+        return Drawing { DocumentFiles::PageOf(*parsed, PageSettings {}),
+            std::move(parsed->scene) };
+    }
 
-std::string extensionOf(const std::string &path)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = path.substr(dot + 1);
-    for (char &c : ext)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
+    std::string extensionOf(const std::string &path)
+    {
+        const size_t slash = path.find_last_of('/');
+        const size_t dot = path.find_last_of('.');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+            return {};
+        std::string ext = path.substr(dot + 1);
+        for (char &c : ext)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return ext;
+    }
 
-void countKinds(const lmnScene &scene, std::map<std::string, int> &counts, int &total)
-{
-    for (const ObjectPtr &object : scene.SceneObjects()) {
-        if (auto *group = dynamic_cast<const lmnScene *>(object.get())) {
-            ++counts["Scene"];
-            countKinds(*group, counts, total);
-            continue;
+    void countKinds(const lmnScene &scene, std::map<std::string, int> &counts, int &total)
+    {
+        for (const ObjectPtr &object : scene.SceneObjects()) {
+            if (auto *group = dynamic_cast<const lmnScene *>(object.get())) {
+                ++counts["Scene"];
+                countKinds(*group, counts, total);
+                continue;
+            }
+            const std::string_view kind = Kinds::keyword(object->TypeDraw());
+            ++counts[kind.empty() ? "Other" : std::string(kind)];
+            ++total;
         }
-        const std::string_view kind = Kinds::keyword(object->TypeDraw());
-        ++counts[kind.empty() ? "Other" : std::string(kind)];
-        ++total;
     }
-}
 
-int info(const std::string &in)
-{
-    const std::optional<Drawing> drawing = open(in);
-    if (!drawing)
-        return 1;
-    const PageSettings &page = drawing->page;
-    std::map<std::string, int> counts;
-    int total = 0;
-    countKinds(*drawing->scene, counts, total);
-    std::printf("Page: %d x %d\n", page.CanvasWidth, page.CanvasHeight);
-    std::printf("BackColor: %d\n", page.BackColor);
-    std::printf("Objects: %d\n", total);
-    for (const auto &[kind, count] : counts)
-        std::printf("  %s: %d\n", kind.c_str(), count);
-    return 0;
-}
-
-int rewrite(const std::string &in, const std::string &out)
-{
-    std::optional<Drawing> drawing = open(in);
-    if (!drawing)
-        return 1;
-    if (out == "-") {
-        std::string text = DrawingFile::DrawingText(drawing->page, *drawing->scene);
-        drawing.reset(); // the text is all we need now; give the objects' memory back
-        codepage::encodeFileText(text);
-        const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
-        if (!ok)
-            std::fprintf(stderr, "Error writing to standard output.\n");
-        return ok ? 0 : 1;
+    int info(const std::string &in)
+    {
+        const std::optional<Drawing> drawing = open(in);
+        if (!drawing)
+            return 1;
+        const PageSettings &page = drawing->page;
+        std::map<std::string, int> counts;
+        int total = 0;
+        countKinds(*drawing->scene, counts, total);
+        std::printf("Page: %d x %d\n", page.CanvasWidth, page.CanvasHeight);
+        std::printf("BackColor: %d\n", page.BackColor);
+        std::printf("Objects: %d\n", total);
+        for (const auto &[kind, count] : counts)
+            std::printf("  %s: %d\n", kind.c_str(), count);
+        return 0;
     }
-    return DocumentFiles::Write(out, drawing->page, *drawing->scene) ? 0 : 1;
-}
 
-int exportPage(const std::string &in, const std::string &out, float zoom)
-{
-    const std::optional<Drawing> drawing = open(in);
-    if (!drawing)
-        return 1;
-    lmnScene &scene = *drawing->scene;
-    const PageSettings &page = drawing->page;
-    const QString target = QString::fromStdString(out);
-    QString error;
-    bool ok;
-    const std::string ext = extensionOf(out);
-    if (ext == "wmf") {
-        ok = output::WritePageMetafile(scene, page.CanvasWidth, page.CanvasHeight, zoom, target, &error);
-    } else if (ext == "svg" || ext == "pdf") {
-        ok = output::WritePageVector(scene, page.CanvasWidth, page.CanvasHeight, zoom, target, &error);
-    } else {
-        const QImage image = output::RenderPageImage(scene, page.CanvasWidth, page.CanvasHeight, zoom);
-        ok = output::SaveBitmapFile(image, target, &error);
-    }
-    if (!ok) {
-        std::fprintf(stderr, "ERROR! %s Not Saved!%s%s\n", out.c_str(), error.isEmpty() ? "" : " ",
-                     error.toLocal8Bit().constData());
-        return 1;
-    }
-    return 0;
-}
-
-bool isImageExtension(const std::string &ext)
-{
-    static const char *const known[] = { "png", "bmp", "gif", "tif", "tiff", "jpg", "jpeg", "wmf", "svg", "pdf" };
-    return std::find(std::begin(known), std::end(known), ext) != std::end(known);
-}
-
-// Reads "--zoom Z" out of the arguments; false when the value is not a zoom of 0.05 to 4.
-bool takeZoom(std::vector<std::string> &args, float &zoom)
-{
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--zoom")
-            continue;
-        if (i + 1 >= args.size())
-            return false;
-        try {
-            zoom = vb::toReal(args[i + 1]);
-        } catch (const ConversionError &) {
-            return false;
+    int rewrite(const std::string &in, const std::string &out)
+    {
+        std::optional<Drawing> drawing = open(in);
+        if (!drawing)
+            return 1;
+        if (out == "-") {
+            std::string text = DrawingFile::DrawingText(drawing->page, *drawing->scene);
+            drawing.reset(); // the text is all we need now; give the objects' memory back
+            codepage::encodeFileText(text);
+            const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size()
+                && std::fflush(stdout) == 0;
+            if (!ok)
+                std::fprintf(stderr, "Error writing to standard output.\n");
+            return ok ? 0 : 1;
         }
-        args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
-        return zoom >= 0.05f && zoom <= 4.0f;
+        return DocumentFiles::Write(out, drawing->page, *drawing->scene) ? 0 : 1;
     }
-    return true;
-}
+
+    int exportPage(const std::string &in, const std::string &out, float zoom)
+    {
+        const std::optional<Drawing> drawing = open(in);
+        if (!drawing)
+            return 1;
+        lmnScene &scene = *drawing->scene;
+        const PageSettings &page = drawing->page;
+        const QString target = QString::fromStdString(out);
+        QString error;
+        bool ok;
+        const std::string ext = extensionOf(out);
+        if (ext == "wmf") {
+            ok = output::WritePageMetafile(
+                scene, page.CanvasWidth, page.CanvasHeight, zoom, target, &error);
+        } else if (ext == "svg" || ext == "pdf") {
+            ok = output::WritePageVector(
+                scene, page.CanvasWidth, page.CanvasHeight, zoom, target, &error);
+        } else {
+            const QImage image
+                = output::RenderPageImage(scene, page.CanvasWidth, page.CanvasHeight, zoom);
+            ok = output::SaveBitmapFile(image, target, &error);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "ERROR! %s Not Saved!%s%s\n", out.c_str(),
+                error.isEmpty() ? "" : " ", error.toLocal8Bit().constData());
+            return 1;
+        }
+        return 0;
+    }
+
+    bool isImageExtension(const std::string &ext)
+    {
+        static const char *const known[]
+            = { "png", "bmp", "gif", "tif", "tiff", "jpg", "jpeg", "wmf", "svg", "pdf" };
+        return std::find(std::begin(known), std::end(known), ext) != std::end(known);
+    }
+
+    // Reads "--zoom Z" out of the arguments; false when the value is not a zoom of 0.05 to 4.
+    bool takeZoom(std::vector<std::string> &args, float &zoom)
+    {
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] != "--zoom")
+                continue;
+            if (i + 1 >= args.size())
+                return false;
+            try {
+                zoom = vb::toReal(args[i + 1]);
+            } catch (const ConversionError &) {
+                return false;
+            }
+            args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
+            return zoom >= 0.05f && zoom <= 4.0f;
+        }
+        return true;
+    }
 
 } // namespace
 
 bool needsGuiApplication(const std::vector<std::string> &args)
 {
-    return args.size() >= 2 && args[0] != "--info" && extensionOf(args[1]) != "vemo" && args[1] != "-";
+    return args.size() >= 2 && args[0] != "--info" && extensionOf(args[1]) != "vemo"
+        && args[1] != "-";
 }
 
 int run(const std::vector<std::string> &arguments)

@@ -13,46 +13,49 @@
 #include <cstdio>
 #include <cstring>
 
-int32_t ClampPageSize(int32_t size) { return std::clamp(size, MinPageSize, MaxPageSize); }
+int32_t ClampPageSize(int32_t size)
+{
+    return std::clamp(size, MinPageSize, MaxPageSize);
+}
 
 namespace DrawingFile {
 
 namespace {
 
-// Removes every "\r\n" pair in place.
-void removeLineBreaks(std::string &text, size_t from)
-{
-    char *data = text.data();
-    const size_t n = text.size();
-    size_t out = from;
-    size_t i = from;
-    while (i < n) {
-        const void *hit = std::memchr(data + i, '\r', n - i);
-        const size_t r = hit ? size_t(static_cast<const char *>(hit) - data) : n;
-        if (out != i)
-            std::memmove(data + out, data + i, r - i);
-        out += r - i;
-        i = r;
-        if (i >= n)
-            break;
-        if (i + 1 < n && data[i + 1] == '\n') {
-            i += 2;
-        } else {
-            data[out++] = data[i++];
+    // Removes every "\r\n" pair in place.
+    void removeLineBreaks(std::string &text, size_t from)
+    {
+        char *data = text.data();
+        const size_t n = text.size();
+        size_t out = from;
+        size_t i = from;
+        while (i < n) {
+            const void *hit = std::memchr(data + i, '\r', n - i);
+            const size_t r = hit ? size_t(static_cast<const char *>(hit) - data) : n;
+            if (out != i)
+                std::memmove(data + out, data + i, r - i);
+            out += r - i;
+            i = r;
+            if (i >= n)
+                break;
+            if (i + 1 < n && data[i + 1] == '\n') {
+                i += 2;
+            } else {
+                data[out++] = data[i++];
+            }
         }
+        text.resize(out);
     }
-    text.resize(out);
-}
 
-ConversionError fileError(int err)
-{
-    int number = vberr::PathFileAccess;
-    if (err == ENOENT)
-        number = vberr::FileNotFound;
-    else if (err == ENOMEM)
-        number = vberr::OutOfMemory;
-    return { number, vberr::description(number) };
-}
+    ConversionError fileError(int err)
+    {
+        int number = vberr::PathFileAccess;
+        if (err == ENOENT)
+            number = vberr::FileNotFound;
+        else if (err == ENOMEM)
+            number = vberr::OutOfMemory;
+        return { number, vberr::description(number) };
+    }
 
 } // namespace
 
@@ -138,61 +141,64 @@ std::string ReadFileText(const std::string &path)
 
 namespace {
 
-ConversionError openError(const std::string &path)
-{
-    if (!QFileInfo(QFileInfo(QString::fromStdString(path)).path()).isDir())
-        return { 76, "Path not found" };
-    return { vberr::PathFileAccess, vberr::description(vberr::PathFileAccess) };
-}
-
-ConversionError writeError() { return { vberr::PathFileAccess, vberr::description(vberr::PathFileAccess) }; }
-
-void appendHeader(std::string &out, const PageSettings &page)
-{
-    out += "Page (W(";
-    vb::appendWhole(out, page.CanvasWidth);
-    out += ")  H(";
-    vb::appendWhole(out, page.CanvasHeight);
-    out += ") C(";
-    vb::appendWhole(out, page.BackColor);
-    out += "))\r\n";
-}
-
-// One attempt at writing the drawing in pieces. In Windows-1252 mode it gives up (returns false,
-// nothing committed) at the first piece holding a character that code page lacks.
-bool writeDrawingAttempt(const std::string &path, const PageSettings &page, const lmnScene &scene,
-                         bool windows1252)
-{
-    constexpr size_t chunkSize = 1 << 20;
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        throw openError(path);
-    bool fits = true;
-    auto flush = [&](std::string &chunk) {
-        if (!fits)
-            return;
-        if (windows1252 && !codepage::encodeFileText(chunk)) {
-            fits = false;
-            return;
-        }
-        if (file.write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size()))
-            throw writeError();
-        chunk.clear();
-    };
-    std::string chunk;
-    chunk.reserve(chunkSize + (chunkSize >> 2));
-    appendHeader(chunk, page);
-    scene.writeSerialization(chunk, chunkSize, flush);
-    chunk += "\r\n";
-    flush(chunk);
-    if (!fits) {
-        file.cancelWriting();
-        return false;
+    ConversionError openError(const std::string &path)
+    {
+        if (!QFileInfo(QFileInfo(QString::fromStdString(path)).path()).isDir())
+            return { 76, "Path not found" };
+        return { vberr::PathFileAccess, vberr::description(vberr::PathFileAccess) };
     }
-    if (!file.commit())
-        throw writeError();
-    return true;
-}
+
+    ConversionError writeError()
+    {
+        return { vberr::PathFileAccess, vberr::description(vberr::PathFileAccess) };
+    }
+
+    void appendHeader(std::string &out, const PageSettings &page)
+    {
+        out += "Page (W(";
+        vb::appendWhole(out, page.CanvasWidth);
+        out += ")  H(";
+        vb::appendWhole(out, page.CanvasHeight);
+        out += ") C(";
+        vb::appendWhole(out, page.BackColor);
+        out += "))\r\n";
+    }
+
+    // One attempt at writing the drawing in pieces. In Windows-1252 mode it gives up (returns
+    // false, nothing committed) at the first piece holding a character that code page lacks.
+    bool writeDrawingAttempt(
+        const std::string &path, const PageSettings &page, const lmnScene &scene, bool windows1252)
+    {
+        constexpr size_t chunkSize = 1 << 20;
+        QSaveFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::WriteOnly))
+            throw openError(path);
+        bool fits = true;
+        auto flush = [&](std::string &chunk) {
+            if (!fits)
+                return;
+            if (windows1252 && !codepage::encodeFileText(chunk)) {
+                fits = false;
+                return;
+            }
+            if (file.write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size()))
+                throw writeError();
+            chunk.clear();
+        };
+        std::string chunk;
+        chunk.reserve(chunkSize + (chunkSize >> 2));
+        appendHeader(chunk, page);
+        scene.writeSerialization(chunk, chunkSize, flush);
+        chunk += "\r\n";
+        flush(chunk);
+        if (!fits) {
+            file.cancelWriting();
+            return false;
+        }
+        if (!file.commit())
+            throw writeError();
+        return true;
+    }
 
 } // namespace
 
@@ -250,7 +256,7 @@ bool LooksLikeDrawingText(std::string_view text)
     if (text.find("TextPath") != std::string_view::npos)
         return true;
     return std::any_of(Kinds::begin(), Kinds::end(),
-                       [text](const Kinds::Kind &k) { return text.find(k.keyword) != std::string_view::npos; });
+        [text](const Kinds::Kind &k) { return text.find(k.keyword) != std::string_view::npos; });
 }
 
 std::shared_ptr<lmnScene> SceneFromSnapshot(std::string_view snapshot, ObjectFactory factory)

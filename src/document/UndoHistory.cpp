@@ -7,8 +7,7 @@
 
 UndoHistory::UndoHistory(ObjectFactory factory)
     : m_factory(factory)
-{
-}
+{ }
 UndoHistory::~UndoHistory() = default;
 
 UndoHistory::Text UndoHistory::textOf(const lmnObject &object, size_t index, std::string &scratch)

@@ -90,7 +90,10 @@ void lmnDraw::TransformPoints(float pZoomFactor)
     }
 }
 
-void lmnDraw::MakeTransformation(float zoom) { TransformPoints(zoom); }
+void lmnDraw::MakeTransformation(float zoom)
+{
+    TransformPoints(zoom);
+}
 
 void lmnDraw::AddTransformation(const Matrix3 &M)
 {
@@ -169,7 +172,10 @@ PointList copyPoints(const std::vector<PathPoint> &points, const std::vector<uin
 }
 } // namespace
 
-PointList lmnDraw::ReadPoint() const { return copyPoints(Points, PointTypes); }
+PointList lmnDraw::ReadPoint() const
+{
+    return copyPoints(Points, PointTypes);
+}
 
 PointList lmnDraw::ReadTrPoint(float zoom)
 {
@@ -178,8 +184,6 @@ PointList lmnDraw::ReadTrPoint(float zoom)
         return {};
     return copyPoints(TrPoints, PointTypes);
 }
-
-
 
 void lmnDraw::appendSerialization(std::string &out) const
 {

@@ -130,8 +130,7 @@ public:
 private:
     // Runs `drawing` with display points made for `zoom`. When `keep` is false (any view but the
     // editor's page) the display points and region are restored afterwards.
-    template<typename Drawing>
-    void withDisplayPoints(float zoom, bool keep, Drawing drawing);
+    template <typename Drawing> void withDisplayPoints(float zoom, bool keep, Drawing drawing);
 
     int16_t m_DrawWidth = 1;
     int16_t m_DrawStyle = 0;

@@ -14,116 +14,121 @@
 #include <algorithm>
 #include <vector>
 
-
 namespace render {
 
 namespace {
 
-int px(double v) { return int(vb::roundHalfEven(v)); }
-
-struct Box
-{
-    float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-};
-
-Box boundOf(const lmnDraw &o)
-{
-    Box b;
-    const_cast<lmnDraw &>(o).Bound(b.xmin, b.ymin, b.xmax, b.ymax);
-    return b;
-}
-
-// The gradient brush: the gradient painted over (xmin - 5, ymin - 5)..(xmax, ymax) in a bitmap
-// that, tiled from the device origin, lines up with the object's box. Only the part of that
-// bitmap from the gradient's own corner (or the origin) on is described; it is shaded when a
-// surface needs it, and a surface over an image shades only the pixels the fill covers.
-Brush gradientBrush(const lmnDraw &o, const Box &b)
-{
-    const int right = px(b.xmax), bottom = px(b.ymax);
-    const int gx = px(b.xmin - 5), gy = px(b.ymin - 5);
-    const int ox = std::max(gx, 0), oy = std::max(gy, 0);
-    if (right - ox <= 0 || bottom - oy <= 0)
-        return Brush::null();
-    MeshCapture capture;
-    mGradFill::GradientFillBox(capture, gx - ox, gy - oy, right - ox, bottom - oy,
-        resolveColor(o.FillColor()), resolveColor(o.FillColor2()), o.Gradient());
-    // A gradient that shades nothing leaves the tile black.
-    return Brush::shadedPattern(
-        std::move(capture.mesh), QSize(right - ox, bottom - oy), QPoint(ox, oy));
-}
-
-Brush pictureBrush(const lmnDraw &o, const Box &b)
-{
-    const int w = px(b.xmax - b.xmin), h = px(b.ymax - b.ymin);
-    if (w <= 0 || h <= 0 || px(b.xmax) <= 0 || px(b.ymax) <= 0)
-        return Brush::null();
-    const QImage picture = lmnStuff::LoadBitmapFile(QString::fromStdString(o.Pattern()), w, h);
-    if (picture.isNull())
-        return Brush::null();
-    return Brush::pattern(picture, QPoint(std::max(px(b.xmin), 0), std::max(px(b.ymin), 0)));
-}
-
-// Makes the brush current and restores the previous pen and brush when it goes.
-class SelectedPenAndBrush
-{
-public:
-    SelectedPenAndBrush(DeviceContext &dc, const Pen &pen, const Brush &brush)
-        : m_dc(dc)
-        , m_pen(dc.pen())
-        , m_brush(dc.brush())
+    int px(double v)
     {
-        m_dc.setPen(pen);
-        m_dc.setBrush(brush);
-    }
-    ~SelectedPenAndBrush()
-    {
-        m_dc.setPen(m_pen);
-        m_dc.setBrush(m_brush);
+        return int(vb::roundHalfEven(v));
     }
 
-private:
-    DeviceContext &m_dc;
-    Pen m_pen;
-    Brush m_brush;
-};
+    struct Box
+    {
+        float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    };
 
-// Drawn areas that blending must lay back: only Blend 1..254 changes what the page shows
-// (0 and 255 and above draw the object opaque), so other values take no snapshot.
-bool blends(int16_t blend) { return blend > 0 && blend < 255; }
+    Box boundOf(const lmnDraw &o)
+    {
+        Box b;
+        const_cast<lmnDraw &>(o).Bound(b.xmin, b.ymin, b.xmax, b.ymax);
+        return b;
+    }
 
-// The snapshot area: the area from the box's top-left corner that the object's drawing can
-// touch (its box grown by the pen), on the surface.
-QRect snapshotArea(const DeviceContext &dc, const Box &b, int16_t drawWidth)
-{
-    const int margin = std::max<int>(drawWidth, 1) / 2 + 2;
-    const int x0 = px(b.xmin), y0 = px(b.ymin);
-    const int right = std::min({ x0 + px(b.xmax), px(b.xmax) + margin, dc.size().width() });
-    const int bottom = std::min({ y0 + px(b.ymax), px(b.ymax) + margin, dc.size().height() });
-    const int left = std::max(x0, 0), top = std::max(y0, 0);
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-}
+    // The gradient brush: the gradient painted over (xmin - 5, ymin - 5)..(xmax, ymax) in a bitmap
+    // that, tiled from the device origin, lines up with the object's box. Only the part of that
+    // bitmap from the gradient's own corner (or the origin) on is described; it is shaded when a
+    // surface needs it, and a surface over an image shades only the pixels the fill covers.
+    Brush gradientBrush(const lmnDraw &o, const Box &b)
+    {
+        const int right = px(b.xmax), bottom = px(b.ymax);
+        const int gx = px(b.xmin - 5), gy = px(b.ymin - 5);
+        const int ox = std::max(gx, 0), oy = std::max(gy, 0);
+        if (right - ox <= 0 || bottom - oy <= 0)
+            return Brush::null();
+        MeshCapture capture;
+        mGradFill::GradientFillBox(capture, gx - ox, gy - oy, right - ox, bottom - oy,
+            resolveColor(o.FillColor()), resolveColor(o.FillColor2()), o.Gradient());
+        // A gradient that shades nothing leaves the tile black.
+        return Brush::shadedPattern(
+            std::move(capture.mesh), QSize(right - ox, bottom - oy), QPoint(ox, oy));
+    }
 
-std::vector<QPoint> toQPoints(const std::vector<PathPoint> &points)
-{
-    std::vector<QPoint> out;
-    out.reserve(points.size());
-    for (const PathPoint &p : points)
-        out.emplace_back(p.x, p.y);
-    return out;
-}
+    Brush pictureBrush(const lmnDraw &o, const Box &b)
+    {
+        const int w = px(b.xmax - b.xmin), h = px(b.ymax - b.ymin);
+        if (w <= 0 || h <= 0 || px(b.xmax) <= 0 || px(b.ymax) <= 0)
+            return Brush::null();
+        const QImage picture = lmnStuff::LoadBitmapFile(QString::fromStdString(o.Pattern()), w, h);
+        if (picture.isNull())
+            return Brush::null();
+        return Brush::pattern(picture, QPoint(std::max(px(b.xmin), 0), std::max(px(b.ymin), 0)));
+    }
 
-// Whether an outline drawn now is hidden by the same outline drawn again on top: true on a
-// surface with pixels in the copy mode, where the second outline sets the same pixels to the
-// same opaque colour whatever was drawn or blended in between.
-bool overpaintedLater(const DeviceContext &dc)
-{
-    return dc.pixels() != nullptr && dc.rop2() == Rop2::CopyPen;
-}
+    // Makes the brush current and restores the previous pen and brush when it goes.
+    class SelectedPenAndBrush
+    {
+    public:
+        SelectedPenAndBrush(DeviceContext &dc, const Pen &pen, const Brush &brush)
+            : m_dc(dc)
+            , m_pen(dc.pen())
+            , m_brush(dc.brush())
+        {
+            m_dc.setPen(pen);
+            m_dc.setBrush(brush);
+        }
+        ~SelectedPenAndBrush()
+        {
+            m_dc.setPen(m_pen);
+            m_dc.setBrush(m_brush);
+        }
 
-bool drawsByTypes(int32_t kind)
-{
-    return kind == TypeDraw::Ellipse || kind == TypeDraw::PolyDraw || kind == TypeDraw::Curve;
-}
+    private:
+        DeviceContext &m_dc;
+        Pen m_pen;
+        Brush m_brush;
+    };
+
+    // Drawn areas that blending must lay back: only Blend 1..254 changes what the page shows
+    // (0 and 255 and above draw the object opaque), so other values take no snapshot.
+    bool blends(int16_t blend)
+    {
+        return blend > 0 && blend < 255;
+    }
+
+    // The snapshot area: the area from the box's top-left corner that the object's drawing can
+    // touch (its box grown by the pen), on the surface.
+    QRect snapshotArea(const DeviceContext &dc, const Box &b, int16_t drawWidth)
+    {
+        const int margin = std::max<int>(drawWidth, 1) / 2 + 2;
+        const int x0 = px(b.xmin), y0 = px(b.ymin);
+        const int right = std::min({ x0 + px(b.xmax), px(b.xmax) + margin, dc.size().width() });
+        const int bottom = std::min({ y0 + px(b.ymax), px(b.ymax) + margin, dc.size().height() });
+        const int left = std::max(x0, 0), top = std::max(y0, 0);
+        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+
+    std::vector<QPoint> toQPoints(const std::vector<PathPoint> &points)
+    {
+        std::vector<QPoint> out;
+        out.reserve(points.size());
+        for (const PathPoint &p : points)
+            out.emplace_back(p.x, p.y);
+        return out;
+    }
+
+    // Whether an outline drawn now is hidden by the same outline drawn again on top: true on a
+    // surface with pixels in the copy mode, where the second outline sets the same pixels to the
+    // same opaque colour whatever was drawn or blended in between.
+    bool overpaintedLater(const DeviceContext &dc)
+    {
+        return dc.pixels() != nullptr && dc.rop2() == Rop2::CopyPen;
+    }
+
+    bool drawsByTypes(int32_t kind)
+    {
+        return kind == TypeDraw::Ellipse || kind == TypeDraw::PolyDraw || kind == TypeDraw::Curve;
+    }
 
 } // namespace
 
@@ -142,7 +147,8 @@ Brush ObjectBrush(const lmnDraw &o)
         return Brush::hatch(static_cast<HatchStyle>(style - 2), resolveColor(o.FillColor()));
     case FillStyle::Pattern: {
         const QString file = ProgramFolder::patternFile(QString::fromStdString(o.Pattern()));
-        return file.isEmpty() ? Brush::null() : Brush::pattern(lmnStuff::LoadBitmapFile(file, 8, 8));
+        return file.isEmpty() ? Brush::null()
+                              : Brush::pattern(lmnStuff::LoadBitmapFile(file, 8, 8));
     }
     case FillStyle::Gradient:
         return gradientBrush(o, boundOf(o));
@@ -176,8 +182,9 @@ void finishOpenPath(DeviceContext &dc)
 // The steps Draw and DrawInMetafile share: the pen and brush, the region of the bare figure, the
 // visible figure (twice for kinds drawn by point types and for text), then the path still open
 // (a text's glyph outline) stroked and filled. `figure(WithPath)` issues the object's calls.
-template<typename Figure>
-void drawObject(lmnDraw &o, DeviceContext &dc, bool wireframe, render::LazyRegion &region, Figure figure)
+template <typename Figure>
+void drawObject(
+    lmnDraw &o, DeviceContext &dc, bool wireframe, render::LazyRegion &region, Figure figure)
 {
     const Brush brush = wireframe ? Brush::null() : ObjectBrush(o);
     finishOpenPath(dc);
@@ -186,7 +193,8 @@ void drawObject(lmnDraw &o, DeviceContext &dc, bool wireframe, render::LazyRegio
     dc.beginPath();
     figure(false);
     dc.endPath();
-    region.set(dc.takePath(), o.FillMode() == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
+    region.set(
+        dc.takePath(), o.FillMode() == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
 
     figure(true);
     if (drawsByTypes(o.TypeDraw()) || o.TypeDraw() == TypeDraw::Text)
@@ -199,8 +207,7 @@ void drawObject(lmnDraw &o, DeviceContext &dc, bool wireframe, render::LazyRegio
 
 } // namespace
 
-template<typename Drawing>
-void lmnDraw::withDisplayPoints(float zoom, bool keep, Drawing drawing)
+template <typename Drawing> void lmnDraw::withDisplayPoints(float zoom, bool keep, Drawing drawing)
 {
     if (Points.size() < 2)
         return;
@@ -233,7 +240,8 @@ void lmnDraw::Draw(::Canvas &canvas)
 {
     const ::Canvas::View &view = canvas.view;
     withDisplayPoints(view.zoom, view.keepsObjectState, [&](render::LazyRegion &region) {
-        drawObject(*this, canvas.dc(), view.wireframe, region, [&](bool WithPath) { DrawPath(canvas, WithPath); });
+        drawObject(*this, canvas.dc(), view.wireframe, region,
+            [&](bool WithPath) { DrawPath(canvas, WithPath); });
     });
 }
 
@@ -250,7 +258,8 @@ void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
     QRect area;
     if (WithPath && blends(m_Blend) && m_TypeDraw != TypeDraw::TextFrame) {
         area = snapshotArea(dc, box, m_DrawWidth);
-        haveSnapshot = area.isValid() && snapshot.CreateSnapshop(dc, area.x(), area.y(), area.width(), area.height());
+        haveSnapshot = area.isValid()
+            && snapshot.CreateSnapshop(dc, area.x(), area.y(), area.width(), area.height());
     }
 
     const std::vector<QPoint> points = toQPoints(TrPoints);
@@ -298,8 +307,8 @@ void lmnDraw::DrawSelect(::Canvas &canvas)
     }
     const float cx = (l + r) / 2, cy = (t + b) / 2;
 
-    const int16_t savedWidth = canvas.DrawWidth, savedStyle = canvas.DrawStyle, savedFillStyle = canvas.FillStyle,
-                  savedMode = canvas.DrawMode;
+    const int16_t savedWidth = canvas.DrawWidth, savedStyle = canvas.DrawStyle,
+                  savedFillStyle = canvas.FillStyle, savedMode = canvas.DrawMode;
     const OleColor savedFill = canvas.FillColor, savedFore = canvas.ForeColor;
     canvas.DrawWidth = 1;
     canvas.DrawStyle = 0;
@@ -315,11 +324,11 @@ void lmnDraw::DrawSelect(::Canvas &canvas)
     };
     auto lockIcon = [&](int x, int y) {
         canvas.applyPenAndBrush(canvas.ForeColor);
-        const std::vector<QPoint> shackle = { { x + 1, y + 3 }, { x + 1, y + 2 }, { x + 2, y }, { x + 4, y },
-                                              { x + 6, y + 3 }, { x + 6, y + 4 } };
+        const std::vector<QPoint> shackle = { { x + 1, y + 3 }, { x + 1, y + 2 }, { x + 2, y },
+            { x + 4, y }, { x + 6, y + 3 }, { x + 6, y + 4 } };
         dc.polyline(shackle);
-        const std::vector<QPoint> body = { { x, y + 3 }, { x + 6, y + 3 }, { x + 6, y + 6 }, { x, y + 6 },
-                                           { x + 2, y + 3 }, { x + 4, y + 3 }, { x + 4, y + 6 }, { x + 2, y + 6 } };
+        const std::vector<QPoint> body = { { x, y + 3 }, { x + 6, y + 3 }, { x + 6, y + 6 },
+            { x, y + 6 }, { x + 2, y + 3 }, { x + 4, y + 3 }, { x + 4, y + 6 }, { x + 2, y + 6 } };
         const int counts[] = { 4, 4 };
         dc.setFillMode(render::FillMode::Alternate);
         dc.polyPolygon(body, counts);
@@ -374,7 +383,8 @@ void lmnDraw::DrawSelect(::Canvas &canvas)
 void lmnDraw::DrawInMetafile(DeviceContext &mf_dc, float zoom)
 {
     withDisplayPoints(zoom, false, [&](render::LazyRegion &region) {
-        drawObject(*this, mf_dc, false, region, [&](bool WithPath) { DrawObjectWMF(mf_dc, WithPath); });
+        drawObject(
+            *this, mf_dc, false, region, [&](bool WithPath) { DrawObjectWMF(mf_dc, WithPath); });
     });
 }
 
@@ -423,7 +433,7 @@ void lmnDraw::DrawTypedPoints(DeviceContext &picwm)
                 // to where the figure already ends in the same figure.
                 picwm.moveTo(TrPoints[i - 3].x, TrPoints[i - 3].y);
                 const QPoint segment[] = { { TrPoints[i - 2].x, TrPoints[i - 2].y },
-                                           { TrPoints[i - 1].x, TrPoints[i - 1].y }, p };
+                    { TrPoints[i - 1].x, TrPoints[i - 1].y }, p };
                 picwm.polyBezierTo(segment);
             }
             k = (k + 1) % 3;

@@ -10,13 +10,15 @@
 
 lmnScene::lmnScene(ObjectFactory factory)
     : m_factory(factory)
+{ }
+
+void lmnScene::appendSerialization(std::string &out) const
 {
+    writeSerialization(out, 0, {});
 }
 
-void lmnScene::appendSerialization(std::string &out) const { writeSerialization(out, 0, {}); }
-
-void lmnScene::writeSerialization(std::string &out, size_t chunkSize,
-                                  const std::function<void(std::string &)> &flush) const
+void lmnScene::writeSerialization(
+    std::string &out, size_t chunkSize, const std::function<void(std::string &)> &flush) const
 {
     out += "Scene(";
     for (const ObjectPtr &child : m_SceneObjects) {
@@ -28,7 +30,10 @@ void lmnScene::writeSerialization(std::string &out, size_t chunkSize,
     out += "\r\n  )";
 }
 
-void lmnScene::setSerialization(std::string_view text) { readSceneText(text, 0, false); }
+void lmnScene::setSerialization(std::string_view text)
+{
+    readSceneText(text, 0, false);
+}
 
 void lmnScene::readSceneText(std::string_view text, int depth, bool alreadyBlanked)
 {
@@ -122,7 +127,10 @@ void lmnScene::Bound(float &xmin, float &ymin, float &xmax, float &ymax)
     lmnStuff::FirstRegionBox(m_SceneObjects, xmin, ymin, xmax, ymax);
 }
 
-void lmnScene::StartBound(float &xmin, float &ymin) { lmnStuff::FirstStartBound(m_SceneObjects, xmin, ymin); }
+void lmnScene::StartBound(float &xmin, float &ymin)
+{
+    lmnStuff::FirstStartBound(m_SceneObjects, xmin, ymin);
+}
 
 void lmnScene::SelectAllObject(ObjectList &selection)
 {
@@ -220,7 +228,8 @@ void lmnScene::MoveToFoward(const ObjectList &targets)
         while (first > 0 && isTarget(list[first - 1]))
             --first;
         if (i + 1 < list.size())
-            std::rotate(list.begin() + long(first), list.begin() + long(i + 1), list.begin() + long(i + 2));
+            std::rotate(
+                list.begin() + long(first), list.begin() + long(i + 1), list.begin() + long(i + 2));
         i = first;
     }
 }
@@ -238,7 +247,8 @@ void lmnScene::MoveToBackward(const ObjectList &targets)
         while (last + 1 < list.size() && isTarget(list[last + 1]))
             ++last;
         if (i > 0)
-            std::rotate(list.begin() + long(i - 1), list.begin() + long(i), list.begin() + long(last + 1));
+            std::rotate(
+                list.begin() + long(i - 1), list.begin() + long(i), list.begin() + long(last + 1));
         i = last;
     }
 }
@@ -256,7 +266,8 @@ void FirstStartBound(const ObjectList &list, float &xmin, float &ymin)
 
 } // namespace lmnStuff
 
-void lmnStuff::FirstRegionBox(const ObjectList &list, float &xmin, float &ymin, float &xmax, float &ymax)
+void lmnStuff::FirstRegionBox(
+    const ObjectList &list, float &xmin, float &ymin, float &xmax, float &ymax)
 {
     xmin = ymin = xmax = ymax = 0;
     if (list.empty())

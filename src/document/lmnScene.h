@@ -19,8 +19,8 @@ public:
     void appendSerialization(std::string &out) const override;
     // The same text, handed to `flush` in pieces whenever `out` has grown past `chunkSize`, so
     // a large drawing can be written without holding its whole text at once.
-    void writeSerialization(std::string &out, size_t chunkSize,
-                            const std::function<void(std::string &)> &flush) const;
+    void writeSerialization(
+        std::string &out, size_t chunkSize, const std::function<void(std::string &)> &flush) const;
     void setSerialization(std::string_view text) override;
     // Reads the argument text of a "Scene(" item. `depth` counts the enclosing scenes so that a
     // hostile file cannot nest them without end; `alreadyBlanked` skips the character cleaning

@@ -10,39 +10,39 @@ using vb::trimSpaces;
 
 namespace {
 
-// Position of the ")" that closes the "(" at `open`, or the text's length when none does.
-// Drawings nest items inside items, so every byte is scanned once per level: the scan looks at
-// sixteen bytes at a time and stops only at parentheses.
-size_t matchingParenthesis(std::string_view text, size_t open)
-{
-    const char *data = text.data();
-    const size_t n = text.size();
-    int depth = 1;
-    size_t i = open + 1;
-    const __m128i openV = _mm_set1_epi8('(');
-    const __m128i closeV = _mm_set1_epi8(')');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        unsigned mask = unsigned(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(block, openV), _mm_cmpeq_epi8(block, closeV))));
-        while (mask) {
-            const unsigned bit = unsigned(__builtin_ctz(mask));
-            if (data[i + bit] == '(') {
-                ++depth;
-            } else if (--depth == 0) {
-                return i + bit;
+    // Position of the ")" that closes the "(" at `open`, or the text's length when none does.
+    // Drawings nest items inside items, so every byte is scanned once per level: the scan looks at
+    // sixteen bytes at a time and stops only at parentheses.
+    size_t matchingParenthesis(std::string_view text, size_t open)
+    {
+        const char *data = text.data();
+        const size_t n = text.size();
+        int depth = 1;
+        size_t i = open + 1;
+        const __m128i openV = _mm_set1_epi8('(');
+        const __m128i closeV = _mm_set1_epi8(')');
+        for (; i + 16 <= n; i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+            unsigned mask = unsigned(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(block, openV), _mm_cmpeq_epi8(block, closeV))));
+            while (mask) {
+                const unsigned bit = unsigned(__builtin_ctz(mask));
+                if (data[i + bit] == '(') {
+                    ++depth;
+                } else if (--depth == 0) {
+                    return i + bit;
+                }
+                mask &= mask - 1;
             }
-            mask &= mask - 1;
         }
+        for (; i < n; ++i) {
+            if (data[i] == '(')
+                ++depth;
+            else if (data[i] == ')' && --depth == 0)
+                return i;
+        }
+        return n;
     }
-    for (; i < n; ++i) {
-        if (data[i] == '(')
-            ++depth;
-        else if (data[i] == ')' && --depth == 0)
-            return i;
-    }
-    return n;
-}
 
 } // namespace
 
@@ -75,30 +75,30 @@ std::string_view NextWord(std::string_view &text, std::string_view separator)
 }
 
 namespace {
-void item(std::string &out, std::string_view name, int64_t value)
-{
-    out += name;
-    vb::appendWhole(out, value);
-    out += ')';
-}
-void item(std::string &out, std::string_view name, std::string_view value)
-{
-    out += name;
-    out += value;
-    out += ')';
-}
-void itemReal(std::string &out, std::string_view name, float value)
-{
-    out += name;
-    vb::appendReal(out, value);
-    out += ')';
-}
-void itemBool(std::string &out, std::string_view name, bool value)
-{
-    out += name;
-    out += vb::booleanText(value);
-    out += ')';
-}
+    void item(std::string &out, std::string_view name, int64_t value)
+    {
+        out += name;
+        vb::appendWhole(out, value);
+        out += ')';
+    }
+    void item(std::string &out, std::string_view name, std::string_view value)
+    {
+        out += name;
+        out += value;
+        out += ')';
+    }
+    void itemReal(std::string &out, std::string_view name, float value)
+    {
+        out += name;
+        vb::appendReal(out, value);
+        out += ')';
+    }
+    void itemBool(std::string &out, std::string_view name, bool value)
+    {
+        out += name;
+        out += vb::booleanText(value);
+        out += ')';
+    }
 } // namespace
 
 void WriteProperties(const lmnObject &o, std::string &out)
@@ -254,8 +254,9 @@ void BlankControlCharsInPlace(char *data, size_t size)
     for (; i + 16 <= size; i += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
         // Signed compares: bytes 1..31 are above 0 and below 32; bytes of 128 and up are negative.
-        const __m128i control = _mm_or_si128(
-            _mm_and_si128(_mm_cmpgt_epi8(v, zero), _mm_cmplt_epi8(v, space)), _mm_cmpeq_epi8(v, del));
+        const __m128i control
+            = _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(v, zero), _mm_cmplt_epi8(v, space)),
+                _mm_cmpeq_epi8(v, del));
         if (_mm_movemask_epi8(control) == 0)
             continue;
         v = _mm_or_si128(_mm_and_si128(control, space), _mm_andnot_si128(control, v));
@@ -268,7 +269,10 @@ void BlankControlCharsInPlace(char *data, size_t size)
     }
 }
 
-void BlankControlCharsInPlace(std::string &text) { BlankControlCharsInPlace(text.data(), text.size()); }
+void BlankControlCharsInPlace(std::string &text)
+{
+    BlankControlCharsInPlace(text.data(), text.size());
+}
 
 std::string BlankControlChars(std::string text)
 {

@@ -10,14 +10,18 @@ std::string NotADrawingMessage(const std::string &fileName)
     return "Error loading file " + fileName + "." + "\r\n" + "This is not a Lumeno file.";
 }
 
-std::string LoadErrorMessage(const std::string &fileName, int number, const std::string &description)
+std::string LoadErrorMessage(
+    const std::string &fileName, int number, const std::string &description)
 {
-    return "Error " + std::to_string(number) + " loading file " + fileName + "." + "\r\n" + description;
+    return "Error " + std::to_string(number) + " loading file " + fileName + "." + "\r\n"
+        + description;
 }
 
-std::string SaveErrorMessage(const std::string &fileName, int number, const std::string &description)
+std::string SaveErrorMessage(
+    const std::string &fileName, int number, const std::string &description)
 {
-    return "Error " + std::to_string(number) + " saving file " + fileName + "." + "\r\n" + description;
+    return "Error " + std::to_string(number) + " saving file " + fileName + "." + "\r\n"
+        + description;
 }
 
 std::optional<DrawingFile::Parsed> Read(const std::string &file_name, ObjectFactory factory)
@@ -29,7 +33,8 @@ std::optional<DrawingFile::Parsed> Read(const std::string &file_name, ObjectFact
         ui().messageBox(LoadErrorMessage(file_name, e.number(), e.description()));
         return std::nullopt;
     } catch (const std::bad_alloc &) {
-        ui().messageBox(LoadErrorMessage(file_name, vberr::OutOfMemory, vberr::description(vberr::OutOfMemory)));
+        ui().messageBox(LoadErrorMessage(
+            file_name, vberr::OutOfMemory, vberr::description(vberr::OutOfMemory)));
         return std::nullopt;
     }
     if (!parsed.scene) {
@@ -55,8 +60,8 @@ bool Write(const std::string &file_name, const PageSettings &page, const lmnScen
     try {
         DrawingFile::WriteDrawingFile(file_name, page, scene);
     } catch (const ConversionError &e) {
-        ui().messageBox(SaveErrorMessage(file_name, e.number(), e.description()), UiServices::Buttons::OK,
-                        UiServices::Icon::Error);
+        ui().messageBox(SaveErrorMessage(file_name, e.number(), e.description()),
+            UiServices::Buttons::OK, UiServices::Icon::Error);
         return false;
     }
     return true;

@@ -18,7 +18,9 @@ PageSettings PageOf(const DrawingFile::Parsed &parsed, PageSettings page);
 bool Write(const std::string &file_name, const PageSettings &page, const lmnScene &scene);
 
 std::string NotADrawingMessage(const std::string &fileName);
-std::string LoadErrorMessage(const std::string &fileName, int number, const std::string &description);
-std::string SaveErrorMessage(const std::string &fileName, int number, const std::string &description);
+std::string LoadErrorMessage(
+    const std::string &fileName, int number, const std::string &description);
+std::string SaveErrorMessage(
+    const std::string &fileName, int number, const std::string &description);
 
 } // namespace DocumentFiles

@@ -9,8 +9,7 @@
 Editor::Editor(EditorState &state, QObject *parent)
     : QObject(parent)
     , m_state(state)
-{
-}
+{ }
 
 Editor::~Editor() = default;
 
@@ -44,7 +43,8 @@ void Editor::NewDraw(bool SelectPage)
 
 bool Editor::OpenDraw(const std::string &file_name, const std::string &file_title)
 {
-    std::optional<DrawingFile::Parsed> parsed = DocumentFiles::Read(file_name, m_state.RootScene->factory());
+    std::optional<DrawingFile::Parsed> parsed
+        = DocumentFiles::Read(file_name, m_state.RootScene->factory());
     if (!parsed)
         return false;
     m_state.Page = DocumentFiles::PageOf(*parsed, m_state.Page);
@@ -87,7 +87,8 @@ bool Editor::stepHistory(bool forward)
     try {
         scene = forward ? m_state.UndoHistory->redo() : m_state.UndoHistory->undo();
     } catch (const ConversionError &e) {
-        ui().messageBox("Error " + std::to_string(e.number()) + " restoring the drawing.\r\n" + e.description());
+        ui().messageBox("Error " + std::to_string(e.number()) + " restoring the drawing.\r\n"
+            + e.description());
         return false;
     }
     if (!scene)
@@ -100,9 +101,15 @@ bool Editor::stepHistory(bool forward)
     return true;
 }
 
-bool Editor::Undo() { return stepHistory(false); }
+bool Editor::Undo()
+{
+    return stepHistory(false);
+}
 
-bool Editor::Redo() { return stepHistory(true); }
+bool Editor::Redo()
+{
+    return stepHistory(true);
+}
 
 void Editor::AddFinishedObject(const ObjectPtr &obj)
 {

@@ -10,9 +10,15 @@ namespace {
 
 const char *kDrawingFilter = "Tessary Draw graphics (*.vemo);;All Files (*.*)";
 
-std::string fileNameOf(const std::string &path) { return QFileInfo(QString::fromStdString(path)).fileName().toStdString(); }
+std::string fileNameOf(const std::string &path)
+{
+    return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+}
 
-std::string samplesFolder() { return ProgramFolder::ensureSubFolder(QStringLiteral("Samples")).toStdString(); }
+std::string samplesFolder()
+{
+    return ProgramFolder::ensureSubFolder(QStringLiteral("Samples")).toStdString();
+}
 
 } // namespace
 
@@ -26,7 +32,7 @@ bool Editor::ConfirmSaveChanges()
     if (!m_state.IsDirty)
         return true;
     switch (ui().messageBox("The data has been modified. Do you want to save the changes?",
-                            UiServices::Buttons::YesNoCancel, UiServices::Icon::Information, AppTitle)) {
+        UiServices::Buttons::YesNoCancel, UiServices::Icon::Information, AppTitle)) {
     case UiServices::Answer::Yes:
         FileSave();
         return !m_state.IsDirty;
@@ -46,8 +52,8 @@ void Editor::FileNew()
 
 void Editor::FileOpen()
 {
-    const std::string path
-        = ui().chooseFile(UiServices::FileDialog::Open, "Open", samplesFolder(), kDrawingFilter, {});
+    const std::string path = ui().chooseFile(
+        UiServices::FileDialog::Open, "Open", samplesFolder(), kDrawingFilter, {});
     if (path.empty())
         return;
     if (OpenDraw(path, fileNameOf(path)))
@@ -67,8 +73,8 @@ void Editor::FileSave()
 
 void Editor::FileSaveAs()
 {
-    const std::string path = ui().chooseFile(UiServices::FileDialog::Save, "Save As", samplesFolder(),
-                                             kDrawingFilter, m_state.FileName);
+    const std::string path = ui().chooseFile(
+        UiServices::FileDialog::Save, "Save As", samplesFolder(), kDrawingFilter, m_state.FileName);
     if (path.empty())
         return;
     if (SaveDraw(path, fileNameOf(path)))

@@ -5,18 +5,26 @@
 
 EditorState::EditorState()
     : RootScene(tools::NewScene())
-{
-}
+{ }
 
 EditorState::~EditorState() = default;
 
 namespace ModLumeno {
 
-void AddToSelection(EditorState &state, const ObjectPtr &obj) { ::AddToSelection(state.Selection, obj); }
+void AddToSelection(EditorState &state, const ObjectPtr &obj)
+{
+    ::AddToSelection(state.Selection, obj);
+}
 
-void RemoveFromSelection(EditorState &state, const ObjectPtr &obj) { ::RemoveFromSelection(state.Selection, obj); }
+void RemoveFromSelection(EditorState &state, const ObjectPtr &obj)
+{
+    ::RemoveFromSelection(state.Selection, obj);
+}
 
-void ClearSelection(EditorState &state) { ::ClearSelection(state.Selection); }
+void ClearSelection(EditorState &state)
+{
+    ::ClearSelection(state.Selection);
+}
 
 void DeleteSelected(EditorState &state)
 {
@@ -24,18 +32,23 @@ void DeleteSelected(EditorState &state)
         state.RootScene->RemoveObjects(state.Selection);
 }
 
-ObjectPtr ObjectAt(EditorState &state, float x, float y) { return state.RootScene->FindObjectAt(x, y); }
+ObjectPtr ObjectAt(EditorState &state, float x, float y)
+{
+    return state.RootScene->FindObjectAt(x, y);
+}
 
-void RetransformAll(EditorState &state) { state.RootScene->NewTransformation(state.CurrentZoom); }
+void RetransformAll(EditorState &state)
+{
+    state.RootScene->NewTransformation(state.CurrentZoom);
+}
 
 namespace {
-template<typename Setter>
-void forSelected(EditorState &state, Setter set)
-{
-    for (const ObjectPtr &obj : state.Selection)
-        if (obj->Selected())
-            set(*obj);
-}
+    template <typename Setter> void forSelected(EditorState &state, Setter set)
+    {
+        for (const ObjectPtr &obj : state.Selection)
+            if (obj->Selected())
+                set(*obj);
+    }
 } // namespace
 
 void SetSelectedForeColor(EditorState &s, OleColor v)

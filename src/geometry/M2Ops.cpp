@@ -7,11 +7,20 @@
 namespace M2Ops {
 
 namespace {
-float f(double v) { return static_cast<float>(v); }
-int sign(double v) { return (v > 0) - (v < 0); }
+    float f(double v)
+    {
+        return static_cast<float>(v);
+    }
+    int sign(double v)
+    {
+        return (v > 0) - (v < 0);
+    }
 } // namespace
 
-void SetIdentity(Matrix3 &M) { M = Matrix3 {}; }
+void SetIdentity(Matrix3 &M)
+{
+    M = Matrix3 {};
+}
 
 void SetTranslation(Matrix3 &M, double tx, double ty)
 {
@@ -68,18 +77,21 @@ void Compose(Matrix3 &P, const Matrix3 &Q, const Matrix3 &R)
     P = out;
 }
 
-void CopyMatrix(Matrix3 &P, const Matrix3 &Q) { P = Q; }
+void CopyMatrix(Matrix3 &P, const Matrix3 &Q)
+{
+    P = Q;
+}
 
 namespace {
-// P = T(-c) * middle * T(c)
-void about(Matrix3 &P, const Matrix3 &middle, double cx, double cy)
-{
-    Matrix3 toOrigin, back, tmp;
-    SetTranslation(toOrigin, -cx, -cy);
-    SetTranslation(back, cx, cy);
-    Compose(tmp, toOrigin, middle);
-    Compose(P, tmp, back);
-}
+    // P = T(-c) * middle * T(c)
+    void about(Matrix3 &P, const Matrix3 &middle, double cx, double cy)
+    {
+        Matrix3 toOrigin, back, tmp;
+        SetTranslation(toOrigin, -cx, -cy);
+        SetTranslation(back, cx, cy);
+        Compose(tmp, toOrigin, middle);
+        Compose(P, tmp, back);
+    }
 } // namespace
 
 void ScaleAbout(Matrix3 &P, double sx, double sy, double cx, double cy)
@@ -143,18 +155,21 @@ void RotateVector(double x, double y, double theta, double &xOut, double &yOut)
 }
 
 namespace {
-double dist(PointF a, PointF b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
+    double dist(PointF a, PointF b)
+    {
+        return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+    }
 
-// The triangle's angle opposite side `a` in degrees, by the half-angle formula; 0 when the sides
-// cannot form a triangle or the arithmetic fails.
-double halfAngle(double s, double nearA, double nearB, double opposite)
-{
-    double q = (s - nearA) * (s - nearB) / (s * (s - opposite));
-    if (!std::isfinite(q) || q < 0)
-        return 0;
-    double theta = 2 * std::atan(std::sqrt(q)) * 180 / Pi;
-    return std::isfinite(theta) ? theta : 0;
-}
+    // The triangle's angle opposite side `a` in degrees, by the half-angle formula; 0 when the
+    // sides cannot form a triangle or the arithmetic fails.
+    double halfAngle(double s, double nearA, double nearB, double opposite)
+    {
+        double q = (s - nearA) * (s - nearB) / (s * (s - opposite));
+        if (!std::isfinite(q) || q < 0)
+            return 0;
+        double theta = 2 * std::atan(std::sqrt(q)) * 180 / Pi;
+        return std::isfinite(theta) ? theta : 0;
+    }
 } // namespace
 
 double DirectionAngle(PointF A, PointF B, PointF C)
@@ -225,7 +240,7 @@ std::vector<PathPoint> EllipsePolygon(int n, double x1, double y1, double x2, do
         double r = std::sqrt(px * px + py * py);
         double phi = M2Ops::AngleOf(py, px);
         points.push_back({ static_cast<int32_t>(vb::roundHalfEven(x1 + r * std::cos(phi))),
-                           static_cast<int32_t>(vb::roundHalfEven(y1 + r * std::sin(phi))) });
+            static_cast<int32_t>(vb::roundHalfEven(y1 + r * std::sin(phi))) });
     }
     return points;
 }

@@ -11,7 +11,10 @@ void checkIndex(int i, size_t count)
 }
 } // namespace
 
-void RectAngle::setNumPoints(int n) { m_points.assign(n > 0 ? size_t(n) : 0, PathPoint {}); }
+void RectAngle::setNumPoints(int n)
+{
+    m_points.assign(n > 0 ? size_t(n) : 0, PathPoint {});
+}
 
 float RectAngle::X(int i) const
 {

@@ -2,8 +2,8 @@
 
 #include "base/VbConvert.h"
 #include "document/lmnScene.h"
-#include "render/WmfDC.h"
 #include "render/Canvas.h"
+#include "render/WmfDC.h"
 
 #include "render/RasterDC.h"
 
@@ -15,11 +15,11 @@
 namespace output {
 
 namespace {
-QSize scaledPage(int pageWidth, int pageHeight, float zoom)
-{
-    return { std::max(1, int(vb::roundHalfEven(pageWidth * double(zoom)))),
-             std::max(1, int(vb::roundHalfEven(pageHeight * double(zoom)))) };
-}
+    QSize scaledPage(int pageWidth, int pageHeight, float zoom)
+    {
+        return { std::max(1, int(vb::roundHalfEven(pageWidth * double(zoom)))),
+            std::max(1, int(vb::roundHalfEven(pageHeight * double(zoom)))) };
+    }
 
 } // namespace
 
@@ -32,16 +32,16 @@ QImage RenderPageImage(lmnScene &scene, int pageWidth, int pageHeight, float zoo
     return canvas.image();
 }
 
-bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path,
-                       QString *error)
+bool WritePageMetafile(
+    lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path, QString *error)
 {
     render::WmfDC metafile(scaledPage(pageWidth, pageHeight, zoom));
     scene.DrawInMetafile(metafile, zoom);
     return metafile.saveTo(path, error);
 }
 
-bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path,
-                     QString *error)
+bool WritePageVector(
+    lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path, QString *error)
 {
     const QSize size = scaledPage(pageWidth, pageHeight, zoom);
     const bool pdf = path.endsWith(".pdf", Qt::CaseInsensitive);
@@ -56,8 +56,8 @@ bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
         QPdfWriter writer(&file);
         writer.setResolution(96);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setPageSize(QPageSize(QSizeF(size.width() / 96.0 * 72, size.height() / 96.0 * 72), QPageSize::Point,
-                                     QString(), QPageSize::ExactMatch));
+        writer.setPageSize(QPageSize(QSizeF(size.width() / 96.0 * 72, size.height() / 96.0 * 72),
+            QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setCreator("Tessary Draw");
         render::RasterDC dc(writer, size);
         SurfaceCanvas canvas(dc);

@@ -14,13 +14,13 @@ namespace output {
 QImage RenderPageImage(lmnScene &scene, int pageWidth, int pageHeight, float zoom);
 
 // The metafile export: window extent of the page times the zoom, every object drawn into it.
-bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path,
-                       QString *error = nullptr);
+bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
+    const QString &path, QString *error = nullptr);
 
 // The same page as SVG or PDF (by the path's extension), drawn by the same code into a vector
 // device, so a drawing can be taken into other vector programs. Blending needs pixels to read
 // back, so vector output, like the metafile, is not blended.
-bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path,
-                     QString *error = nullptr);
+bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
+    const QString &path, QString *error = nullptr);
 
 } // namespace output

@@ -10,7 +10,10 @@
 Canvas::~Canvas() = default;
 
 namespace {
-int px(float v) { return static_cast<int>(vb::roundHalfEven(v)); }
+int px(float v)
+{
+    return static_cast<int>(vb::roundHalfEven(v));
+}
 } // namespace
 
 void Canvas::applyPenAndBrush(OleColor color)
@@ -57,7 +60,10 @@ void Canvas::Line(float x1, float y1, float x2, float y2, OleColor color)
     CurrentY = y2;
 }
 
-void Canvas::LineTo(float x, float y, OleColor color) { Line(CurrentX, CurrentY, x, y, color); }
+void Canvas::LineTo(float x, float y, OleColor color)
+{
+    Line(CurrentX, CurrentY, x, y, color);
+}
 
 void Canvas::Box(float x1, float y1, float x2, float y2, OleColor color, bool filled)
 {
@@ -85,16 +91,24 @@ void Canvas::Circle(float x, float y, float radius, OleColor color)
 }
 
 ImageCanvas::ImageCanvas(int width, int height, OleColor backColor)
-    : m_dc(std::make_unique<render::RasterDC>(QSize(std::max(1, width), std::max(1, height)),
-                                              render::resolveColor(backColor)))
+    : m_dc(std::make_unique<render::RasterDC>(
+        QSize(std::max(1, width), std::max(1, height)), render::resolveColor(backColor)))
     , m_backColor(backColor)
-{
-}
+{ }
 
 ImageCanvas::~ImageCanvas() = default;
 
-render::DeviceContext &ImageCanvas::dc() { return *m_dc; }
+render::DeviceContext &ImageCanvas::dc()
+{
+    return *m_dc;
+}
 
-const QImage &ImageCanvas::image() const { return m_dc->image(); }
+const QImage &ImageCanvas::image() const
+{
+    return m_dc->image();
+}
 
-void ImageCanvas::Cls() { m_dc->clear(render::resolveColor(m_backColor)); }
+void ImageCanvas::Cls()
+{
+    m_dc->clear(render::resolveColor(m_backColor));
+}

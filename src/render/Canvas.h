@@ -79,8 +79,7 @@ class SurfaceCanvas : public Canvas
 public:
     explicit SurfaceCanvas(render::DeviceContext &dc)
         : m_dc(dc)
-    {
-    }
+    { }
     render::DeviceContext &dc() override { return m_dc; }
     void Cls() override { }
 

@@ -47,7 +47,8 @@ QImage LoadBitmapFile(const QString &path, int cx, int cy)
     const qint64 size = info.size();
     std::lock_guard lock(mutex);
     for (auto it = cache.begin(); it != cache.end(); ++it) {
-        if (it->path == path && it->cx == cx && it->cy == cy && it->modified == modified && it->size == size) {
+        if (it->path == path && it->cx == cx && it->cy == cy && it->modified == modified
+            && it->size == size) {
             cache.splice(cache.begin(), cache, it);
             return it->image;
         }

@@ -82,7 +82,8 @@ const std::vector<PixelSpan> &PolygonRasterizer::finish(FillMode mode)
         const double left = std::min(m_edges[0].x0, m_edges[1].x0);
         const double right = std::max(m_edges[0].x0, m_edges[1].x0);
         const int x0 = std::max(firstPixelFrom(left, m_clipLeft - 1, m_clipRight + 2), m_clipLeft);
-        const int x1 = std::min(firstPixelFrom(right, m_clipLeft - 1, m_clipRight + 2), m_clipRight + 1);
+        const int x1
+            = std::min(firstPixelFrom(right, m_clipLeft - 1, m_clipRight + 2), m_clipRight + 1);
         if (x1 > x0)
             for (int row = rowFirst; row < rowEnd; ++row)
                 m_spans.push_back({ row, x0, x1 });
@@ -127,7 +128,8 @@ const std::vector<PixelSpan> &PolygonRasterizer::finish(FillMode mode)
                 start = firstPixelFrom(c.x, m_clipLeft - 1, m_clipRight + 2);
             } else if (before && !after) {
                 const int x0 = std::max(start, m_clipLeft);
-                const int x1 = std::min(firstPixelFrom(c.x, m_clipLeft - 1, m_clipRight + 2), m_clipRight + 1);
+                const int x1 = std::min(
+                    firstPixelFrom(c.x, m_clipLeft - 1, m_clipRight + 2), m_clipRight + 1);
                 if (x1 <= x0)
                     continue;
                 if (!m_spans.empty() && m_spans.back().y == row && m_spans.back().x1 >= x0)

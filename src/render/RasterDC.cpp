@@ -181,7 +181,8 @@ const QBrush &RasterDC::qtBrush()
     case Brush::Kind::Pattern:
         m_qtBrush = QBrush(b.patternImage());
         if (!b.patternOrigin().isNull())
-            m_qtBrush.setTransform(QTransform::fromTranslate(b.patternOrigin().x(), b.patternOrigin().y()));
+            m_qtBrush.setTransform(
+                QTransform::fromTranslate(b.patternOrigin().x(), b.patternOrigin().y()));
         break;
     }
     return m_qtBrush;
@@ -496,14 +497,16 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
 
 bool RasterDC::needsTexturedFill() const
 {
-    return !m_target && (brush().kind() == Brush::Kind::Hatch || brush().kind() == Brush::Kind::Pattern);
+    return !m_target
+        && (brush().kind() == Brush::Kind::Hatch || brush().kind() == Brush::Kind::Pattern);
 }
 
 void RasterDC::fillTextured(const QPainterPath &shape)
 {
     // Vector devices (SVG) drop texture brushes, so the fill is painted into an image of its
     // box, the pattern still anchored at the page origin, and that image is drawn instead.
-    const QRect box = shape.controlPointRect().toAlignedRect().intersected(QRect(QPoint(0, 0), m_size));
+    const QRect box
+        = shape.controlPointRect().toAlignedRect().intersected(QRect(QPoint(0, 0), m_size));
     if (box.isEmpty())
         return;
     QImage tile(box.size(), QImage::Format_ARGB32_Premultiplied);
@@ -570,16 +573,18 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
             flattenPath(path, m_flat, kRegionFlatness);
             m_filler.begin(QRect(QPoint(0, 0), m_size));
             for (const FlatFigure &f : m_flat.figures)
-                m_filler.addFigure(std::span<const QPointF>(m_flat.points)
-                                       .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)));
+                m_filler.addFigure(
+                    std::span<const QPointF>(m_flat.points)
+                        .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)));
             paintFill(fillMode());
         }
         if (doStroke && strokesWide()) {
             flattenPath(path, m_flat);
             beginWideStroke();
             for (const FlatFigure &f : m_flat.figures)
-                m_stroker.addFigure(std::span<const QPointF>(m_flat.points)
-                                        .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)),
+                m_stroker.addFigure(
+                    std::span<const QPointF>(m_flat.points)
+                        .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)),
                     f.closed);
             paintStroke();
             return;

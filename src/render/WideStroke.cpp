@@ -100,7 +100,8 @@ void WideStroker::addSegment(QPointF a, QPointF b)
         const bool down = m_dashIndex % 2 == 0;
         const double step = std::min(m_dashLeft, length - at);
         if (down && (step > 0 || length == 0)) {
-            const double t0 = length > 0 ? at / length : 0, t1 = length > 0 ? (at + step) / length : 0;
+            const double t0 = length > 0 ? at / length : 0,
+                         t1 = length > 0 ? (at + step) / length : 0;
             addCapsule(a + (b - a) * t0, a + (b - a) * t1, !(m_continuing && at == 0));
         }
         at += step;
@@ -119,10 +120,8 @@ void WideStroker::addCapsule(QPointF a, QPointF b, bool startDisc)
     const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
     const double dx = bx - ax, dy = by - ay;
     const double length2 = dx * dx + dy * dy;
-    const int rowFirst
-        = ceilWithin(std::min(ay, by) - r - 0.5, m_clipTop, m_clipBottom + 1);
-    const int rowLast
-        = floorWithin(std::max(ay, by) + r - 0.5, m_clipTop - 1, m_clipBottom);
+    const int rowFirst = ceilWithin(std::min(ay, by) - r - 0.5, m_clipTop, m_clipBottom + 1);
+    const int rowLast = floorWithin(std::max(ay, by) + r - 0.5, m_clipTop - 1, m_clipBottom);
     if (rowFirst > rowLast || std::max(ax, bx) + r < m_clipLeft
         || std::min(ax, bx) - r > m_clipRight + 1)
         return;

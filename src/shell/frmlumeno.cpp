@@ -23,9 +23,15 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 
-QString fixed2(float v) { return QString::number(double(v), 'f', 2); }
+QString fixed2(float v)
+{
+    return QString::number(double(v), 'f', 2);
+}
 
-long long roundWhole(double v) { return static_cast<long long>(vb::roundHalfEven(v)); }
+long long roundWhole(double v)
+{
+    return static_cast<long long>(vb::roundHalfEven(v));
+}
 
 } // namespace
 
@@ -47,11 +53,13 @@ frmLumeno::frmLumeno(EditorState &state, QWidget *parent)
     }
 
     connect(DrawControl1, &DrawControl::EnableMenusForSelection, this,
-            &frmLumeno::DrawControl1_EnableMenusForSelection);
+        &frmLumeno::DrawControl1_EnableMenusForSelection);
     connect(DrawControl1, &DrawControl::ColorSelected, this, &frmLumeno::onColorSelected);
-    connect(DrawControl1, &DrawControl::MsgControl, this, [this](const QString &text) { setPanel(1, text); });
+    connect(DrawControl1, &DrawControl::MsgControl, this,
+        [this](const QString &text) { setPanel(1, text); });
     connect(DrawControl1, &DrawControl::MouseMove, this, &frmLumeno::onMouseMove);
-    connect(m_editor.get(), &Editor::stateChanged, this, &frmLumeno::DrawControl1_EnableMenusForSelection);
+    connect(m_editor.get(), &Editor::stateChanged, this,
+        &frmLumeno::DrawControl1_EnableMenusForSelection);
     connect(m_editor.get(), &Editor::objectFinished, this, &frmLumeno::SelectArrowTool);
     connect(m_editor.get(), &Editor::fileUsed, this, &frmLumeno::AddRecentFile);
 
@@ -60,8 +68,8 @@ frmLumeno::frmLumeno(EditorState &state, QWidget *parent)
     ComboZoom->setEditable(true);
     ComboZoom->setInsertPolicy(QComboBox::NoInsert);
     ComboZoom->addItems({ QStringLiteral("10 %"), QStringLiteral("25 %"), QStringLiteral("50 %"),
-                          QStringLiteral("100 %"), QStringLiteral("150 %"), QStringLiteral("200 %"),
-                          QStringLiteral("400 %") });
+        QStringLiteral("100 %"), QStringLiteral("150 %"), QStringLiteral("200 %"),
+        QStringLiteral("400 %") });
     ComboZoom->setCurrentIndex(3);
     connect(ComboZoom, &QComboBox::activated, this, [this](int) { ComboZoomClick(); });
     ComboZoomClick();
@@ -88,7 +96,8 @@ void frmLumeno::buildMenus()
         QMenu *&menu = menus[path];
         if (!menu) {
             const qsizetype slash = path.lastIndexOf('/');
-            menu = slash < 0 ? menuBar()->addMenu(path) : menus.value(path.left(slash))->addMenu(path.mid(slash + 1));
+            menu = slash < 0 ? menuBar()->addMenu(path)
+                             : menus.value(path.left(slash))->addMenu(path.mid(slash + 1));
         }
         return menu;
     };
@@ -147,9 +156,15 @@ void frmLumeno::showAtStart()
     showMaximized();
 }
 
-QString frmLumeno::panelText(int panel) const { return m_panels.at(size_t(panel - 1))->text(); }
+QString frmLumeno::panelText(int panel) const
+{
+    return m_panels.at(size_t(panel - 1))->text();
+}
 
-void frmLumeno::setPanel(int panel, const QString &text) { m_panels.at(size_t(panel - 1))->setText(text); }
+void frmLumeno::setPanel(int panel, const QString &text)
+{
+    m_panels.at(size_t(panel - 1))->setText(text);
+}
 
 // ---- enabling and title -------------------------------------------------------------------
 
@@ -201,7 +216,8 @@ void frmLumeno::RebuildRecentMenu()
             mnuFileMRU.push_back(entry);
         }
         QAction *entry = mnuFileMRU[size_t(i)];
-        entry->setText(QStringLiteral("&") + QString::number(i) + QStringLiteral(" ") + files[i - 1]);
+        entry->setText(
+            QStringLiteral("&") + QString::number(i) + QStringLiteral(" ") + files[i - 1]);
         entry->setVisible(true);
     }
 }
@@ -215,9 +231,15 @@ void frmLumeno::OpenRecentEntry(int index)
 
 // ---- undo ---------------------------------------------------------------------------------
 
-void frmLumeno::Undo() { m_editor->Undo(); }
+void frmLumeno::Undo()
+{
+    m_editor->Undo();
+}
 
-void frmLumeno::Redo() { m_editor->Redo(); }
+void frmLumeno::Redo()
+{
+    m_editor->Redo();
+}
 
 void frmLumeno::SelectArrowTool()
 {
@@ -233,7 +255,9 @@ void frmLumeno::ComboZoomClick()
     const double typed = vb::leadingNumber(ComboZoom->currentText().toStdString()) / 100.0;
     const float zoom = float(std::clamp(typed, 0.1, 4.0));
     DrawControl1->setZoomFactor(zoom);
-    setPanel(1, QStringLiteral("Zoom (") + QString::number(roundWhole(double(zoom) * 100)) + QStringLiteral("%)"));
+    setPanel(1,
+        QStringLiteral("Zoom (") + QString::number(roundWhole(double(zoom) * 100))
+            + QStringLiteral("%)"));
 }
 
 void frmLumeno::ZoomStep(int step)
@@ -279,8 +303,9 @@ void frmLumeno::PaletteColorSelected(int16_t button, OleColor color)
 void frmLumeno::ColorOver(OleColor color)
 {
     auto part = [](int v) { return QStringLiteral(" ") + QString::number(v); };
-    setPanel(3, QStringLiteral("R:") + part(color & 0xff) + QStringLiteral(" - G:") + part((color >> 8) & 0xff)
-                    + QStringLiteral(" - B:") + part((color >> 16) & 0xff));
+    setPanel(3,
+        QStringLiteral("R:") + part(color & 0xff) + QStringLiteral(" - G:")
+            + part((color >> 8) & 0xff) + QStringLiteral(" - B:") + part((color >> 16) & 0xff));
 }
 
 void frmLumeno::onColorSelected(int16_t tColor, OleColor cColor)
@@ -299,6 +324,7 @@ void frmLumeno::onMouseMove(int16_t, int16_t, float x, float y)
     if (w == 0 && h == 0)
         setPanel(3, {});
     else
-        setPanel(3, QStringLiteral("X:") + fixed2(c.XminBox) + QStringLiteral(" Y:") + fixed2(c.YminBox)
-                        + QStringLiteral("  W:") + fixed2(w) + QStringLiteral("   H:") + fixed2(h));
+        setPanel(3,
+            QStringLiteral("X:") + fixed2(c.XminBox) + QStringLiteral(" Y:") + fixed2(c.YminBox)
+                + QStringLiteral("  W:") + fixed2(w) + QStringLiteral("   H:") + fixed2(h));
 }

@@ -117,13 +117,14 @@ void QtUiServices::clearClipboard()
     QApplication::clipboard()->clear();
 }
 
-std::string QtUiServices::chooseFile(FileDialog kind, const std::string &title, const std::string &folder,
-                                     const std::string &filter, const std::string &proposed, int *selectedFilter)
+std::string QtUiServices::chooseFile(FileDialog kind, const std::string &title,
+    const std::string &folder, const std::string &filter, const std::string &proposed,
+    int *selectedFilter)
 {
     // Qt's own dialog, not the desktop's, so it works the same on any display and takes a typed
     // full path.
-    QFileDialog dialog(dialogParent(), QString::fromStdString(title), QString::fromStdString(folder),
-                       QString::fromStdString(filter));
+    QFileDialog dialog(dialogParent(), QString::fromStdString(title),
+        QString::fromStdString(folder), QString::fromStdString(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (kind == FileDialog::Open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);

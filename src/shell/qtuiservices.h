@@ -16,7 +16,7 @@ public:
     bool ShowForm(FontSpec &font, std::string &text, int16_t &alignment) override;
     bool chooseColor(OleColor &color) override;
     std::string chooseFile(FileDialog kind, const std::string &title, const std::string &folder,
-                           const std::string &filter, const std::string &proposed, int *selectedFilter) override;
+        const std::string &filter, const std::string &proposed, int *selectedFilter) override;
     std::string clipboardText() override;
     void setClipboardText(const std::string &text) override;
     void clearClipboard() override;

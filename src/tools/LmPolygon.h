@@ -7,7 +7,10 @@
 class LmPolygon : public lmnLine
 {
 public:
-    void appendSerialization(std::string &out) const override { appendBoxWrapped(out, "Polygon ("); }
+    void appendSerialization(std::string &out) const override
+    {
+        appendBoxWrapped(out, "Polygon (");
+    }
 
     std::vector<PathPoint> m_PolyPoints;
 };

@@ -6,8 +6,7 @@
 
 ShapeObject::ShapeObject()
     : m_Draw(std::make_shared<lmnDraw>())
-{
-}
+{ }
 
 bool ShapeObject::isOneOf(std::string_view keyword, std::initializer_list<std::string_view> list)
 {
@@ -16,8 +15,9 @@ bool ShapeObject::isOneOf(std::string_view keyword, std::initializer_list<std::s
 
 bool ShapeObject::acceptsPathKeyword(std::string_view k) const
 {
-    return isOneOf(k, { "Polyline", "Scribble", "FreePolygon", "Polygon", "PolyDraw", "RectAngle",
-                        "Ellipse", "Text", "TextFrame", "TextPath", "Scene" });
+    return isOneOf(k,
+        { "Polyline", "Scribble", "FreePolygon", "Polygon", "PolyDraw", "RectAngle", "Ellipse",
+            "Text", "TextFrame", "TextPath", "Scene" });
 }
 
 void ShapeObject::setSerialization(std::string_view text)
@@ -56,7 +56,8 @@ void ShapeObject::NewPoint(const PointList &points)
     for (int i = 1; i <= count; ++i) {
         m_Draw->setX(i, double(points.x[size_t(i - 1)]) + dx);
         m_Draw->setY(i, double(points.y[size_t(i - 1)]) + dy);
-        m_Draw->setTypePoint(i, size_t(i - 1) < points.types.size() ? points.types[size_t(i - 1)] : 0);
+        m_Draw->setTypePoint(
+            i, size_t(i - 1) < points.types.size() ? points.types[size_t(i - 1)] : 0);
     }
 }
 

@@ -85,9 +85,15 @@ public:
     void MakeTransformation(float zoom) override { m_Draw->MakeTransformation(zoom); }
     void Draw(::Canvas &canvas) override { m_Draw->Draw(canvas); }
     void DrawSelect(::Canvas &canvas) override { m_Draw->DrawSelect(canvas); }
-    void Bound(float &xmin, float &ymin, float &xmax, float &ymax) override { m_Draw->Bound(xmin, ymin, xmax, ymax); }
+    void Bound(float &xmin, float &ymin, float &xmax, float &ymax) override
+    {
+        m_Draw->Bound(xmin, ymin, xmax, ymax);
+    }
     void StartBound(float &xmin, float &ymin) override { m_Draw->StartBound(xmin, ymin); }
-    void DrawInMetafile(render::DeviceContext &mf_dc, float zoom) override { m_Draw->DrawInMetafile(mf_dc, zoom); }
+    void DrawInMetafile(render::DeviceContext &mf_dc, float zoom) override
+    {
+        m_Draw->DrawInMetafile(mf_dc, zoom);
+    }
     bool IsAt(float x, float y) override { return m_Draw->IsAt(x, y); }
     void NewPoint(const PointList &points) override;
     std::string Info() const override { return m_Draw->Info(); }
@@ -99,9 +105,18 @@ public:
     // Canvas notifications while the shape is attached to a canvas (buttons: 1 left, 2 right,
     // 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; positions in canvas pixels). Each tool overrides
     // the ones it handles.
-    virtual void MouseDown(int16_t button, int16_t shift, float x, float y) { (void)button, (void)shift, (void)x, (void)y; }
-    virtual void MouseMove(int16_t button, int16_t shift, float x, float y) { (void)button, (void)shift, (void)x, (void)y; }
-    virtual void MouseUp(int16_t button, int16_t shift, float x, float y) { (void)button, (void)shift, (void)x, (void)y; }
+    virtual void MouseDown(int16_t button, int16_t shift, float x, float y)
+    {
+        (void)button, (void)shift, (void)x, (void)y;
+    }
+    virtual void MouseMove(int16_t button, int16_t shift, float x, float y)
+    {
+        (void)button, (void)shift, (void)x, (void)y;
+    }
+    virtual void MouseUp(int16_t button, int16_t shift, float x, float y)
+    {
+        (void)button, (void)shift, (void)x, (void)y;
+    }
     virtual void KeyUp(int16_t keyCode, int16_t shift) { (void)keyCode, (void)shift; }
     virtual void LostFocus() { }
     virtual void Paint() { }

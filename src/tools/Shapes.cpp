@@ -22,8 +22,14 @@ bool acceptsRoundShapeKeyword(std::string_view k)
 }
 } // namespace
 
-bool lmnEllipse::acceptsPathKeyword(std::string_view k) const { return acceptsRoundShapeKeyword(k); }
-bool lmnScribble::acceptsPathKeyword(std::string_view k) const { return acceptsRoundShapeKeyword(k); }
+bool lmnEllipse::acceptsPathKeyword(std::string_view k) const
+{
+    return acceptsRoundShapeKeyword(k);
+}
+bool lmnScribble::acceptsPathKeyword(std::string_view k) const
+{
+    return acceptsRoundShapeKeyword(k);
+}
 
 bool lmnCurve::acceptsPathKeyword(std::string_view k) const
 {
@@ -91,6 +97,9 @@ ObjectPtr CreateObjectForKeyword(std::string_view keyword)
     return nullptr;
 }
 
-std::shared_ptr<lmnScene> NewScene() { return std::make_shared<lmnScene>(&CreateObjectForKeyword); }
+std::shared_ptr<lmnScene> NewScene()
+{
+    return std::make_shared<lmnScene>(&CreateObjectForKeyword);
+}
 
 } // namespace tools

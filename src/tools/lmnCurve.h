@@ -7,7 +7,10 @@ class lmnCurve : public lmnPolygon
 {
 public:
     lmnCurve() { m_TypeDraw = TypeDraw::Curve; }
-    void appendSerialization(std::string &out) const override { appendClosedWrapped(out, "Curve(", IsClosed); }
+    void appendSerialization(std::string &out) const override
+    {
+        appendClosedWrapped(out, "Curve(", IsClosed);
+    }
 
 protected:
     bool acceptsPathKeyword(std::string_view k) const override;

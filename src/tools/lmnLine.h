@@ -7,7 +7,10 @@ class lmnLine : public ShapeObject
 {
 public:
     lmnLine() { IsBox = vb::True; }
-    void appendSerialization(std::string &out) const override { appendBoxWrapped(out, "RectAngle("); }
+    void appendSerialization(std::string &out) const override
+    {
+        appendBoxWrapped(out, "RectAngle(");
+    }
 
     float m_StartX = 0, m_StartY = 0, m_EndX = 0, m_EndY = 0;
     int16_t m_SelPoint = 0;

@@ -6,7 +6,10 @@
 class lmnScribble : public ShapeObject
 {
 public:
-    void appendSerialization(std::string &out) const override { appendBoxWrapped(out, "Scribble("); }
+    void appendSerialization(std::string &out) const override
+    {
+        appendBoxWrapped(out, "Scribble(");
+    }
 
     int16_t IsClosed = vb::False;
     int16_t m_Drawing = vb::False;

@@ -1,7 +1,7 @@
 #include "canvas/drawcontrol.h"
 #include "canvas/pagesurface.h"
-#include "common/test_drawings.h"
 #include "common/recording_ui.h"
+#include "common/test_drawings.h"
 #include "common/test_env.h"
 #include "editor/Editor.h"
 #include "editor/ModLumeno.h"

@@ -1,5 +1,5 @@
-#include "common/recording_ui.h"
 #include "canvas/frmcanvas.h"
+#include "common/recording_ui.h"
 
 #include <QLineEdit>
 #include <QListWidget>

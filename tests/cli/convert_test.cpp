@@ -21,8 +21,8 @@ ProgramRun convert(const QStringList &args)
     QProcess p;
     p.start(QStringLiteral(TESSARY_BINARY_DIR "/tessary-convert"), args);
     p.waitForFinished(60000);
-    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-             QString::fromUtf8(p.readAllStandardError()) };
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+        QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
 }
 
 QByteArray readAll(const QString &path)

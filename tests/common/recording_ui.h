@@ -30,7 +30,8 @@ public:
     std::string chosenFile;
     int chosenFilter = 1;
 
-    Answer messageBox(const std::string &text, Buttons buttons, Icon icon, const std::string &) override
+    Answer messageBox(
+        const std::string &text, Buttons buttons, Icon icon, const std::string &) override
     {
         messages.push_back({ text, buttons, icon });
         if (answers.empty())
@@ -39,11 +40,14 @@ public:
         answers.erase(answers.begin());
         return a;
     }
-    std::string inputBox(const std::string &, const std::string &, const std::string &) override { return {}; }
+    std::string inputBox(const std::string &, const std::string &, const std::string &) override
+    {
+        return {};
+    }
     bool ShowForm(FontSpec &, std::string &, int16_t &) override { return true; }
     bool chooseColor(OleColor &) override { return false; }
     std::string chooseFile(FileDialog kind, const std::string &title, const std::string &folder,
-                           const std::string &filter, const std::string &proposed, int *selectedFilter) override
+        const std::string &filter, const std::string &proposed, int *selectedFilter) override
     {
         fileRequests.push_back({ kind, title, folder, filter, proposed });
         if (selectedFilter)

@@ -7,14 +7,17 @@
 namespace testenv {
 
 namespace {
-std::unique_ptr<QTemporaryDir> &scratch()
-{
-    static std::unique_ptr<QTemporaryDir> dir;
-    return dir;
-}
+    std::unique_ptr<QTemporaryDir> &scratch()
+    {
+        static std::unique_ptr<QTemporaryDir> dir;
+        return dir;
+    }
 } // namespace
 
-QString scratchDir() { return scratch() ? scratch()->path() : QString(); }
+QString scratchDir()
+{
+    return scratch() ? scratch()->path() : QString();
+}
 
 void prepare()
 {

@@ -32,7 +32,9 @@ const WholeCase kInt16Cases[] = {
     { "huge_exponent", "1E999", 0, vberr::Overflow },
 };
 
-class Int16Conversion : public ::testing::TestWithParam<WholeCase> { };
+class Int16Conversion : public ::testing::TestWithParam<WholeCase>
+{
+};
 
 TEST_P(Int16Conversion, RoundsHalfToEvenAndRaisesVbErrors)
 {
@@ -51,7 +53,7 @@ TEST_P(Int16Conversion, RoundsHalfToEvenAndRaisesVbErrors)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vb, Int16Conversion, ::testing::ValuesIn(kInt16Cases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(VbConversion, Int32RangeAndBooleans)
 {
@@ -96,7 +98,9 @@ const RealCase kRealCases[] = {
     { "fraction", 15.25f, "15.25" },
 };
 
-class RealFormat : public ::testing::TestWithParam<RealCase> { };
+class RealFormat : public ::testing::TestWithParam<RealCase>
+{
+};
 
 TEST_P(RealFormat, WritesAtMostSevenSignificantDigits)
 {
@@ -107,7 +111,7 @@ TEST_P(RealFormat, WritesAtMostSevenSignificantDigits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vb, RealFormat, ::testing::ValuesIn(kRealCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(VbConversion, RealReadsCommaAndScientific)
 {

@@ -1,6 +1,6 @@
 #include "base/ConversionError.h"
-#include "document/lmnDraw.h"
 #include "base/VbConvert.h"
+#include "document/lmnDraw.h"
 #include "document/lmnStuff.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,9 @@ const SplitCase kSplitCases[] = {
     { "no_separator_between_items", "A(1)B(2)", "A", "1", "B(2)" },
 };
 
-class SplitTokenTest : public ::testing::TestWithParam<SplitCase> { };
+class SplitTokenTest : public ::testing::TestWithParam<SplitCase>
+{
+};
 
 TEST_P(SplitTokenTest, ConsumesFirstItem)
 {
@@ -37,7 +39,7 @@ TEST_P(SplitTokenTest, ConsumesFirstItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, SplitTokenTest, ::testing::ValuesIn(kSplitCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Grammar, NextWordSplitsAtSeparator)
 {
@@ -52,10 +54,10 @@ TEST(Grammar, DefaultPropertyListOfANewPath)
 {
     lmnDraw path;
     EXPECT_EQ(lmnStuff::WriteProperties(path),
-              " DrawWidth(1) DrawStyle(0) ForeColor(0) FillColor(0) FillColor2(0) FillMode(1) Pattern() "
-              "Gradient(0) FillStyle(1) TextDraw() TypeDraw(0) CurrentX(0) CurrentY(0) TypeFill(0) "
-              "Shade(False) ObjLock(False) Blend(0) AlingText(0) Bold(False) Charset(0) Italic(False) "
-              "Name(Arial) Size(20) Strikethrough(False) Underline(False) Weight(400) Angle(0)\r\n    ");
+        " DrawWidth(1) DrawStyle(0) ForeColor(0) FillColor(0) FillColor2(0) FillMode(1) Pattern() "
+        "Gradient(0) FillStyle(1) TextDraw() TypeDraw(0) CurrentX(0) CurrentY(0) TypeFill(0) "
+        "Shade(False) ObjLock(False) Blend(0) AlingText(0) Bold(False) Charset(0) Italic(False) "
+        "Name(Arial) Size(20) Strikethrough(False) Underline(False) Weight(400) Angle(0)\r\n    ");
 }
 
 TEST(Grammar, SystemColoursAreWrittenAsNegativeNumbers)
@@ -83,12 +85,15 @@ const PropertyCase kPropertyCases[] = {
     { "bool_word_true", "Shade", "True", [](const lmnDraw &d) { return d.Shade(); } },
     { "name_trimmed", "Name", "  Times  ", [](const lmnDraw &d) { return d.Name() == "Times"; } },
     { "fill_mode_rounded", "FillMode", "1.5", [](const lmnDraw &d) { return d.FillMode() == 2; } },
-    { "aling_text_rounded", "AlingText", "2.5", [](const lmnDraw &d) { return d.AlingText() == 2; } },
+    { "aling_text_rounded", "AlingText", "2.5",
+        [](const lmnDraw &d) { return d.AlingText() == 2; } },
     { "unknown_ignored", "Colour", "5", [](const lmnDraw &d) { return d.DrawWidth() == 1; } },
     { "case_sensitive", "drawwidth", "5", [](const lmnDraw &d) { return d.DrawWidth() == 1; } },
 };
 
-class ReadPropertyTest : public ::testing::TestWithParam<PropertyCase> { };
+class ReadPropertyTest : public ::testing::TestWithParam<PropertyCase>
+{
+};
 
 TEST_P(ReadPropertyTest, SetsTheNamedProperty)
 {
@@ -99,7 +104,7 @@ TEST_P(ReadPropertyTest, SetsTheNamedProperty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, ReadPropertyTest, ::testing::ValuesIn(kPropertyCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Grammar, AWordWhereANumberBelongsIsATypeMismatch)
 {
@@ -178,7 +183,8 @@ TEST(Grammar, FastScansAgreeWithAPlainReading)
 
         std::string expectedBlank = text;
         for (char &c : expectedBlank)
-            if ((static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 31) || c == 127)
+            if ((static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 31)
+                || c == 127)
                 c = ' ';
         EXPECT_EQ(lmnStuff::BlankControlChars(text), expectedBlank);
 

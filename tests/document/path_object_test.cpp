@@ -70,7 +70,7 @@ TEST(PathObject, TextFormRoundTripsAndShortPointLists)
     const std::string text = d.Serialization();
     EXPECT_EQ(text.rfind("Curve( DrawWidth(1)", 0), 0u);
     EXPECT_NE(text.find("IsClosed(True) NumPoints(2)\r\n    X(4) Y(5) P(6)\r\n    X(0) Y(0) P(0))"),
-              std::string::npos);
+        std::string::npos);
 }
 
 TEST(PathObject, KindDecidesTheKeyword)

@@ -69,7 +69,9 @@ const MoveCase kMoves[] = {
     { "not_in_scene_ignored", "ABC", "D", &lmnScene::MoveToFoward, "ABC" },
 };
 
-class StackingMoves : public SceneTest, public ::testing::WithParamInterface<MoveCase> { };
+class StackingMoves : public SceneTest, public ::testing::WithParamInterface<MoveCase>
+{
+};
 
 TEST_P(StackingMoves, ReorderTheScene)
 {
@@ -80,7 +82,7 @@ TEST_P(StackingMoves, ReorderTheScene)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scene, StackingMoves, ::testing::ValuesIn(kMoves),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SceneTest, SelectAllKeepsEachObjectOnce)
 {
@@ -134,7 +136,8 @@ TEST_F(SceneTest, EmptySceneText)
 TEST_F(SceneTest, ReaderSkipsUnknownItemsAndBlanksLineBreaks)
 {
     lmnScene s(&tools::CreateObjectForKeyword);
-    s.setSerialization("Unknown(1) RectAngle( IsBox(True) RectAngle( TextDraw(two\r\nlines) NumPoints(0)))");
+    s.setSerialization(
+        "Unknown(1) RectAngle( IsBox(True) RectAngle( TextDraw(two\r\nlines) NumPoints(0)))");
     ASSERT_EQ(s.SceneObjects().size(), 1u);
     EXPECT_EQ(s.SceneObjects()[0]->TextDraw(), "two  lines");
 }
@@ -142,8 +145,9 @@ TEST_F(SceneTest, ReaderSkipsUnknownItemsAndBlanksLineBreaks)
 TEST_F(SceneTest, ABrokenChildKeepsWhatWasReadAndRaises)
 {
     lmnScene s(&tools::CreateObjectForKeyword);
-    EXPECT_THROW(s.setSerialization("RectAngle(RectAngle(NumPoints(0))) RectAngle(RectAngle(DrawWidth(x)))"),
-                 ConversionError);
+    EXPECT_THROW(
+        s.setSerialization("RectAngle(RectAngle(NumPoints(0))) RectAngle(RectAngle(DrawWidth(x)))"),
+        ConversionError);
     EXPECT_EQ(s.SceneObjects().size(), 1u);
 }
 
@@ -164,12 +168,14 @@ TEST_F(SceneTest, DeepNestingIsAnErrorNotACrash)
 TEST_F(SceneTest, FindObjectAtPrefersOutlineHits)
 {
     auto lower = std::make_shared<lmnLine>();
-    lower->setSerialization("RectAngle( FillStyle(1) IsClosed(True) NumPoints(4) X(0) Y(0) P(6) X(100) Y(0) "
-                            "P(2) X(100) Y(100) P(2) X(0) Y(100) P(3))");
+    lower->setSerialization(
+        "RectAngle( FillStyle(1) IsClosed(True) NumPoints(4) X(0) Y(0) P(6) X(100) Y(0) "
+        "P(2) X(100) Y(100) P(2) X(0) Y(100) P(3))");
     lower->MakeTransformation(1);
     auto upper = std::make_shared<lmnLine>();
-    upper->setSerialization("RectAngle( FillStyle(1) IsClosed(True) NumPoints(4) X(200) Y(200) P(6) X(300) "
-                            "Y(200) P(2) X(300) Y(300) P(2) X(200) Y(300) P(3))");
+    upper->setSerialization(
+        "RectAngle( FillStyle(1) IsClosed(True) NumPoints(4) X(200) Y(200) P(6) X(300) "
+        "Y(200) P(2) X(300) Y(300) P(2) X(200) Y(300) P(3))");
     upper->MakeTransformation(1);
     lmnScene s(&tools::CreateObjectForKeyword);
     s.append(lower);

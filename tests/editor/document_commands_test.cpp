@@ -1,13 +1,13 @@
-#include "common/recording_ui.h"
-#include "common/test_env.h"
 #include "base/ConversionError.h"
-#include "document/DrawingFile.h"
+#include "common/recording_ui.h"
 #include "common/test_drawings.h"
+#include "common/test_env.h"
+#include "document/DrawingFile.h"
+#include "document/lmnStuff.h"
 #include "editor/Editor.h"
 #include "editor/ModLumeno.h"
-#include "tools/ShapeFactory.h"
-#include "document/lmnStuff.h"
 #include "tools/LmPolygon.h"
+#include "tools/ShapeFactory.h"
 #include "tools/lmnLine.h"
 #include "tools/lmnPolygon.h"
 
@@ -70,7 +70,8 @@ protected:
 
 TEST_F(DocumentCommandsTest, WorkedExampleReadsAndWritesByteForByte)
 {
-    const std::string path = testenv::sourcePath("tests/document/fixtures/worked_example.vemo").toStdString();
+    const std::string path
+        = testenv::sourcePath("tests/document/fixtures/worked_example.vemo").toStdString();
     ASSERT_TRUE(editor.OpenDraw(path, "worked_example.vemo"));
     EXPECT_EQ(state.Page, (PageSettings { 640, 480, 16777215 }));
     EXPECT_EQ(state.FileName, path);
@@ -128,17 +129,22 @@ struct HeaderCase
 
 const HeaderCase kHeaderCases[] = {
     { "no_header", "Scene(\r\n  )\r\n", true, { 800, 600, 255 }, "" },
-    { "line_break_before_scene", "\r\nScene(\r\n  )\r\n", false, { 800, 600, 255 }, "This is not a Lumeno file." },
-    { "page_word_without_header", "Scene(\r\n  Text(  IsBox(True) Text( TextDraw(Page 1)))\r\n  )\r\n", false,
-      { 800, 600, 255 }, "This is not a Lumeno file." },
+    { "line_break_before_scene", "\r\nScene(\r\n  )\r\n", false, { 800, 600, 255 },
+        "This is not a Lumeno file." },
+    { "page_word_without_header",
+        "Scene(\r\n  Text(  IsBox(True) Text( TextDraw(Page 1)))\r\n  )\r\n", false,
+        { 800, 600, 255 }, "This is not a Lumeno file." },
     { "width_only", "Page (W(300))\r\nScene(\r\n  )\r\n", true, { 300, 600, 255 }, "" },
     { "width_word", "Page (W(wide)  H(480) C(0))\r\nScene(\r\n  )\r\n", false, { 800, 600, 255 },
-      "Error 13 loading file " },
-    { "huge_page_clamped", "Page (W(900000)  H(0) C(5))\r\nScene(\r\n  )\r\n", true, { 20000, 1, 5 }, "" },
+        "Error 13 loading file " },
+    { "huge_page_clamped", "Page (W(900000)  H(0) C(5))\r\nScene(\r\n  )\r\n", true,
+        { 20000, 1, 5 }, "" },
     { "empty_file", "", false, { 800, 600, 255 }, "This is not a Lumeno file." },
 };
 
-class HeaderCases : public DocumentCommandsTest, public ::testing::WithParamInterface<HeaderCase> { };
+class HeaderCases : public DocumentCommandsTest, public ::testing::WithParamInterface<HeaderCase>
+{
+};
 
 TEST_P(HeaderCases, OpenFollowsTheHeaderRules)
 {
@@ -158,7 +164,7 @@ TEST_P(HeaderCases, OpenFollowsTheHeaderRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(DrawingFile, HeaderCases, ::testing::ValuesIn(kHeaderCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DocumentCommandsTest, MessagesAreWordForWord)
 {
@@ -166,13 +172,16 @@ TEST_F(DocumentCommandsTest, MessagesAreWordForWord)
     EXPECT_FALSE(editor.OpenDraw(missing, "nothing.vemo"));
     const std::string notDrawing = write("plain.vemo", "hello");
     EXPECT_FALSE(editor.OpenDraw(notDrawing, "plain.vemo"));
-    const std::string broken = write("broken.vemo", "Scene(RectAngle(RectAngle(NumPoints(1) X(1) X(2))))");
+    const std::string broken
+        = write("broken.vemo", "Scene(RectAngle(RectAngle(NumPoints(1) X(1) X(2))))");
     EXPECT_FALSE(editor.OpenDraw(broken, "broken.vemo"));
     ASSERT_EQ(ui->messages.size(), 3u);
     EXPECT_EQ(ui->messages[0].text, "Error 53 loading file " + missing + ".\r\nFile not found");
     EXPECT_EQ(ui->messages[0].icon, UiServices::Icon::None);
-    EXPECT_EQ(ui->messages[1].text, "Error loading file " + notDrawing + ".\r\nThis is not a Lumeno file.");
-    EXPECT_EQ(ui->messages[2].text, "Error 381 loading file " + broken + ".\r\nInvalid property array index");
+    EXPECT_EQ(ui->messages[1].text,
+        "Error loading file " + notDrawing + ".\r\nThis is not a Lumeno file.");
+    EXPECT_EQ(ui->messages[2].text,
+        "Error 381 loading file " + broken + ".\r\nInvalid property array index");
 }
 
 TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileAndState)
@@ -231,7 +240,7 @@ TEST_F(DocumentCommandsTest, PastingAddsObjectsOnTopOrLeavesTheDocumentAlone)
     EXPECT_EQ(scene->Serialization(), state.RootScene->Serialization());
 
     EXPECT_THROW(DrawingFile::PastedScene(*state.RootScene, "RectAngle(RectAngle(Size(x)))"),
-                 ConversionError);
+        ConversionError);
     expectSeedKept();
 }
 

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const std::string written = DrawingFile::DrawingText({}, *parsed.scene);
     try {
-        const DrawingFile::Parsed again = DrawingFile::ParseDrawing(written, &tools::CreateObjectForKeyword);
+        const DrawingFile::Parsed again
+            = DrawingFile::ParseDrawing(written, &tools::CreateObjectForKeyword);
         if (!again.scene)
             std::abort(); // what we write always starts with a header and a scene
         (void)DrawingFile::DrawingText({}, *again.scene);

@@ -1,7 +1,7 @@
 #include "base/ConversionError.h"
-#include "render/HitTest.h"
 #include "geometry/M2Ops.h"
 #include "geometry/RectAngle.h"
+#include "render/HitTest.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -17,10 +17,10 @@ PointF apply(const Matrix3 &m, double x, double y)
     return p;
 }
 
-#define EXPECT_POINT(p, ex, ey)                                                                        \
-    do {                                                                                               \
-        EXPECT_NEAR((p).x, ex, 1e-4);                                                                  \
-        EXPECT_NEAR((p).y, ey, 1e-4);                                                                  \
+#define EXPECT_POINT(p, ex, ey)                                                                    \
+    do {                                                                                           \
+        EXPECT_NEAR((p).x, ex, 1e-4);                                                              \
+        EXPECT_NEAR((p).y, ey, 1e-4);                                                              \
     } while (0)
 
 TEST(M2Ops, RotationTurnsClockwiseOnScreen)
@@ -82,7 +82,9 @@ TEST(M2Ops, AngleHelpers)
     EXPECT_FLOAT_EQ(AngleOf(0, -1), float(Pi));
     EXPECT_FLOAT_EQ(Distance(0, 0, 3, 4), 5.0f);
 
-    auto direction = [](double bx, double by) { return DirectionAngle({ 0, 0 }, { bx, by }, { bx, 0 }); };
+    auto direction = [](double bx, double by) {
+        return DirectionAngle({ 0, 0 }, { bx, by }, { bx, 0 });
+    };
     EXPECT_NEAR(direction(10, 10), 45, 1e-6);
     EXPECT_NEAR(direction(-10, 10), 135, 1e-6);
     EXPECT_NEAR(direction(0, -10), 270, 1e-6);
@@ -139,7 +141,9 @@ const HitCase kOutlineCases[] = {
     { "just_outside_corner", true, 108, 108, false },
 };
 
-class OutlineHits : public ::testing::TestWithParam<HitCase> { };
+class OutlineHits : public ::testing::TestWithParam<HitCase>
+{
+};
 
 TEST_P(OutlineHits, UseTenPixelTolerance)
 {
@@ -148,7 +152,7 @@ TEST_P(OutlineHits, UseTenPixelTolerance)
 }
 
 INSTANTIATE_TEST_SUITE_P(HitTest, OutlineHits, ::testing::ValuesIn(kOutlineCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HitTest, HorizontalLineTolerance)
 {
@@ -164,7 +168,8 @@ TEST(HitTest, InsideUsesTheEvenOddRule)
     EXPECT_TRUE(lmnStuff::IsInsidePolygon(50, 50, kSquare));
     EXPECT_FALSE(lmnStuff::IsInsidePolygon(150, 50, kSquare));
     // A five-pointed star drawn in one stroke: its centre is outside under even-odd.
-    const std::vector<PathPoint> star = { { 100, 0 }, { 159, 181 }, { 5, 69 }, { 195, 69 }, { 41, 181 } };
+    const std::vector<PathPoint> star
+        = { { 100, 0 }, { 159, 181 }, { 5, 69 }, { 195, 69 }, { 41, 181 } };
     EXPECT_FALSE(lmnStuff::IsInsidePolygon(100, 100, star));
     EXPECT_TRUE(lmnStuff::IsInsidePolygon(100, 30, star));
 }

@@ -76,8 +76,7 @@ TEST_P(WideStrokeTest, CoversWhatARoundPenOfThatWidthCovers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pens, WideStrokeTest,
-    ::testing::Values(
-        StrokeCase { "HorizontalWidth2", 2, { { 10, 40 }, { 70, 40 } }, false },
+    ::testing::Values(StrokeCase { "HorizontalWidth2", 2, { { 10, 40 }, { 70, 40 } }, false },
         StrokeCase { "VerticalWidth3", 3, { { 40, 10 }, { 40, 70 } }, false },
         StrokeCase { "DiagonalWidth4", 4, { { 10, 12 }, { 67, 70 } }, false },
         StrokeCase { "SharpJoinWidth4", 4, { { 10, 70 }, { 40, 8 }, { 70, 70 } }, false },
@@ -156,7 +155,8 @@ TEST(Fill, TransparentHatchGapsKeepThePage)
     RasterDC dc(QSize(16, 16), rgb(0, 0, 255));
     dc.setPen(Pen::null());
     dc.setBrush(Brush::hatch(HatchStyle::Horizontal, rgb(255, 0, 0)));
-    const std::array<QPoint, 4> box = { QPoint(0, 0), QPoint(16, 0), QPoint(16, 16), QPoint(0, 16) };
+    const std::array<QPoint, 4> box
+        = { QPoint(0, 0), QPoint(16, 0), QPoint(16, 16), QPoint(0, 16) };
     dc.polygon(box);
     EXPECT_EQ(dc.image().pixel(5, 3), qRgb(255, 0, 0));
     EXPECT_EQ(dc.image().pixel(5, 4), qRgb(0, 0, 255));
@@ -170,7 +170,8 @@ TEST(Fill, TranslucentPatternBlends)
     RasterDC dc(QSize(10, 10), rgb(0, 0, 0));
     dc.setPen(Pen::null());
     dc.setBrush(Brush::pattern(tile));
-    const std::array<QPoint, 4> box = { QPoint(0, 0), QPoint(10, 0), QPoint(10, 10), QPoint(0, 10) };
+    const std::array<QPoint, 4> box
+        = { QPoint(0, 0), QPoint(10, 0), QPoint(10, 10), QPoint(0, 10) };
     dc.polygon(box);
     const QRgb p = dc.image().pixel(5, 5);
     EXPECT_NEAR(qRed(p), 128, 1);

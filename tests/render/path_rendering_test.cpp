@@ -1,9 +1,9 @@
 #include "common/test_env.h"
 #include "document/lmnScene.h"
-#include "render/StylePen.h"
-#include "render/Region.h"
-#include "render/WmfDC.h"
 #include "render/Canvas.h"
+#include "render/Region.h"
+#include "render/StylePen.h"
+#include "render/WmfDC.h"
 #include "tools/ShapeFactory.h"
 #include "tools/lmnEllipse.h"
 #include "tools/lmnLine.h"
@@ -20,10 +20,11 @@ constexpr QRgb White = 0xFFFFFFFF;
 std::shared_ptr<lmnLine> box(int x0, int y0, int x1, int y1, const std::string &props)
 {
     auto b = std::make_shared<lmnLine>();
-    b->setSerialization("RectAngle( TypeDraw(4) " + props + " IsClosed(True) NumPoints(4) X(" + std::to_string(x0)
-                        + ") Y(" + std::to_string(y0) + ") P(6) X(" + std::to_string(x1) + ") Y(" + std::to_string(y0)
-                        + ") P(2) X(" + std::to_string(x1) + ") Y(" + std::to_string(y1) + ") P(2) X("
-                        + std::to_string(x0) + ") Y(" + std::to_string(y1) + ") P(3))");
+    b->setSerialization("RectAngle( TypeDraw(4) " + props + " IsClosed(True) NumPoints(4) X("
+        + std::to_string(x0) + ") Y(" + std::to_string(y0) + ") P(6) X(" + std::to_string(x1)
+        + ") Y(" + std::to_string(y0) + ") P(2) X(" + std::to_string(x1) + ") Y("
+        + std::to_string(y1) + ") P(2) X(" + std::to_string(x0) + ") Y(" + std::to_string(y1)
+        + ") P(3))");
     b->MakeTransformation(1);
     return b;
 }
@@ -80,7 +81,8 @@ TEST_F(PathRendering, HatchesAndPatternsTileFromThePageOrigin)
     EXPECT_EQ(at(pattern, 20, 16), qRgb(255, 255, 255));
     EXPECT_EQ(at(pattern, 24, 16), qRgb(0, 0, 0));
     // A folder part in the name is ignored: only files of the Pattern folder are read.
-    QImage escaped = draw({ box(10, 10, 100, 100, "FillStyle(8) Pattern(../../Pattern/Checker.bmp)") });
+    QImage escaped
+        = draw({ box(10, 10, 100, 100, "FillStyle(8) Pattern(../../Pattern/Checker.bmp)") });
     EXPECT_EQ(escaped, pattern);
     QImage missing = draw({ box(10, 10, 100, 100, "FillStyle(8) Pattern(NoSuchFile.bmp)") });
     EXPECT_EQ(at(missing, 50, 50), qRgb(255, 255, 255));
@@ -90,7 +92,8 @@ TEST_F(PathRendering, HatchesAndPatternsTileFromThePageOrigin)
 TEST_F(PathRendering, GradientAndPictureFollowTheBox)
 {
     // Kind 0 runs from FillColor on the left to FillColor2 on the right.
-    QImage gradient = draw({ box(10, 10, 110, 60, "FillStyle(9) Gradient(0) FillColor(255) FillColor2(16711680)") });
+    QImage gradient = draw(
+        { box(10, 10, 110, 60, "FillStyle(9) Gradient(0) FillColor(255) FillColor2(16711680)") });
     const QRgb left = at(gradient, 12, 30), right = at(gradient, 108, 30);
     EXPECT_GT(qRed(left), 200);
     EXPECT_GT(qBlue(right), 200);
@@ -102,7 +105,8 @@ TEST_F(PathRendering, GradientAndPictureFollowTheBox)
     picture.setPixel(1, 0, qRgb(255, 0, 255));
     const QString file = dir.filePath("two.png");
     ASSERT_TRUE(picture.save(file));
-    QImage pictured = draw({ box(20, 20, 100, 60, "FillStyle(10) DrawStyle(5) Pattern(" + file.toStdString() + ")") });
+    QImage pictured = draw(
+        { box(20, 20, 100, 60, "FillStyle(10) DrawStyle(5) Pattern(" + file.toStdString() + ")") });
     EXPECT_EQ(at(pictured, 30, 40), qRgb(0, 255, 0)); // left half of the box
     EXPECT_EQ(at(pictured, 90, 40), qRgb(255, 0, 255)); // right half
 }
@@ -115,12 +119,14 @@ TEST_F(PathRendering, BlendLetsTheBackgroundShowThrough)
         int red; // of a red object over a white page
     };
     for (const Case c : { Case { 0, 255 }, Case { 128, 255 }, Case { 255, 255 } }) {
-        QImage image = draw({ box(10, 10, 100, 100, "FillStyle(0) FillColor(255) Blend(" + std::to_string(c.blend) + ")") });
+        QImage image = draw({ box(10, 10, 100, 100,
+            "FillStyle(0) FillColor(255) Blend(" + std::to_string(c.blend) + ")") });
         const QRgb inside = at(image, 50, 50);
         EXPECT_EQ(qRed(inside), c.red) << c.blend;
         const int expectedGreen = c.blend == 128 ? 128 : 0; // white shows through by 128/255
         EXPECT_NEAR(qGreen(inside), expectedGreen, 1) << c.blend;
-        EXPECT_EQ(at(image, 105, 50), qRgb(255, 255, 255)) << "outside untouched, blend " << c.blend;
+        EXPECT_EQ(at(image, 105, 50), qRgb(255, 255, 255))
+            << "outside untouched, blend " << c.blend;
     }
 }
 
@@ -148,7 +154,8 @@ TEST_F(PathRendering, DashedOutlineLeavesGaps)
 {
     ImageCanvas canvas(200, 20, 0xFFFFFF);
     auto line = std::make_shared<lmnLine>();
-    line->setSerialization("Polyline( TypeDraw(0) DrawStyle(1) NumPoints(2) X(0) Y(10) P(6) X(199) Y(10) P(2))");
+    line->setSerialization(
+        "Polyline( TypeDraw(0) DrawStyle(1) NumPoints(2) X(0) Y(10) P(6) X(199) Y(10) P(2))");
     line->Draw(canvas);
     // Width 1 dashes: 9 on, 3 off.
     int ink = 0;
@@ -161,7 +168,10 @@ TEST_F(PathRendering, DashedOutlineLeavesGaps)
 class SelectionMarks : public PathRendering
 {
 protected:
-    static bool inked(const QImage &image, int x, int y) { return at(image, x, y) != qRgb(255, 255, 255); }
+    static bool inked(const QImage &image, int x, int y)
+    {
+        return at(image, x, y) != qRgb(255, 255, 255);
+    }
 };
 
 TEST_F(SelectionMarks, OneObjectShowsCrossArrowsAndKnob)
@@ -200,7 +210,8 @@ TEST_F(SelectionMarks, TwoObjectsShowCornersOnlyAndLockedShowLocks)
     // The lock body fills rows y+3..y+5 of the icon at (l - 6, t - 6), with a slot in the middle.
     EXPECT_TRUE(inked(lockImage, l.left - 6, l.top - 2));
     EXPECT_FALSE(inked(lockImage, (l.left + l.right) / 2, (l.top + l.bottom) / 2));
-    EXPECT_FALSE(inked(lockImage, l.left - 3, l.top - 3) && inked(lockImage, l.left - 1, l.top - 6));
+    EXPECT_FALSE(
+        inked(lockImage, l.left - 3, l.top - 3) && inked(lockImage, l.left - 1, l.top - 6));
 }
 
 TEST_F(PathRendering, DrawingRecordsTheRegionForHitTests)
@@ -208,8 +219,9 @@ TEST_F(PathRendering, DrawingRecordsTheRegionForHitTests)
     auto line = std::make_shared<lmnLine>();
     // An open triangle: its region is what closing it encloses, so a point inside the region
     // but more than 10 pixels from the outline is found by the region alone.
-    line->setSerialization("Polyline( TypeDraw(0) FillStyle(1) NumPoints(3) X(0) Y(0) P(6) X(100) Y(0) P(2) X(0) "
-                           "Y(100) P(2))");
+    line->setSerialization(
+        "Polyline( TypeDraw(0) FillStyle(1) NumPoints(3) X(0) Y(0) P(6) X(100) Y(0) P(2) X(0) "
+        "Y(100) P(2))");
     lmnScene scene(&tools::CreateObjectForKeyword);
     scene.append(line);
     EXPECT_EQ(scene.FindObjectAt(25, 25), nullptr); // not drawn yet: no region
@@ -227,10 +239,13 @@ TEST_F(PathRendering, DrawingRecordsTheRegionForHitTests)
 TEST_F(PathRendering, EllipseMetafileFillIsOneFigure)
 {
     auto e = std::make_shared<lmnEllipse>();
-    e->setSerialization("Ellipse( TypeDraw(5) FillStyle(0) FillColor(255) NumPoints(13) X(110) Y(35) P(6) X(110) "
-                        "Y(21) P(4) X(88) Y(10) P(4) X(60) Y(10) P(4) X(32) Y(10) P(4) X(10) Y(21) P(4) X(10) Y(35) "
-                        "P(4) X(10) Y(49) P(4) X(32) Y(60) P(4) X(60) Y(60) P(4) X(88) Y(60) P(4) X(110) Y(49) P(4) "
-                        "X(110) Y(35) P(4))");
+    e->setSerialization(
+        "Ellipse( TypeDraw(5) FillStyle(0) FillColor(255) NumPoints(13) X(110) Y(35) P(6) X(110) "
+        "Y(21) P(4) X(88) Y(10) P(4) X(60) Y(10) P(4) X(32) Y(10) P(4) X(10) Y(21) P(4) X(10) "
+        "Y(35) "
+        "P(4) X(10) Y(49) P(4) X(32) Y(60) P(4) X(60) Y(60) P(4) X(88) Y(60) P(4) X(110) Y(49) "
+        "P(4) "
+        "X(110) Y(35) P(4))");
     render::WmfDC wmf(QSize(200, 100));
     e->DrawInMetafile(wmf, 1);
     int polygons = 0;

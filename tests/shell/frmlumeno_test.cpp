@@ -1,7 +1,7 @@
 #include "canvas/drawcontrol.h"
 #include "canvas/pagesurface.h"
-#include "common/test_drawings.h"
 #include "common/recording_ui.h"
+#include "common/test_drawings.h"
 #include "common/test_env.h"
 #include "editor/Editor.h"
 #include "render/Color.h"
@@ -115,7 +115,8 @@ TEST_F(MainWindowTest, TitleAndDirtyFlagFollowChangesSaveAndOpen)
 TEST_F(MainWindowTest, OpenShowsTheDrawingOnThePage)
 {
     choose(writeDrawing("red.vemo",
-        testdrawings::drawingText(640, 480, 16777215, { testdrawings::boxText(100, 50, 300, 200, 255) })));
+        testdrawings::drawingText(
+            640, 480, 16777215, { testdrawings::boxText(100, 50, 300, 200, 255) })));
     window->editor().FileOpen();
     const QImage page = window->DrawControl1->PicCanvas().image();
     EXPECT_EQ(page.pixel(200, 100), render::toQRgb(255));

@@ -79,13 +79,18 @@ struct WrapperCase
 
 const WrapperCase kWrappers[] = {
     { "box", [] { return std::make_shared<lmnLine>(); }, "RectAngle(  IsBox(True) Polyline(" },
-    { "ellipse", [] { return std::make_shared<lmnEllipse>(); }, "Ellipse(  IsBox(False) Polyline(" },
-    { "scribble", [] { return std::make_shared<lmnScribble>(); }, "Scribble(  IsBox(False) Polyline(" },
+    { "ellipse", [] { return std::make_shared<lmnEllipse>(); },
+        "Ellipse(  IsBox(False) Polyline(" },
+    { "scribble", [] { return std::make_shared<lmnScribble>(); },
+        "Scribble(  IsBox(False) Polyline(" },
     { "curve", [] { return std::make_shared<lmnCurve>(); }, "Curve( IsClosed(False)Polyline(" },
-    { "polyline", [] { return std::make_shared<lmnPolygon>(); }, "Polyline( IsClosed(False)Polyline(" },
+    { "polyline", [] { return std::make_shared<lmnPolygon>(); },
+        "Polyline( IsClosed(False)Polyline(" },
 };
 
-class Wrappers : public ::testing::TestWithParam<WrapperCase> { };
+class Wrappers : public ::testing::TestWithParam<WrapperCase>
+{
+};
 
 TEST_P(Wrappers, WriteTheirKeywordAndReadBackTheSame)
 {
@@ -99,7 +104,7 @@ TEST_P(Wrappers, WriteTheirKeywordAndReadBackTheSame)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShapeObjects, Wrappers, ::testing::ValuesIn(kWrappers),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ShapeObjects, PolygonOwnKindDecidesItsText)
 {
@@ -144,8 +149,9 @@ TEST(ShapeObjects, NewPointAndTransformForwarding)
 
 TEST(ShapeObjects, IsAtFillsOnlyClosedFilledShapes)
 {
-    const char *square = "RectAngle( RectAngle( FillStyle(%d) IsClosed(%s) NumPoints(4) X(0) Y(0) P(6) X(100) "
-                         "Y(0) P(2) X(100) Y(100) P(2) X(0) Y(100) P(3)))";
+    const char *square
+        = "RectAngle( RectAngle( FillStyle(%d) IsClosed(%s) NumPoints(4) X(0) Y(0) P(6) X(100) "
+          "Y(0) P(2) X(100) Y(100) P(2) X(0) Y(100) P(3)))";
     char text[400];
     std::snprintf(text, sizeof text, square, 0, "True");
     EXPECT_TRUE(readItem(text)->IsAt(50, 50));
