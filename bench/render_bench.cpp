@@ -38,7 +38,7 @@ QImage drawingPage()
         else
             dc.rectangle(l, t, l + size(random), t + size(random));
     }
-    mGradFill::GradientFillBox(dc, 100, 100, 500, 400, rgb(255, 0, 0), rgb(0, 0, 255), 8);
+    mGradFill::GradientFillBox(dc, 100, 100, 500, 400, RGBColor(255, 0, 0), RGBColor(0, 0, 255), 8);
     return dc.image();
 }
 
@@ -61,8 +61,8 @@ void BM_RepaintObjects(benchmark::State &state)
         for (int i = 0; i < objects; ++i) {
             const auto &box = boxes[static_cast<size_t>(i)];
             dc.setFillMode(FillMode::Alternate);
-            dc.setPen(Pen::solid(rgb(0, 0, 0), 1));
-            dc.setBrush(Brush::solid(rgb(i & 0xff, 128, 200)));
+            dc.setPen(Pen::solid(RGBColor(0, 0, 0), 1));
+            dc.setBrush(Brush::solid(RGBColor(i & 0xff, 128, 200)));
             dc.beginPath();
             dc.polygon(box);
             dc.endPath();
@@ -94,8 +94,8 @@ void BM_GradientPage(benchmark::State &state)
 {
     RasterDC dc(kPage);
     for (auto _ : state)
-        mGradFill::GradientFillBox(dc, 0, 0, kPage.width(), kPage.height(), rgb(255, 0, 0),
-            rgb(0, 0, 255), static_cast<int>(state.range(0)));
+        mGradFill::GradientFillBox(dc, 0, 0, kPage.width(), kPage.height(), RGBColor(255, 0, 0),
+            RGBColor(0, 0, 255), static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_GradientPage)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
 

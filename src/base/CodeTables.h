@@ -41,10 +41,13 @@ constexpr int16_t Gradient = 9;
 constexpr int16_t Picture = 10;
 } // namespace FillStyle
 
-namespace FillMode {
-constexpr int32_t Alternate = 1;
-constexpr int32_t Winding = 2;
-} // namespace FillMode
+// The polygon fill rule, with the values an object's FillMode property stores.
+enum class FillMode : int32_t { Alternate = 1, Winding = 2 };
+// The rule a stored FillMode value draws with: 2 is winding, anything else alternate.
+constexpr FillMode fillModeOf(int32_t stored)
+{
+    return stored == int32_t(FillMode::Winding) ? FillMode::Winding : FillMode::Alternate;
+}
 
 namespace TypeFill {
 constexpr int32_t NotSet = 0;
@@ -54,7 +57,9 @@ constexpr int32_t Gradient = 3;
 constexpr int32_t Picture = 4;
 } // namespace TypeFill
 
-// Colours are 0x00BBGGRR; bit 31 marks a system colour whose index is in the low byte.
+// Colours travel through the whole program as the Windows COLORREF layout 0x00BBGGRR: red in the
+// low byte. A value with bit 31 set is a system colour whose low byte is a Windows COLOR_* index;
+// it is resolved to RGB at the moment of drawing (render/Color.h), never stored resolved.
 using OleColor = int32_t;
 constexpr OleColor SystemColorFlag = static_cast<OleColor>(0x80000000u);
 constexpr OleColor SystemColor(int index)
@@ -67,6 +72,18 @@ constexpr bool IsSystemColor(OleColor c)
 }
 constexpr OleColor RGBColor(int r, int g, int b)
 {
-    return r | (g << 8) | (b << 16);
+    return static_cast<OleColor>((r & 0xff) | ((g & 0xff) << 8) | ((b & 0xff) << 16));
+}
+constexpr int redOf(OleColor c)
+{
+    return c & 0xff;
+}
+constexpr int greenOf(OleColor c)
+{
+    return (c >> 8) & 0xff;
+}
+constexpr int blueOf(OleColor c)
+{
+    return (c >> 16) & 0xff;
 }
 constexpr int COLOR_WINDOW = 5;

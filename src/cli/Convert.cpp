@@ -19,14 +19,6 @@ namespace cli {
 
 namespace {
 
-    const char *kUsage
-        = "usage: tessary-convert IN.vemo OUT.vemo     rewrite a drawing (OUT may be - for "
-          "standard output)\n"
-          "       tessary-convert IN.vemo OUT.(png|bmp|gif|tif|tiff|jpg|jpeg|wmf|svg|pdf) [--zoom "
-          "Z]\n"
-          "                                            export the page as the editor does\n"
-          "       tessary-convert --info IN.vemo       describe a drawing\n";
-
     // A drawing as the converter holds it: the page starts as a freshly started editor's does.
     struct Drawing
     {
@@ -113,21 +105,9 @@ namespace {
             return 1;
         lmnScene &scene = *drawing->scene;
         const PageSettings &page = drawing->page;
-        const QString target = QString::fromStdString(out);
         QString error;
-        bool ok;
-        const std::string ext = extensionOf(out);
-        if (ext == "wmf") {
-            ok = output::WritePageMetafile(
-                scene, page.CanvasWidth, page.CanvasHeight, zoom, target, &error);
-        } else if (ext == "svg" || ext == "pdf") {
-            ok = output::WritePageVector(
-                scene, page.CanvasWidth, page.CanvasHeight, zoom, target, &error);
-        } else {
-            const QImage image
-                = output::RenderPageImage(scene, page.CanvasWidth, page.CanvasHeight, zoom);
-            ok = output::SaveBitmapFile(image, target, &error);
-        }
+        const bool ok = output::WritePage(
+            scene, page.CanvasWidth, page.CanvasHeight, zoom, QString::fromStdString(out), &error);
         if (!ok) {
             std::fprintf(stderr, "ERROR! %s Not Saved!%s%s\n", out.c_str(),
                 error.isEmpty() ? "" : " ", error.toLocal8Bit().constData());
@@ -138,9 +118,24 @@ namespace {
 
     bool isImageExtension(const std::string &ext)
     {
-        static const char *const known[]
-            = { "png", "bmp", "gif", "tif", "tiff", "jpg", "jpeg", "wmf", "svg", "pdf" };
-        return std::find(std::begin(known), std::end(known), ext) != std::end(known);
+        const auto formats = output::imageFormats();
+        return std::any_of(formats.begin(), formats.end(), [&ext](const output::ImageFormat &f) {
+            return f.kind != output::ImageFormat::Kind::None && f.extension + 1 == ext;
+        });
+    }
+
+    // "png|gif|jpg|...": every format the converter writes.
+    std::string exportExtensions()
+    {
+        std::string list;
+        for (const output::ImageFormat &f : output::imageFormats()) {
+            if (f.kind == output::ImageFormat::Kind::None)
+                continue;
+            if (!list.empty())
+                list += '|';
+            list += f.extension + 1;
+        }
+        return list;
     }
 
     // Reads "--zoom Z" out of the arguments; false when the value is not a zoom of 0.05 to 4.
@@ -190,7 +185,15 @@ int run(const std::vector<std::string> &arguments)
             std::fprintf(stderr, "Cannot write \"%s\": unknown output format.\n", args[1].c_str());
             return 2;
         }
-        std::fputs(kUsage, stderr);
+        const std::string usage
+            = "usage: tessary-convert IN.vemo OUT.vemo     rewrite a drawing (OUT may be - for "
+              "standard output)\n"
+              "       tessary-convert IN.vemo OUT.("
+            + exportExtensions()
+            + ") [--zoom Z]\n"
+              "                                            export the page as the editor does\n"
+              "       tessary-convert --info IN.vemo       describe a drawing\n";
+        std::fputs(usage.c_str(), stderr);
         return 2;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Error: %s\n", e.what());

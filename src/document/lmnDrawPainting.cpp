@@ -194,7 +194,7 @@ void drawObject(
     figure(false);
     dc.endPath();
     region.set(
-        dc.takePath(), o.FillMode() == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
+        dc.takePath(), fillModeOf(o.FillMode()));
 
     figure(true);
     if (drawsByTypes(o.TypeDraw()) || o.TypeDraw() == TypeDraw::Text)
@@ -248,7 +248,7 @@ void lmnDraw::Draw(::Canvas &canvas)
 void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
 {
     DeviceContext &dc = canvas.dc();
-    dc.setFillMode(m_FillMode == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
+    dc.setFillMode(fillModeOf(m_FillMode));
     float xmin, ymin, xmax, ymax;
     Bound(xmin, ymin, xmax, ymax);
     const Box box { xmin, ymin, xmax, ymax };
@@ -330,7 +330,7 @@ void lmnDraw::DrawSelect(::Canvas &canvas)
         const std::vector<QPoint> body = { { x, y + 3 }, { x + 6, y + 3 }, { x + 6, y + 6 },
             { x, y + 6 }, { x + 2, y + 3 }, { x + 4, y + 3 }, { x + 4, y + 6 }, { x + 2, y + 6 } };
         const int counts[] = { 4, 4 };
-        dc.setFillMode(render::FillMode::Alternate);
+        dc.setFillMode(FillMode::Alternate);
         dc.polyPolygon(body, counts);
     };
     auto horizontalArrow = [&](int x, int y) {
@@ -390,7 +390,7 @@ void lmnDraw::DrawInMetafile(DeviceContext &mf_dc, float zoom)
 
 void lmnDraw::DrawObjectWMF(DeviceContext &picwm, bool WithPath)
 {
-    picwm.setFillMode(m_FillMode == 2 ? render::FillMode::Winding : render::FillMode::Alternate);
+    picwm.setFillMode(fillModeOf(m_FillMode));
     // A metafile cannot be read back, so no snapshot is taken and metafile output is not blended.
     if (m_TypeDraw == TypeDraw::Text || m_TypeDraw == TypeDraw::TextFrame)
         return;

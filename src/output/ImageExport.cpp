@@ -14,16 +14,19 @@ namespace output {
 
 namespace {
 
-    constexpr std::array<ImageFormat, 9> kFormats = { {
-        { ".png", "image/png" },
-        { ".gif", "image/gif" },
-        { ".jpg", "image/jpeg" },
-        { ".jpeg", "image/jpeg" },
-        { ".tif", "image/tiff" },
-        { ".tiff", "image/tiff" },
-        { ".bmp", "image/bmp" },
-        { ".emf", "image/x-emf" },
-        { ".wmf", "image/x-wmf" },
+    using Kind = ImageFormat::Kind;
+    constexpr std::array<ImageFormat, 11> kFormats = { {
+        { ".png", "image/png", Kind::Bitmap },
+        { ".gif", "image/gif", Kind::Bitmap },
+        { ".jpg", "image/jpeg", Kind::Bitmap },
+        { ".jpeg", "image/jpeg", Kind::Bitmap },
+        { ".tif", "image/tiff", Kind::Bitmap },
+        { ".tiff", "image/tiff", Kind::Bitmap },
+        { ".bmp", "image/bmp", Kind::Bitmap },
+        { ".emf", "image/x-emf", Kind::None },
+        { ".wmf", "image/x-wmf", Kind::Metafile },
+        { ".svg", "image/svg+xml", Kind::Vector },
+        { ".pdf", "application/pdf", Kind::Vector },
     } };
 
     // The Qt writer format for a MIME type; null for GIF (our own encoder) and the metafiles.
@@ -54,17 +57,23 @@ std::span<const ImageFormat> imageFormats()
     return kFormats;
 }
 
-QString mimeTypeForFile(const QString &path)
+const ImageFormat *formatForFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
-        return {};
+        return nullptr;
     const QString extension = name.mid(dot).toLower();
     for (const ImageFormat &f : kFormats)
         if (extension == QLatin1String(f.extension))
-            return QString::fromLatin1(f.mimeType);
-    return {};
+            return &f;
+    return nullptr;
+}
+
+QString mimeTypeForFile(const QString &path)
+{
+    const ImageFormat *format = formatForFile(path);
+    return format ? QString::fromLatin1(format->mimeType) : QString();
 }
 
 bool SaveBitmapFile(const QImage &picture, const QString &path, QString *error)

@@ -11,20 +11,24 @@ class DeviceContext;
 // Writing the page picture to image files and loading pictures from them.
 namespace output {
 
-// One row of the export format table: a file extension (lower case, with its dot) and the MIME
-// type of the encoder it asks for.
+// One row of the export format table: a file extension (lower case, with its dot), the MIME type
+// of the encoder it asks for, and how the page is written in it.
 struct ImageFormat
 {
+    enum class Kind { Bitmap, Metafile, Vector, None };
     const char *extension;
     const char *mimeType;
+    Kind kind;
 };
 
-// ".png", ".gif", ".jpg", ".jpeg", ".tif", ".tiff", ".bmp", ".emf", ".wmf". The two metafile
-// rows have no bitmap encoder, so SaveBitmapFile refuses them.
+// The one table of export formats: ".png", ".gif", ".jpg", ".jpeg", ".tif", ".tiff", ".bmp"
+// (bitmaps), ".emf" (no writer), ".wmf" (metafile), ".svg", ".pdf" (vector pages). Only the
+// bitmap rows have an encoder, so SaveBitmapFile refuses the others.
 std::span<const ImageFormat> imageFormats();
 
-// The MIME type for a file name's extension (from the last ".", case ignored), or an empty
-// string when the extension is not in the table.
+// The row for a file name's extension (from the last ".", case ignored), or null.
+const ImageFormat *formatForFile(const QString &path);
+// Its MIME type, or an empty string when the extension is not in the table.
 QString mimeTypeForFile(const QString &path);
 
 // Encodes `picture` into the file `path`, the format chosen by the extension: PNG, JPEG, BMP and

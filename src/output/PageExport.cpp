@@ -1,5 +1,7 @@
 #include "output/PageExport.h"
 
+#include "output/ImageExport.h"
+
 #include "base/VbConvert.h"
 #include "document/lmnScene.h"
 #include "render/Canvas.h"
@@ -75,7 +77,7 @@ bool WritePageVector(
         canvas.view.zoom = zoom;
         // The page is white, as the bitmap export's is.
         dc.setPen(render::Pen::null());
-        dc.setBrush(render::Brush::solid(render::rgb(255, 255, 255)));
+        dc.setBrush(render::Brush::solid(RGBColor(255, 255, 255)));
         dc.rectangle(0, 0, size.width() + 1, size.height() + 1);
         scene.Draw(canvas);
     }
@@ -85,6 +87,21 @@ bool WritePageVector(
         return false;
     }
     return true;
+}
+
+bool WritePage(
+    lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path, QString *error)
+{
+    const ImageFormat *format = formatForFile(path);
+    switch (format ? format->kind : ImageFormat::Kind::None) {
+    case ImageFormat::Kind::Metafile:
+        return WritePageMetafile(scene, pageWidth, pageHeight, zoom, path, error);
+    case ImageFormat::Kind::Vector:
+        return WritePageVector(scene, pageWidth, pageHeight, zoom, path, error);
+    default:
+        // SaveBitmapFile gives the message for extensions without an encoder.
+        return SaveBitmapFile(RenderPageImage(scene, pageWidth, pageHeight, zoom), path, error);
+    }
 }
 
 } // namespace output

@@ -23,4 +23,10 @@ bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoo
 bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
     const QString &path, QString *error = nullptr);
 
+// The page written to `path` in the format its extension names (bitmaps through SaveBitmapFile,
+// the metafile, SVG or PDF). False, with the reason in `error`, for an extension without a
+// writer or a failed write.
+bool WritePage(lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path,
+    QString *error = nullptr);
+
 } // namespace output

@@ -17,7 +17,7 @@ bool clsBackBuffer::Create(int32_t inWidth, int32_t inHeight)
     ReleaseBuffer();
     if (inWidth <= 0 || inHeight <= 0)
         return false;
-    auto dc = std::make_unique<RasterDC>(QSize(inWidth, inHeight), render::rgb(0, 0, 0));
+    auto dc = std::make_unique<RasterDC>(QSize(inWidth, inHeight), RGBColor(0, 0, 0));
     if (dc->image().isNull() || dc->image().size() != QSize(inWidth, inHeight))
         return false; // allocation failed
     m_dc = std::move(dc);

@@ -4,14 +4,14 @@
 
 namespace render {
 
-Brush Brush::solid(Color color)
+Brush Brush::solid(OleColor color)
 {
     Brush b;
     b.m_color = color;
     return b;
 }
 
-Brush Brush::hatch(HatchStyle style, Color color)
+Brush Brush::hatch(HatchStyle style, OleColor color)
 {
     Brush b;
     b.m_kind = Kind::Hatch;
@@ -53,7 +53,7 @@ QRgb Brush::shadedBackground()
 {
     static const QRgb black = [] {
         QImage one(1, 1, QImage::Format_RGB32);
-        one.fill(toQRgb(rgb(0, 0, 0)));
+        one.fill(toQRgb(RGBColor(0, 0, 0)));
         return *reinterpret_cast<const QRgb *>(one.constBits());
     }();
     return black;
@@ -66,7 +66,7 @@ const QImage &Brush::patternImage() const
     Shaded &shaded = *m_shaded;
     std::call_once(shaded.made, [&shaded] {
         QImage tile(shaded.size, QImage::Format_RGB32);
-        tile.fill(toQRgb(rgb(0, 0, 0)));
+        tile.fill(toQRgb(RGBColor(0, 0, 0)));
         shadeGradient(tile, QPoint(0, 0), shaded.mesh);
         shaded.tile = std::move(tile);
     });

@@ -30,8 +30,8 @@ public:
     // A white solid brush, GDI's default.
     Brush() = default;
 
-    static Brush solid(Color color);
-    static Brush hatch(HatchStyle style, Color color);
+    static Brush solid(OleColor color);
+    static Brush hatch(HatchStyle style, OleColor color);
     // Tiles the image from the device origin. A null image makes a null brush.
     static Brush pattern(const QImage &tile);
     // Tiles the image with its top-left pixel at device point `origin`: the same fill as a
@@ -45,7 +45,7 @@ public:
 
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::Null; }
-    Color color() const { return m_color; }
+    OleColor color() const { return m_color; }
     HatchStyle hatchStyle() const { return m_hatch; }
     const QImage &patternImage() const;
     // The mesh of a shaded pattern, else null.
@@ -62,7 +62,7 @@ public:
 
 private:
     Kind m_kind = Kind::Solid;
-    Color m_color = rgb(255, 255, 255);
+    OleColor m_color = RGBColor(255, 255, 255);
     HatchStyle m_hatch = HatchStyle::Horizontal;
     struct Shaded
     {

@@ -2,6 +2,7 @@
 
 #include "base/VbConvert.h"
 #include "render/RasterDC.h"
+#include "render/StylePen.h"
 
 #include <QPoint>
 #include <array>
@@ -19,30 +20,16 @@ int px(float v)
 void Canvas::applyPenAndBrush(OleColor color)
 {
     render::DeviceContext &d = dc();
-    const render::Color c = render::resolveColor(color == -1 ? ForeColor : color);
+    const OleColor c = render::resolveColor(color == -1 ? ForeColor : color);
     const int width = std::max<int>(1, DrawWidth);
-    switch (DrawStyle) {
-    case 1:
-        d.setPen(render::Pen::dashed(c, 1, { 18, 6 }));
-        break;
-    case 2:
-        d.setPen(render::Pen::dashed(c, 1, { 1, 1 }));
-        break;
-    case 3:
-        d.setPen(render::Pen::dashed(c, 1, { 9, 6, 3, 6 }));
-        break;
-    case 4:
-        d.setPen(render::Pen::dashed(c, 1, { 9, 3, 3, 3, 3, 3 }));
-        break;
-    case 5:
+    if (DrawStyle == 5)
         d.setPen(render::Pen::null());
-        break;
-    default:
+    else if (std::vector<int> dashes = lmnStuff::PictureBoxDashes(DrawStyle); !dashes.empty())
+        d.setPen(render::Pen::dashed(c, 1, std::move(dashes)));
+    else
         d.setPen(render::Pen::solid(c, width));
-        break;
-    }
     d.setRop2(static_cast<render::Rop2>(DrawMode));
-    const render::Color fill = render::resolveColor(FillColor);
+    const OleColor fill = render::resolveColor(FillColor);
     if (FillStyle == 0)
         d.setBrush(render::Brush::solid(fill));
     else if (FillStyle >= 2 && FillStyle <= 7)

@@ -45,43 +45,43 @@ namespace {
         }
     }
 
-    constexpr std::array<Color, 31> kClassicScheme = {
-        rgb(200, 200, 200), // 0 scroll bar
-        rgb(0, 128, 128), // 1 desktop
-        rgb(0, 0, 128), // 2 active caption
-        rgb(128, 128, 128), // 3 inactive caption
-        rgb(212, 208, 200), // 4 menu
-        rgb(255, 255, 255), // 5 window
-        rgb(0, 0, 0), // 6 window frame
-        rgb(0, 0, 0), // 7 menu text
-        rgb(0, 0, 0), // 8 window text
-        rgb(255, 255, 255), // 9 caption text
-        rgb(212, 208, 200), // 10 active border
-        rgb(212, 208, 200), // 11 inactive border
-        rgb(128, 128, 128), // 12 application workspace
-        rgb(10, 36, 106), // 13 highlight
-        rgb(255, 255, 255), // 14 highlight text
-        rgb(212, 208, 200), // 15 button face
-        rgb(128, 128, 128), // 16 button shadow
-        rgb(128, 128, 128), // 17 grey text
-        rgb(0, 0, 0), // 18 button text
-        rgb(212, 208, 200), // 19 inactive caption text
-        rgb(255, 255, 255), // 20 button highlight
-        rgb(64, 64, 64), // 21 3D dark shadow
-        rgb(212, 208, 200), // 22 3D light
-        rgb(0, 0, 0), // 23 info text
-        rgb(255, 255, 225), // 24 info background
-        rgb(0, 0, 0), // 25 (unused)
-        rgb(0, 0, 128), // 26 hot-tracked item
-        rgb(166, 202, 240), // 27 gradient active caption
-        rgb(192, 192, 192), // 28 gradient inactive caption
-        rgb(49, 106, 197), // 29 menu highlight
-        rgb(212, 208, 200), // 30 menu bar
+    constexpr std::array<OleColor, 31> kClassicScheme = {
+        RGBColor(200, 200, 200), // 0 scroll bar
+        RGBColor(0, 128, 128), // 1 desktop
+        RGBColor(0, 0, 128), // 2 active caption
+        RGBColor(128, 128, 128), // 3 inactive caption
+        RGBColor(212, 208, 200), // 4 menu
+        RGBColor(255, 255, 255), // 5 window
+        RGBColor(0, 0, 0), // 6 window frame
+        RGBColor(0, 0, 0), // 7 menu text
+        RGBColor(0, 0, 0), // 8 window text
+        RGBColor(255, 255, 255), // 9 caption text
+        RGBColor(212, 208, 200), // 10 active border
+        RGBColor(212, 208, 200), // 11 inactive border
+        RGBColor(128, 128, 128), // 12 application workspace
+        RGBColor(10, 36, 106), // 13 highlight
+        RGBColor(255, 255, 255), // 14 highlight text
+        RGBColor(212, 208, 200), // 15 button face
+        RGBColor(128, 128, 128), // 16 button shadow
+        RGBColor(128, 128, 128), // 17 grey text
+        RGBColor(0, 0, 0), // 18 button text
+        RGBColor(212, 208, 200), // 19 inactive caption text
+        RGBColor(255, 255, 255), // 20 button highlight
+        RGBColor(64, 64, 64), // 21 3D dark shadow
+        RGBColor(212, 208, 200), // 22 3D light
+        RGBColor(0, 0, 0), // 23 info text
+        RGBColor(255, 255, 225), // 24 info background
+        RGBColor(0, 0, 0), // 25 (unused)
+        RGBColor(0, 0, 128), // 26 hot-tracked item
+        RGBColor(166, 202, 240), // 27 gradient active caption
+        RGBColor(192, 192, 192), // 28 gradient inactive caption
+        RGBColor(49, 106, 197), // 29 menu highlight
+        RGBColor(212, 208, 200), // 30 menu bar
     };
 
 } // namespace
 
-Color systemColorToRgb(Color systemColor)
+OleColor systemColorToRgb(OleColor systemColor)
 {
     const int index = systemColor & 0xffffff;
     if (index < 0 || index >= static_cast<int>(kClassicScheme.size()))
@@ -91,9 +91,9 @@ Color systemColorToRgb(Color systemColor)
     return kClassicScheme[static_cast<size_t>(index)];
 }
 
-QRgb toQRgb(Color c)
+QRgb toQRgb(OleColor c)
 {
-    if (isSystemColor(c))
+    if (IsSystemColor(c))
         c = systemColorToRgb(c);
     return qRgb(redOf(c), greenOf(c), blueOf(c));
 }

@@ -36,15 +36,15 @@ namespace {
     bool validTypes(std::span<const uint8_t> types)
     {
         for (size_t i = 0; i < types.size();) {
-            const uint8_t kind = types[i] & ~PT_CLOSEFIGURE;
-            if (kind == PT_BEZIERTO) {
+            const uint8_t kind = types[i] & ~PointType::CloseFigure;
+            if (kind == PointType::BezierTo) {
                 if (i + 3 > types.size())
                     return false;
                 for (size_t j = i; j < i + 3; ++j)
-                    if ((types[j] & ~PT_CLOSEFIGURE) != PT_BEZIERTO)
+                    if ((types[j] & ~PointType::CloseFigure) != PointType::BezierTo)
                         return false;
                 i += 3;
-            } else if (kind == PT_LINETO || types[i] == PT_MOVETO) {
+            } else if (kind == PointType::LineTo || types[i] == PointType::MoveTo) {
                 ++i;
             } else {
                 return false;
@@ -108,7 +108,7 @@ void DeviceContext::setBackgroundMode(BackgroundMode mode)
     stateChanged(StateChange::Background);
 }
 
-void DeviceContext::setBackgroundColor(Color color)
+void DeviceContext::setBackgroundColor(OleColor color)
 {
     if (color == m_bkColor)
         return;
@@ -161,15 +161,16 @@ void DeviceContext::recordMoveTo(QPoint device)
     // A move to the very point where the open figure ends continues that figure. GDI would
     // start a new one, which splits a chain of curves issued segment by segment (each with a
     // move to its start) into slivers when filled; continuing gives the shape that was meant.
-    if (m_figureStart >= 0 && m_path.types.back() != PT_MOVETO && m_path.points.back() == device)
+    if (m_figureStart >= 0 && m_path.types.back() != PointType::MoveTo
+        && m_path.points.back() == device)
         return;
-    if (m_figureStart >= 0 && m_path.types.back() == PT_MOVETO) {
+    if (m_figureStart >= 0 && m_path.types.back() == PointType::MoveTo) {
         m_path.points.back() = device; // a figure with nothing drawn yet just moves
         return;
     }
     m_figureStart = m_path.size();
     m_path.points.push_back(device);
-    m_path.types.push_back(PT_MOVETO);
+    m_path.types.push_back(PointType::MoveTo);
 }
 
 void DeviceContext::ensureFigure()
@@ -178,33 +179,33 @@ void DeviceContext::ensureFigure()
         return;
     m_figureStart = m_path.size();
     m_path.points.push_back(toDevice(m_current));
-    m_path.types.push_back(PT_MOVETO);
+    m_path.types.push_back(PointType::MoveTo);
 }
 
 void DeviceContext::recordLineTo(QPoint device)
 {
     ensureFigure();
     m_path.points.push_back(device);
-    m_path.types.push_back(PT_LINETO);
+    m_path.types.push_back(PointType::LineTo);
 }
 
 void DeviceContext::recordBezierTo(QPoint c1, QPoint c2, QPoint end)
 {
     ensureFigure();
     m_path.points.insert(m_path.points.end(), { c1, c2, end });
-    m_path.types.insert(m_path.types.end(), 3, PT_BEZIERTO);
+    m_path.types.insert(m_path.types.end(), 3, PointType::BezierTo);
 }
 
 void DeviceContext::recordClose()
 {
     if (m_figureStart < 0)
         return;
-    if (m_path.types.back() == PT_MOVETO) {
+    if (m_path.types.back() == PointType::MoveTo) {
         // Closing a figure with nothing in it leaves nothing.
         m_path.points.pop_back();
         m_path.types.pop_back();
     } else {
-        m_path.types.back() |= PT_CLOSEFIGURE;
+        m_path.types.back() |= PointType::CloseFigure;
     }
     m_figureStart = -1;
 }
@@ -213,10 +214,10 @@ void DeviceContext::recordPainterPath(const QPainterPath &path, const QTransform
 {
     QPoint figureStart;
     auto finishFigure = [&]() {
-        if (m_figureStart < 0 || m_path.types.back() == PT_MOVETO)
+        if (m_figureStart < 0 || m_path.types.back() == PointType::MoveTo)
             return;
         if (m_path.points.back() == figureStart) {
-            if (m_path.types.back() == PT_LINETO) {
+            if (m_path.types.back() == PointType::LineTo) {
                 m_path.points.pop_back(); // the closing line is implied by the close flag
                 m_path.types.pop_back();
             }
@@ -362,7 +363,7 @@ bool DeviceContext::polyBezierTo(std::span<const QPoint> points)
 {
     if (points.size() % 3 != 0)
         return false;
-    m_bezierTypes.assign(points.size(), PT_BEZIERTO);
+    m_bezierTypes.assign(points.size(), PointType::BezierTo);
     return polyDraw(points, m_bezierTypes);
 }
 
@@ -374,13 +375,13 @@ bool DeviceContext::polyDraw(std::span<const QPoint> points, std::span<const uin
         return true;
     auto record = [&]() {
         for (size_t i = 0; i < points.size(); ++i) {
-            const uint8_t kind = types[i] & ~PT_CLOSEFIGURE;
-            if (kind == PT_MOVETO) {
+            const uint8_t kind = types[i] & ~PointType::CloseFigure;
+            if (kind == PointType::MoveTo) {
                 m_current = points[i];
                 recordMoveTo(toDevice(points[i]));
                 continue;
             }
-            if (kind == PT_LINETO) {
+            if (kind == PointType::LineTo) {
                 recordLineTo(toDevice(points[i]));
                 m_current = points[i];
             } else {
@@ -389,7 +390,7 @@ bool DeviceContext::polyDraw(std::span<const QPoint> points, std::span<const uin
                 i += 2;
                 m_current = points[i];
             }
-            if (types[i] & PT_CLOSEFIGURE)
+            if (types[i] & PointType::CloseFigure)
                 recordClose();
         }
     };

@@ -105,10 +105,10 @@ public:
     Rop2 rop2() const { return m_rop2; }
     void setBackgroundMode(BackgroundMode mode);
     BackgroundMode backgroundMode() const { return m_bkMode; }
-    void setBackgroundColor(Color color);
-    Color backgroundColor() const { return m_bkColor; }
-    void setTextColor(Color color) { m_textColor = color; }
-    Color textColor() const { return m_textColor; }
+    void setBackgroundColor(OleColor color);
+    OleColor backgroundColor() const { return m_bkColor; }
+    void setTextColor(OleColor color) { m_textColor = color; }
+    OleColor textColor() const { return m_textColor; }
     // A font given in points is taken at 96 dots per inch; escapement is GDI's, in tenths of a
     // degree counter-clockwise.
     void setFont(const QFont &font, int escapement = 0);
@@ -136,9 +136,9 @@ public:
     bool polyBezier(std::span<const QPoint> points);
     // 3n points from the current position; moves the current position to the last point.
     bool polyBezierTo(std::span<const QPoint> points);
-    // Typed points (PT_MOVETO, PT_LINETO, PT_BEZIERTO in threes, each optionally with
-    // PT_CLOSEFIGURE), starting from the current position. Validated first: a malformed list
-    // draws nothing and gives false, as GDI's PolyDraw does.
+    // Typed points (PointType::MoveTo, PointType::LineTo, PointType::BezierTo in threes, each
+    // optionally with PointType::CloseFigure), starting from the current position. Validated first:
+    // a malformed list draws nothing and gives false, as GDI's PolyDraw does.
     bool polyDraw(std::span<const QPoint> points, std::span<const uint8_t> types);
     void closeFigure();
     // GDI's Rectangle and Ellipse: the box is sorted and its right and bottom are exclusive.
@@ -242,8 +242,8 @@ private:
     FillMode m_fillMode = FillMode::Alternate;
     Rop2 m_rop2 = Rop2::CopyPen;
     BackgroundMode m_bkMode = BackgroundMode::Transparent;
-    Color m_bkColor = rgb(255, 255, 255);
-    Color m_textColor = 0;
+    OleColor m_bkColor = RGBColor(255, 255, 255);
+    OleColor m_textColor = 0;
     QFont m_font;
     int m_escapement = 0;
     QTransform m_world;
@@ -253,7 +253,7 @@ private:
 
     Bracket m_bracket = Bracket::None;
     PathData m_path;
-    int m_figureStart = -1; // index of the open figure's PT_MOVETO, -1 when none is open
+    int m_figureStart = -1; // index of the open figure's PointType::MoveTo, -1 when none is open
 
     // Reused buffers, so drawing allocates nothing once they have grown.
     std::vector<QPoint> m_mapped;

@@ -12,25 +12,25 @@ using namespace render;
 namespace {
 
     // The 8-bit channels go into the high byte of the 16-bit ones; alpha stays 0.
-    TriVertex vertex(int32_t x, int32_t y, Color c)
+    TriVertex vertex(int32_t x, int32_t y, OleColor c)
     {
         return { x, y, static_cast<uint16_t>(redOf(c) << 8), static_cast<uint16_t>(greenOf(c) << 8),
             static_cast<uint16_t>(blueOf(c) << 8), 0 };
     }
 
-    constexpr Color kBlack = rgb(0, 0, 0);
-    constexpr Color kWhite = rgb(255, 255, 255);
+    constexpr OleColor kBlack = RGBColor(0, 0, 0);
+    constexpr OleColor kWhite = RGBColor(255, 255, 255);
 
-    Color mean(Color c1, Color c2)
+    OleColor mean(OleColor c1, OleColor c2)
     {
-        return rgb((redOf(c1) + redOf(c2)) / 2, (greenOf(c1) + greenOf(c2)) / 2,
+        return RGBColor((redOf(c1) + redOf(c2)) / 2, (greenOf(c1) + greenOf(c2)) / 2,
             (blueOf(c1) + blueOf(c2)) / 2);
     }
 
 } // namespace
 
-void GradientFillBox(DeviceContext &context, int32_t a, int32_t b, int32_t c, int32_t d, Color C1,
-    Color C2, int kind)
+void GradientFillBox(DeviceContext &context, int32_t a, int32_t b, int32_t c, int32_t d,
+    OleColor C1, OleColor C2, int kind)
 {
     kind = std::abs(kind % 12);
     // Halves are dropped, as the whole-number division of the original does.
@@ -64,7 +64,7 @@ void GradientFillBox(DeviceContext &context, int32_t a, int32_t b, int32_t c, in
 
     // Triangle kinds: the corners TL, TR, BR, BL (indices 0..3) and, for the four-way kinds,
     // the centre M (index 4).
-    Color tl = C1, tr = C2, br = C1, bl = C2, centre = C1;
+    OleColor tl = C1, tr = C2, br = C1, bl = C2, centre = C1;
     std::array<GradientTriangle, 4> triangles {};
     size_t count = 2;
     switch (kind) {

@@ -15,6 +15,6 @@ namespace mGradFill {
 // Paints gradient `kind` (taken as |kind| modulo 12) over the rectangle with top-left (a, b)
 // and bottom-right (c, d), with the colours C1 and C2.
 void GradientFillBox(render::DeviceContext &context, int32_t a, int32_t b, int32_t c, int32_t d,
-    render::Color C1, render::Color C2, int kind);
+    OleColor C1, OleColor C2, int kind);
 
 } // namespace mGradFill

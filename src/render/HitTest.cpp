@@ -50,7 +50,7 @@ bool IsInsidePolygon(float x, float y, const std::vector<PathPoint> &points)
     polygon.reserve(points.size());
     for (const PathPoint &p : points)
         polygon.emplace_back(p.x, p.y);
-    const render::Region region = render::Region::fromPolygon(polygon, render::FillMode::Alternate);
+    const render::Region region = render::Region::fromPolygon(polygon, FillMode::Alternate);
     return region.contains(
         static_cast<int>(vb::roundHalfEven(x)), static_cast<int>(vb::roundHalfEven(y)));
 }

@@ -48,12 +48,14 @@ void flattenPath(const PathData &path, FlatPath &out, double tolerance)
     for (int i = 0; i < n; ++i) {
         const uint8_t type = path.types[static_cast<size_t>(i)];
         const QPointF p = path.points[static_cast<size_t>(i)];
-        const uint8_t kind = type & ~PT_CLOSEFIGURE;
-        if (kind == PT_MOVETO || !figure) {
+        const uint8_t kind = type & ~PointType::CloseFigure;
+        if (kind == PointType::MoveTo || !figure) {
             startFigure(p);
-        } else if (kind == PT_BEZIERTO && i + 2 < n
-            && (path.types[static_cast<size_t>(i + 1)] & ~PT_CLOSEFIGURE) == PT_BEZIERTO
-            && (path.types[static_cast<size_t>(i + 2)] & ~PT_CLOSEFIGURE) == PT_BEZIERTO) {
+        } else if (kind == PointType::BezierTo && i + 2 < n
+            && (path.types[static_cast<size_t>(i + 1)] & ~PointType::CloseFigure)
+                == PointType::BezierTo
+            && (path.types[static_cast<size_t>(i + 2)] & ~PointType::CloseFigure)
+                == PointType::BezierTo) {
             appendFlattenedCubic(out.points.back(), p, path.points[static_cast<size_t>(i + 1)],
                 path.points[static_cast<size_t>(i + 2)], tolerance, out.points);
             i += 2;
@@ -61,7 +63,7 @@ void flattenPath(const PathData &path, FlatPath &out, double tolerance)
             out.points.push_back(p);
         }
         figure->count = static_cast<int>(out.points.size()) - figure->start;
-        if (path.types[static_cast<size_t>(i)] & PT_CLOSEFIGURE) {
+        if (path.types[static_cast<size_t>(i)] & PointType::CloseFigure) {
             figure->closed = true;
             figure = nullptr;
         }

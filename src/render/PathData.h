@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/CodeTables.h"
+#include "base/PathPoint.h"
+
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -8,20 +11,9 @@
 
 namespace render {
 
-// GDI's path point types, the PointType byte stored with every point of a drawing.
-enum PointTypeFlag : uint8_t {
-    PT_CLOSEFIGURE = 1,
-    PT_LINETO = 2,
-    PT_BEZIERTO = 4,
-    PT_MOVETO = 6,
-};
-
-// Polygon fill rule with GDI's values (SetPolyFillMode).
-enum class FillMode : int { Alternate = 1, Winding = 2 };
-
-// A recorded path: integer device points, each with its PointTypeFlag (plus PT_CLOSEFIGURE on
-// the last point of a closed figure). Every figure starts with a PT_MOVETO; Bezier points come
-// in threes (two control points, then the end).
+// A recorded path: integer device points, each with its PointType (plus PointType::CloseFigure on
+// the last point of a closed figure). Every figure starts with a PointType::MoveTo; Bezier points
+// come in threes (two control points, then the end).
 struct PathData
 {
     std::vector<QPoint> points;

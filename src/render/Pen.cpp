@@ -5,7 +5,7 @@
 
 namespace render {
 
-Pen Pen::solid(Color color, int width)
+Pen Pen::solid(OleColor color, int width)
 {
     Pen p;
     p.m_color = color;
@@ -13,7 +13,7 @@ Pen Pen::solid(Color color, int width)
     return p;
 }
 
-Pen Pen::dashed(Color color, int width, std::vector<int> dashes)
+Pen Pen::dashed(OleColor color, int width, std::vector<int> dashes)
 {
     Pen p = solid(color, width);
     for (int &d : dashes)

@@ -16,13 +16,13 @@ public:
     // A 1-pixel black solid pen.
     Pen() = default;
 
-    static Pen solid(Color color, int width = 1);
-    static Pen dashed(Color color, int width, std::vector<int> dashes);
+    static Pen solid(OleColor color, int width = 1);
+    static Pen dashed(OleColor color, int width, std::vector<int> dashes);
     static Pen null();
 
     bool isNull() const { return m_null; }
     bool isDashed() const { return !m_dashes.empty(); }
-    Color color() const { return m_color; }
+    OleColor color() const { return m_color; }
     int width() const { return m_width; }
     // Always an even number of entries: on, off, on, off ... (empty for a solid pen).
     const std::vector<int> &dashes() const { return m_dashes; }
@@ -30,7 +30,7 @@ public:
     bool operator==(const Pen &) const = default;
 
 private:
-    Color m_color = 0;
+    OleColor m_color = 0;
     int m_width = 1;
     std::vector<int> m_dashes;
     bool m_null = false;

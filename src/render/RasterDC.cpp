@@ -38,7 +38,7 @@ RasterDC::RasterDC(QImage &target)
     begin();
 }
 
-RasterDC::RasterDC(QSize size, Color background)
+RasterDC::RasterDC(QSize size, OleColor background)
     : m_own(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32)
     , m_target(&m_own)
     , m_device(&m_own)
@@ -81,7 +81,7 @@ void RasterDC::begin()
     applyComposition();
 }
 
-void RasterDC::clear(Color color)
+void RasterDC::clear(OleColor color)
 {
     editPixels([color](QImage &image) { image.fill(toQRgb(color)); });
 }
@@ -542,17 +542,17 @@ void RasterDC::buildPainterPath(const PathData &path)
     const size_t n = path.points.size();
     bool open = false;
     for (size_t i = 0; i < n; ++i) {
-        const uint8_t kind = path.types[i] & ~PT_CLOSEFIGURE;
-        if (kind == PT_MOVETO || !open) {
+        const uint8_t kind = path.types[i] & ~PointType::CloseFigure;
+        if (kind == PointType::MoveTo || !open) {
             m_painterPath.moveTo(path.points[i]);
             open = true;
-        } else if (kind == PT_BEZIERTO && i + 2 < n) {
+        } else if (kind == PointType::BezierTo && i + 2 < n) {
             m_painterPath.cubicTo(path.points[i], path.points[i + 1], path.points[i + 2]);
             i += 2;
         } else {
             m_painterPath.lineTo(path.points[i]);
         }
-        if (path.types[i] & PT_CLOSEFIGURE) {
+        if (path.types[i] & PointType::CloseFigure) {
             m_painterPath.closeSubpath();
             open = false;
         }

@@ -24,7 +24,7 @@ public:
     // should be a 32-bit RGB or ARGB image (Format_RGB32 is the fastest).
     explicit RasterDC(QImage &target);
     // Owns a Format_RGB32 image of the given size filled with `background`.
-    explicit RasterDC(QSize size, Color background = rgb(255, 255, 255));
+    explicit RasterDC(QSize size, OleColor background = RGBColor(255, 255, 255));
     // Owns `image` (a 32-bit image, Format_RGB32 best) and draws on it as it is.
     explicit RasterDC(QImage &&image);
     // Paints on any other device (an SVG or PDF generator) with the same code, in device units
@@ -38,7 +38,7 @@ public:
     const QImage &image() const { return *m_target; }
 
     // Fills the whole surface with one colour (ignores pen, brush and mix mode).
-    void clear(Color color);
+    void clear(OleColor color);
     // Runs `edit` with the painter stopped, so direct pixel writes cannot race a painter that
     // holds the image, and so a detaching copy cannot leave the painter on stale memory.
     void editPixels(const std::function<void(QImage &)> &edit);

@@ -24,9 +24,25 @@ std::vector<int> DashLengths(int16_t DrawStyle, int16_t DrawWidth)
     }
 }
 
+std::vector<int> PictureBoxDashes(int16_t DrawStyle)
+{
+    switch (DrawStyle) {
+    case 1:
+        return { 18, 6 };
+    case 2:
+        return { 1, 1 };
+    case 3:
+        return { 9, 6, 3, 6 };
+    case 4:
+        return { 9, 3, 3, 3, 3, 3 };
+    default:
+        return {};
+    }
+}
+
 render::Pen CreateStylePen(int16_t DrawStyle, int16_t DrawWidth, int32_t ForeColor)
 {
-    const render::Color color = render::resolveColor(ForeColor);
+    const OleColor color = render::resolveColor(ForeColor);
     const int width = std::max<int>(DrawWidth, 0);
     if (DrawStyle == 5)
         return render::Pen::null();

@@ -12,5 +12,8 @@ namespace lmnStuff {
 render::Pen CreateStylePen(int16_t DrawStyle, int16_t DrawWidth, int32_t ForeColor);
 // The dash lengths in pixels of a styled pen; empty for solid and null styles.
 std::vector<int> DashLengths(int16_t DrawStyle, int16_t DrawWidth);
+// The fixed one-pixel dash patterns of the page's own feedback pens (rubber bands, marks), which
+// do not grow with the width; empty for solid and null styles.
+std::vector<int> PictureBoxDashes(int16_t DrawStyle);
 
 } // namespace lmnStuff

@@ -23,9 +23,9 @@ namespace {
         return static_cast<uint16_t>(v >> 16);
     }
 
-    uint32_t colorRef(Color c)
+    uint32_t colorRef(OleColor c)
     {
-        if (isSystemColor(c))
+        if (IsSystemColor(c))
             c = systemColorToRgb(c);
         return static_cast<uint32_t>(c) & 0x00ffffff;
     }

@@ -116,7 +116,7 @@ private:
     FillMode m_writtenFillMode = FillMode::Alternate;
     Rop2 m_writtenRop2 = Rop2::CopyPen;
     BackgroundMode m_writtenBkMode = BackgroundMode::Opaque;
-    Color m_writtenBkColor = rgb(255, 255, 255);
+    OleColor m_writtenBkColor = RGBColor(255, 255, 255);
     QPoint m_playerPosition;
 
     std::vector<QPoint> m_points; // reused buffers

@@ -42,7 +42,7 @@ class BlendTest : public ::testing::TestWithParam<BlendCase>
 TEST_P(BlendTest, BlackOverWhite)
 {
     const BlendCase &c = GetParam();
-    RasterDC black(QSize(20, 20), rgb(0, 0, 0));
+    RasterDC black(QSize(20, 20), RGBColor(0, 0, 0));
     clsBackBuffer buffer;
     buffer.setUseInternalBlend(c.internal);
     ASSERT_TRUE(buffer.CreateSnapshop(black, 0, 0, 10, 10));
@@ -67,11 +67,11 @@ INSTANTIATE_TEST_SUITE_P(Opacities, BlendTest,
 
 TEST(BackBuffer, InternalBlendMixesEachChannelWithHalvesToEven)
 {
-    RasterDC source(QSize(4, 4), rgb(100, 0, 255));
+    RasterDC source(QSize(4, 4), RGBColor(100, 0, 255));
     clsBackBuffer buffer;
     buffer.setUseInternalBlend(true);
     ASSERT_TRUE(buffer.CreateSnapshop(source, 0, 0, 4, 4));
-    RasterDC page(QSize(4, 4), rgb(0, 200, 0));
+    RasterDC page(QSize(4, 4), RGBColor(0, 200, 0));
     const auto mixed = buffer.BlendInternally(page, 0, 0, 51); // alpha = 0.2
     ASSERT_NE(mixed, nullptr);
     const QRgb p = mixed->hDC()->image().pixel(1, 1);
@@ -83,7 +83,7 @@ TEST(BackBuffer, InternalBlendMixesEachChannelWithHalvesToEven)
 
 TEST(BackBuffer, CloneCopiesPixels)
 {
-    RasterDC source(QSize(6, 6), rgb(10, 20, 30));
+    RasterDC source(QSize(6, 6), RGBColor(10, 20, 30));
     clsBackBuffer buffer;
     ASSERT_TRUE(buffer.CreateSnapshop(source, 0, 0, 6, 6));
     const auto copy = buffer.Clone();

@@ -72,13 +72,13 @@ class ShadedGradient : public ::testing::TestWithParam<GradientCase>
 TEST_P(ShadedGradient, PaintsWhatTheShadedTilePaints)
 {
     const GradientCase &c = GetParam();
-    const Color c1 = rgb(250, 30, 90), c2 = rgb(20, 200, 140);
+    const OleColor c1 = RGBColor(250, 30, 90), c2 = RGBColor(20, 200, 140);
     const int right = c.box.right() + 1, bottom = c.box.bottom() + 1;
     const int gx = c.box.left() - 5, gy = c.box.top() - 5;
     const QPoint origin(std::max(gx, 0), std::max(gy, 0));
     const QSize tileSize(right - origin.x(), bottom - origin.y());
 
-    RasterDC tileDc(tileSize, rgb(0, 0, 0));
+    RasterDC tileDc(tileSize, RGBColor(0, 0, 0));
     mGradFill::GradientFillBox(tileDc, gx - origin.x(), gy - origin.y(), tileSize.width(),
         tileSize.height(), c1, c2, c.kind);
     MeshCapture capture;
@@ -147,7 +147,7 @@ TEST(HatchFill, WritesWhatPaintingTheTileWrites)
                 const QImage start = noise(page, rng);
                 const std::vector<QPoint> figure
                     = randomPolygon(rng, QRect(QPoint(-15, -15), page + QSize(15, 15)), 3 + round);
-                const Color ink = rgb(200, 10, 60), gap = rgb(5, 90, 240);
+                const OleColor ink = RGBColor(200, 10, 60), gap = RGBColor(5, 90, 240);
 
                 QImage actual = start;
                 {
@@ -213,17 +213,17 @@ TEST_P(HiddenOutline, LeavingOutTheFirstOutlineChangesNoPixel)
         const bool fromCurrent = round % 3 == 2;
         if (!fromCurrent) {
             points.emplace_back(xs(rng), ys(rng));
-            types.push_back(PT_MOVETO);
+            types.push_back(PointType::MoveTo);
         }
         for (int piece = 0; piece < 4; ++piece) {
             const bool curve = (piece + round) % 2 == 0;
             for (int k = 0; k < (curve ? 3 : 1); ++k) {
                 points.emplace_back(xs(rng), ys(rng));
-                types.push_back(curve ? PT_BEZIERTO : PT_LINETO);
+                types.push_back(curve ? PointType::BezierTo : PointType::LineTo);
             }
         }
         if (round % 2)
-            types.back() |= PT_CLOSEFIGURE;
+            types.back() |= PointType::CloseFigure;
 
         const QImage start = noise(page, rng);
         QImage withFirst = start, without = start;
@@ -262,20 +262,20 @@ const QImage &translucentTile()
 }
 
 INSTANTIATE_TEST_SUITE_P(PensAndFills, HiddenOutline,
-    ::testing::Values(OutlineCase { "ThinSolid", Pen::solid(rgb(200, 0, 0), 1),
-                          Brush::solid(rgb(0, 0, 255)), 255 },
+    ::testing::Values(OutlineCase { "ThinSolid", Pen::solid(RGBColor(200, 0, 0), 1),
+                          Brush::solid(RGBColor(0, 0, 255)), 255 },
         OutlineCase {
-            "ThinDashed", Pen::dashed(rgb(200, 0, 0), 1, { 4, 3, 2, 3 }), Brush::null(), 255 },
-        OutlineCase { "WideSolid", Pen::solid(rgb(200, 0, 0), 4),
-            Brush::hatch(HatchStyle::Cross, rgb(0, 90, 0)), 255 },
-        OutlineCase { "WideDashed", Pen::dashed(rgb(200, 0, 0), 3, { 14, 9, 4, 9 }),
-            Brush::solid(rgb(9, 9, 9)), 255 },
+            "ThinDashed", Pen::dashed(RGBColor(200, 0, 0), 1, { 4, 3, 2, 3 }), Brush::null(), 255 },
+        OutlineCase { "WideSolid", Pen::solid(RGBColor(200, 0, 0), 4),
+            Brush::hatch(HatchStyle::Cross, RGBColor(0, 90, 0)), 255 },
+        OutlineCase { "WideDashed", Pen::dashed(RGBColor(200, 0, 0), 3, { 14, 9, 4, 9 }),
+            Brush::solid(RGBColor(9, 9, 9)), 255 },
         OutlineCase {
-            "WideBlended", Pen::solid(rgb(200, 0, 0), 2), Brush::solid(rgb(0, 0, 255)), 100 },
-        OutlineCase { "DashedBlendedHatch", Pen::dashed(rgb(10, 0, 200), 2, { 2, 2, 2, 2 }),
-            Brush::hatch(HatchStyle::ForwardDiagonal, rgb(0, 90, 0)), 40 },
-        OutlineCase { "ThinBlendedUnfilled", Pen::solid(rgb(200, 0, 0), 1), Brush::null(), 200 },
-        OutlineCase { "TranslucentPattern", Pen::solid(rgb(200, 0, 0), 3),
+            "WideBlended", Pen::solid(RGBColor(200, 0, 0), 2), Brush::solid(RGBColor(0, 0, 255)), 100 },
+        OutlineCase { "DashedBlendedHatch", Pen::dashed(RGBColor(10, 0, 200), 2, { 2, 2, 2, 2 }),
+            Brush::hatch(HatchStyle::ForwardDiagonal, RGBColor(0, 90, 0)), 40 },
+        OutlineCase { "ThinBlendedUnfilled", Pen::solid(RGBColor(200, 0, 0), 1), Brush::null(), 200 },
+        OutlineCase { "TranslucentPattern", Pen::solid(RGBColor(200, 0, 0), 3),
             Brush::pattern(translucentTile()), 255 }),
     [](const auto &info) { return std::string(info.param.name); });
 

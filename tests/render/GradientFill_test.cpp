@@ -7,24 +7,24 @@ using namespace render;
 
 namespace {
 
-constexpr Color C1 = rgb(200, 40, 10);
-constexpr Color C2 = rgb(20, 100, 240);
-constexpr Color kBlack = rgb(0, 0, 0);
-constexpr Color kWhite = rgb(255, 255, 255);
-constexpr Color kMean = rgb(110, 70, 125);
+constexpr OleColor C1 = RGBColor(200, 40, 10);
+constexpr OleColor C2 = RGBColor(20, 100, 240);
+constexpr OleColor kBlack = RGBColor(0, 0, 0);
+constexpr OleColor kWhite = RGBColor(255, 255, 255);
+constexpr OleColor kMean = RGBColor(110, 70, 125);
 
 struct GradientCase
 {
     const char *name;
     int kind;
-    Color topLeft, topRight, bottomRight, bottomLeft, centre;
+    OleColor topLeft, topRight, bottomRight, bottomLeft, centre;
 };
 
 class GradientKindTest : public ::testing::TestWithParam<GradientCase>
 {
 };
 
-void expectNear(QRgb got, Color want, const char *where)
+void expectNear(QRgb got, OleColor want, const char *where)
 {
     // The probed pixels sit at most one pixel from the vertex whose colour they should show;
     // over a 200-pixel box one pixel moves a channel by at most ~2.
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(TwelveKinds, GradientKindTest,
 TEST(GradientFill, HorizontalEndsExactlyOnItsColours)
 {
     RasterDC dc(QSize(100, 10));
-    mGradFill::GradientFillBox(dc, 0, 0, 100, 10, rgb(255, 0, 0), rgb(0, 0, 255), 0);
+    mGradFill::GradientFillBox(dc, 0, 0, 100, 10, RGBColor(255, 0, 0), RGBColor(0, 0, 255), 0);
     EXPECT_EQ(dc.image().pixel(0, 5), qRgb(255, 0, 0));
     EXPECT_EQ(dc.image().pixel(99, 5), qRgb(0, 0, 255));
     const QRgb middle = dc.image().pixel(50, 5);
@@ -84,7 +84,7 @@ TEST(GradientFill, HorizontalEndsExactlyOnItsColours)
 TEST(GradientFill, FourWayGreyCentreDropsTheHalf)
 {
     RasterDC dc(QSize(40, 40));
-    mGradFill::GradientFillBox(dc, 0, 0, 40, 40, rgb(1, 0, 0), rgb(2, 0, 0), 11);
+    mGradFill::GradientFillBox(dc, 0, 0, 40, 40, RGBColor(1, 0, 0), RGBColor(2, 0, 0), 11);
     EXPECT_EQ(dc.image().pixel(20, 20), qRgb(1, 0, 0));
 }
 

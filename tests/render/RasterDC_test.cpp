@@ -9,7 +9,7 @@ using namespace render;
 namespace {
 
 constexpr QRgb kWhite = 0xffffffff;
-constexpr Color kRed = rgb(255, 0, 0);
+constexpr OleColor kRed = RGBColor(255, 0, 0);
 
 QRgb at(const RasterDC &dc, int x, int y)
 {
@@ -92,7 +92,7 @@ TEST(HatchBrush, OpaqueBackgroundPaintsTheGaps)
     RasterDC dc(QSize(16, 16));
     dc.setPen(Pen::null());
     dc.setBackgroundMode(BackgroundMode::Opaque);
-    dc.setBackgroundColor(rgb(0, 0, 255));
+    dc.setBackgroundColor(RGBColor(0, 0, 255));
     dc.setBrush(Brush::hatch(HatchStyle::Horizontal, kRed));
     fillBox(dc, 0, 0, 16, 16);
     EXPECT_EQ(at(dc, 5, 3), qRgb(255, 0, 0));
@@ -141,20 +141,20 @@ TEST_P(FillTest, InteriorAndOutline)
 }
 
 INSTANTIATE_TEST_SUITE_P(Brushes, FillTest,
-    ::testing::Values(FillCase { "SolidWithPen", Brush::solid(rgb(0, 255, 0)),
-                          Pen::solid(rgb(0, 0, 255)), qRgb(0, 255, 0), qRgb(0, 0, 255) },
-        FillCase { "NullBrushOutlineOnly", Brush::null(), Pen::solid(rgb(0, 0, 255)), kWhite,
+    ::testing::Values(FillCase { "SolidWithPen", Brush::solid(RGBColor(0, 255, 0)),
+                          Pen::solid(RGBColor(0, 0, 255)), qRgb(0, 255, 0), qRgb(0, 0, 255) },
+        FillCase { "NullBrushOutlineOnly", Brush::null(), Pen::solid(RGBColor(0, 0, 255)), kWhite,
             qRgb(0, 0, 255) },
-        FillCase { "NullPenFillOnly", Brush::solid(rgb(0, 255, 0)), Pen::null(), qRgb(0, 255, 0),
+        FillCase { "NullPenFillOnly", Brush::solid(RGBColor(0, 255, 0)), Pen::null(), qRgb(0, 255, 0),
             qRgb(0, 255, 0) },
-        FillCase { "SystemColourResolved", Brush::solid(Color(0x80000000u | 8)), Pen::null(),
-            toQRgb(Color(0x80000000u | 8)), toQRgb(Color(0x80000000u | 8)) }),
+        FillCase { "SystemColourResolved", Brush::solid(OleColor(0x80000000u | 8)), Pen::null(),
+            toQRgb(OleColor(0x80000000u | 8)), toQRgb(OleColor(0x80000000u | 8)) }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SystemColor, UnknownIndexIsBlackAndKnownOnesAreOpaque)
 {
-    EXPECT_EQ(systemColorToRgb(Color(0x80000000u | 200)), 0);
-    EXPECT_EQ(toQRgb(Color(0x80000000u | 1)), qRgb(0, 128, 128)); // desktop, classic scheme
+    EXPECT_EQ(systemColorToRgb(OleColor(0x80000000u | 200)), 0);
+    EXPECT_EQ(toQRgb(OleColor(0x80000000u | 1)), qRgb(0, 128, 128)); // desktop, classic scheme
 }
 
 // --- Pens -----------------------------------------------------------------------------------
@@ -225,12 +225,12 @@ TEST(Rop2, NotInvertsEachPixelOnceAndTwiceRestores)
 
 TEST(Rop2, MaskPenNotIsPenAndNotDestination)
 {
-    RasterDC dc(QSize(20, 20), rgb(0, 0, 0));
+    RasterDC dc(QSize(20, 20), RGBColor(0, 0, 0));
     dc.setPen(Pen::null());
-    dc.setBrush(Brush::solid(rgb(255, 255, 255)));
+    dc.setBrush(Brush::solid(RGBColor(255, 255, 255)));
     fillBox(dc, 10, 0, 20, 20); // right half white
     dc.setRop2(Rop2::MaskPenNot);
-    dc.setBrush(Brush::solid(rgb(255, 0, 0)));
+    dc.setBrush(Brush::solid(RGBColor(255, 0, 0)));
     fillBox(dc, 0, 5, 20, 15);
     EXPECT_EQ(at(dc, 5, 10), qRgb(255, 0, 0)); // red AND NOT black
     EXPECT_EQ(at(dc, 15, 10), qRgb(0, 0, 0)); // red AND NOT white
@@ -270,7 +270,7 @@ TEST(PathBracket, GetPathGivesTypedPoints)
     EXPECT_EQ(p.points, (std::vector<QPoint> { { 1, 1 }, { 5, 1 }, { 5, 5 }, { 5, 5 }, { 9, 9 } }));
     EXPECT_EQ(p.types,
         (std::vector<uint8_t> {
-            PT_MOVETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE, PT_MOVETO, PT_LINETO }));
+            PointType::MoveTo, PointType::LineTo, PointType::LineTo | PointType::CloseFigure, PointType::MoveTo, PointType::LineTo }));
 }
 
 TEST(PathBracket, WorldTransformAppliesOnRecording)
@@ -352,12 +352,12 @@ TEST(PolyDraw, MalformedTypesDrawNothing)
 {
     RasterDC dc(QSize(20, 20));
     const std::array<QPoint, 3> pts = { QPoint(1, 1), QPoint(10, 1), QPoint(10, 10) };
-    const std::array<uint8_t, 3> twoBeziers = { PT_MOVETO, PT_BEZIERTO, PT_BEZIERTO };
-    const std::array<uint8_t, 3> zero = { PT_MOVETO, 0, PT_LINETO };
+    const std::array<uint8_t, 3> twoBeziers = { PointType::MoveTo, PointType::BezierTo, PointType::BezierTo };
+    const std::array<uint8_t, 3> zero = { PointType::MoveTo, 0, PointType::LineTo };
     EXPECT_FALSE(dc.polyDraw(pts, twoBeziers));
     EXPECT_FALSE(dc.polyDraw(pts, zero));
     EXPECT_EQ(at(dc, 5, 1), kWhite);
-    const std::array<uint8_t, 3> lines = { PT_MOVETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE };
+    const std::array<uint8_t, 3> lines = { PointType::MoveTo, PointType::LineTo, PointType::LineTo | PointType::CloseFigure };
     EXPECT_TRUE(dc.polyDraw(pts, lines));
     EXPECT_NE(at(dc, 5, 1), kWhite);
     EXPECT_NE(at(dc, 5, 5), kWhite); // the closing diagonal
@@ -382,7 +382,7 @@ TEST(PathBracket, SegmentWalkStaysOneFigure)
     dc.closeFigure();
     dc.endPath();
     const PathData p = dc.path();
-    EXPECT_EQ(std::count(p.types.begin(), p.types.end(), PT_MOVETO), 1);
+    EXPECT_EQ(std::count(p.types.begin(), p.types.end(), PointType::MoveTo), 1);
     dc.fillPath();
     EXPECT_EQ(at(dc, 20, 20), qRgb(0, 0, 0));
 }
@@ -407,8 +407,8 @@ TEST(Text, PaintsInTextColourAndRecordsOutlinesInPaths)
     dc.textOut(5, 5, QStringLiteral("HI"));
     dc.endPath();
     const PathData p = dc.path();
-    EXPECT_EQ(std::count(p.types.begin(), p.types.end(), PT_MOVETO), 2); // one figure per glyph
-    EXPECT_TRUE(p.types.back() & PT_CLOSEFIGURE);
+    EXPECT_EQ(std::count(p.types.begin(), p.types.end(), PointType::MoveTo), 2); // one figure per glyph
+    EXPECT_TRUE(p.types.back() & PointType::CloseFigure);
     const BoxL box = dc.pathToRegion().box();
     EXPECT_GE(box.top, 5);
     EXPECT_LE(box.bottom, 5 + dc.textMetrics().height);
@@ -431,7 +431,7 @@ TEST(Text, DrawTextWrapsAndAligns)
 
 TEST(Transfers, BitBltCopiesAndAlphaBlendMixes)
 {
-    RasterDC source(QSize(10, 10), rgb(0, 0, 0));
+    RasterDC source(QSize(10, 10), RGBColor(0, 0, 0));
     RasterDC dc(QSize(20, 20));
     EXPECT_TRUE(dc.bitBlt(5, 5, 4, 4, source, 0, 0));
     EXPECT_EQ(at(dc, 5, 5), qRgb(0, 0, 0));

@@ -152,9 +152,9 @@ TEST(Fill, PaintsExactlyItsRegion)
 // Hatches in the transparent background mode leave the page showing between their lines.
 TEST(Fill, TransparentHatchGapsKeepThePage)
 {
-    RasterDC dc(QSize(16, 16), rgb(0, 0, 255));
+    RasterDC dc(QSize(16, 16), RGBColor(0, 0, 255));
     dc.setPen(Pen::null());
-    dc.setBrush(Brush::hatch(HatchStyle::Horizontal, rgb(255, 0, 0)));
+    dc.setBrush(Brush::hatch(HatchStyle::Horizontal, RGBColor(255, 0, 0)));
     const std::array<QPoint, 4> box
         = { QPoint(0, 0), QPoint(16, 0), QPoint(16, 16), QPoint(0, 16) };
     dc.polygon(box);
@@ -167,7 +167,7 @@ TEST(Fill, TranslucentPatternBlends)
 {
     QImage tile(2, 2, QImage::Format_ARGB32);
     tile.fill(qRgba(255, 0, 0, 128));
-    RasterDC dc(QSize(10, 10), rgb(0, 0, 0));
+    RasterDC dc(QSize(10, 10), RGBColor(0, 0, 0));
     dc.setPen(Pen::null());
     dc.setBrush(Brush::pattern(tile));
     const std::array<QPoint, 4> box

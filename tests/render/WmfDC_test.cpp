@@ -82,8 +82,8 @@ TEST(WmfDC, HeaderAndWindowExtentOfAnEmptyDrawing)
 TEST(WmfDC, FilledEllipseIsOnePolygon)
 {
     WmfDC dc(QSize(100, 100));
-    dc.setPen(Pen::solid(rgb(0, 0, 255), 2));
-    dc.setBrush(Brush::solid(rgb(255, 0, 0)));
+    dc.setPen(Pen::solid(RGBColor(0, 0, 255), 2));
+    dc.setBrush(Brush::solid(RGBColor(255, 0, 0)));
     dc.beginPath();
     walkEllipse(dc);
     dc.endPath();
@@ -110,7 +110,7 @@ TEST(WmfDC, FilledEllipseIsOnePolygon)
     EXPECT_EQ(brush->params, (std::vector<uint16_t> { 0, 0x00ff, 0x0000, 0 }));
 
     WmfDC direct(QSize(100, 100));
-    direct.setBrush(Brush::solid(rgb(255, 0, 0)));
+    direct.setBrush(Brush::solid(RGBColor(255, 0, 0)));
     direct.ellipse(0, 0, 41, 41);
     EXPECT_EQ(countOf(direct, META_POLYGON), 1);
 }
@@ -119,7 +119,7 @@ TEST(WmfDC, FilledEllipseIsOnePolygon)
 TEST(WmfDC, DashedPolylineWritesOneLinePerDash)
 {
     WmfDC dc(QSize(100, 100));
-    dc.setPen(Pen::dashed(rgb(0, 0, 0), 1, { 9, 3 }));
+    dc.setPen(Pen::dashed(RGBColor(0, 0, 0), 1, { 9, 3 }));
     const std::array<QPoint, 3> line = { QPoint(0, 10), QPoint(20, 10), QPoint(20, 30) };
     dc.polyline(line);
     std::vector<std::vector<uint16_t>> dashes;
@@ -141,14 +141,14 @@ TEST(WmfDC, DashedPolylineWritesOneLinePerDash)
 TEST(WmfDC, ObjectsAreReplacedAndStateWrittenOnlyWhenNeeded)
 {
     WmfDC dc(QSize(50, 50));
-    dc.setPen(Pen::solid(rgb(255, 0, 0)));
-    dc.setPen(Pen::solid(rgb(0, 255, 0))); // no figure in between: nothing is written
+    dc.setPen(Pen::solid(RGBColor(255, 0, 0)));
+    dc.setPen(Pen::solid(RGBColor(0, 255, 0))); // no figure in between: nothing is written
     EXPECT_EQ(dc.records().size(), 1u);
     dc.setFillMode(FillMode::Winding);
     dc.setRop2(Rop2::Not);
     dc.moveTo(1, 1);
     dc.lineTo(10, 10);
-    dc.setPen(Pen::solid(rgb(0, 0, 255)));
+    dc.setPen(Pen::solid(RGBColor(0, 0, 255)));
     dc.lineTo(20, 10);
     EXPECT_EQ(countOf(dc, META_SETPOLYFILLMODE), 1);
     EXPECT_EQ(firstOf(dc, META_SETPOLYFILLMODE)->params[0], 2);
@@ -198,17 +198,17 @@ TEST(WmfDC, Wmf2SvgReadsTheFile)
     if (tool.isEmpty())
         GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
     WmfDC dc(QSize(200, 100));
-    dc.setPen(Pen::solid(rgb(0, 0, 255), 3));
-    dc.setBrush(Brush::solid(rgb(255, 0, 0)));
+    dc.setPen(Pen::solid(RGBColor(0, 0, 255), 3));
+    dc.setBrush(Brush::solid(RGBColor(255, 0, 0)));
     dc.beginPath();
     walkEllipse(dc);
     dc.endPath();
     dc.strokeAndFillPath();
-    dc.setBrush(Brush::hatch(HatchStyle::Cross, rgb(0, 128, 0)));
+    dc.setBrush(Brush::hatch(HatchStyle::Cross, RGBColor(0, 128, 0)));
     const std::array<QPoint, 4> box
         = { QPoint(100, 10), QPoint(190, 10), QPoint(190, 90), QPoint(100, 90) };
     dc.polygon(box);
-    dc.setPen(Pen::dashed(rgb(0, 0, 0), 1, { 4, 3, 2, 3 }));
+    dc.setPen(Pen::dashed(RGBColor(0, 0, 0), 1, { 4, 3, 2, 3 }));
     const std::array<QPoint, 2> line = { QPoint(0, 95), QPoint(200, 95) };
     dc.polyline(line);
 
