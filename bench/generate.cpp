@@ -25,12 +25,12 @@ namespace {
             return std::make_shared<lmnEllipse>();
         case 2: {
             auto p = std::make_shared<lmnPolygon>();
-            p->m_TypeDraw = TypeDraw::Polyline;
+            p->m_Pending.TypeDraw = TypeDraw::Polyline;
             return p;
         }
         case 3: {
             auto p = std::make_shared<lmnPolygon>();
-            p->m_TypeDraw = TypeDraw::FreePolygon;
+            p->m_Pending.TypeDraw = TypeDraw::FreePolygon;
             p->IsClosed = vb::True;
             return p;
         }
@@ -40,7 +40,7 @@ namespace {
             return std::make_shared<lmnCurve>();
         case 6: {
             auto p = std::make_shared<lmnPolygon>();
-            p->m_TypeDraw = TypeDraw::PolyDraw;
+            p->m_Pending.TypeDraw = TypeDraw::PolyDraw;
             return p;
         }
         default:

@@ -145,7 +145,7 @@ bool lmnDraw::IsAt(float x, float y)
         return false;
     if (lmnStuff::IsNearOutline(IsClosed != 0, x, y, TrPoints))
         return true;
-    return IsClosed != 0 && m_FillStyle != FillStyle::Transparent
+    return IsClosed != 0 && m_props.FillStyle != FillStyle::Transparent
         && lmnStuff::IsInsidePolygon(x, y, TrPoints);
 }
 
@@ -187,15 +187,15 @@ PointList lmnDraw::ReadTrPoint(float zoom)
 
 void lmnDraw::appendSerialization(std::string &out) const
 {
-    const std::string_view keyword = Kinds::keyword(m_TypeDraw);
+    const std::string_view keyword = Kinds::keyword(m_props.TypeDraw);
     if (keyword.empty())
         return;
     // A PolyDraw path is wrapped in a second item of its own keyword.
-    if (m_TypeDraw == TypeDraw::PolyDraw)
+    if (m_props.TypeDraw == TypeDraw::PolyDraw)
         out += "PolyDraw(";
     out += keyword;
     out += '(';
-    lmnStuff::WriteProperties(*this, out);
+    lmnStuff::WriteProperties(m_props, out);
     lmnStuff::FormatTransformation(Matrix, out);
     out += " IsClosed(";
     out += vb::booleanText(IsClosed != 0);
@@ -211,12 +211,12 @@ void lmnDraw::appendSerialization(std::string &out) const
         vb::appendWhole(out, PointTypes[i]);
         out += ')';
     }
-    out += m_TypeDraw == TypeDraw::PolyDraw ? "))" : ")";
+    out += m_props.TypeDraw == TypeDraw::PolyDraw ? "))" : ")";
 }
 
 void lmnDraw::setSerialization(std::string_view text)
 {
-    lmnStuff::SetDefaultProperties(*this);
+    lmnStuff::SetDefaultProperties(m_props);
     M2Ops::SetIdentity(Matrix);
     int xi = 0, yi = 0, pi = 0;
     std::string_view keyword, value;
@@ -240,7 +240,7 @@ void lmnDraw::setSerialization(std::string_view text)
         } else if (keyword == "Transformation") {
             lmnStuff::ParseTransformation(value, Matrix);
         } else {
-            lmnStuff::ReadProperty(*this, keyword, value);
+            lmnStuff::ReadProperty(m_props, keyword, value);
         }
     }
 }

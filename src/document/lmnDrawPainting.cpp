@@ -193,8 +193,7 @@ void drawObject(
     dc.beginPath();
     figure(false);
     dc.endPath();
-    region.set(
-        dc.takePath(), fillModeOf(o.FillMode()));
+    region.set(dc.takePath(), fillModeOf(o.FillMode()));
 
     figure(true);
     if (drawsByTypes(o.TypeDraw()) || o.TypeDraw() == TypeDraw::Text)
@@ -248,7 +247,7 @@ void lmnDraw::Draw(::Canvas &canvas)
 void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
 {
     DeviceContext &dc = canvas.dc();
-    dc.setFillMode(fillModeOf(m_FillMode));
+    dc.setFillMode(fillModeOf(m_props.FillMode));
     float xmin, ymin, xmax, ymax;
     Bound(xmin, ymin, xmax, ymax);
     const Box box { xmin, ymin, xmax, ymax };
@@ -256,16 +255,16 @@ void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
     clsBackBuffer snapshot;
     bool haveSnapshot = false;
     QRect area;
-    if (WithPath && blends(m_Blend) && m_TypeDraw != TypeDraw::TextFrame) {
-        area = snapshotArea(dc, box, m_DrawWidth);
+    if (WithPath && blends(m_props.Blend) && m_props.TypeDraw != TypeDraw::TextFrame) {
+        area = snapshotArea(dc, box, m_props.DrawWidth);
         haveSnapshot = area.isValid()
             && snapshot.CreateSnapshop(dc, area.x(), area.y(), area.width(), area.height());
     }
 
     const std::vector<QPoint> points = toQPoints(TrPoints);
-    if (m_TypeDraw == TypeDraw::Text || m_TypeDraw == TypeDraw::TextFrame) {
+    if (m_props.TypeDraw == TypeDraw::Text || m_props.TypeDraw == TypeDraw::TextFrame) {
         // Text objects are drawn by the text renderer.
-    } else if (drawsByTypes(m_TypeDraw)) {
+    } else if (drawsByTypes(m_props.TypeDraw)) {
         if (WithPath) {
             dc.beginPath();
             dc.polyDraw(points, PointTypes);
@@ -286,7 +285,7 @@ void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
     }
 
     if (haveSnapshot)
-        snapshot.Draw(dc, area.x(), area.y(), static_cast<uint8_t>(m_Blend));
+        snapshot.Draw(dc, area.x(), area.y(), static_cast<uint8_t>(m_props.Blend));
 }
 
 void lmnDraw::DrawSelect(::Canvas &canvas)
@@ -294,7 +293,7 @@ void lmnDraw::DrawSelect(::Canvas &canvas)
     if (Points.size() <= 1 || !Selected())
         return;
     float l, t, r, b;
-    if (m_TypeDraw == TypeDraw::TextFrame) {
+    if (m_props.TypeDraw == TypeDraw::TextFrame) {
         Bound(l, t, r, b);
     } else {
         const render::Region *region = hRegion();
@@ -361,7 +360,7 @@ void lmnDraw::DrawSelect(::Canvas &canvas)
         canvas.Line(cx - 3, cy - 3, cx + 3, cy + 3, red);
         canvas.Line(cx - 3, cy + 3, cx + 3, cy - 3, red);
         canvas.DrawWidth = 1;
-        if (m_TypeDraw != TypeDraw::TextFrame) {
+        if (m_props.TypeDraw != TypeDraw::TextFrame) {
             horizontalArrow(px(cx), px(t - 6));
             horizontalArrow(px(cx), px(b + 6));
             verticalArrow(px(r + 6), px(cy));
@@ -390,11 +389,11 @@ void lmnDraw::DrawInMetafile(DeviceContext &mf_dc, float zoom)
 
 void lmnDraw::DrawObjectWMF(DeviceContext &picwm, bool WithPath)
 {
-    picwm.setFillMode(fillModeOf(m_FillMode));
+    picwm.setFillMode(fillModeOf(m_props.FillMode));
     // A metafile cannot be read back, so no snapshot is taken and metafile output is not blended.
-    if (m_TypeDraw == TypeDraw::Text || m_TypeDraw == TypeDraw::TextFrame)
+    if (m_props.TypeDraw == TypeDraw::Text || m_props.TypeDraw == TypeDraw::TextFrame)
         return;
-    if (drawsByTypes(m_TypeDraw)) {
+    if (drawsByTypes(m_props.TypeDraw)) {
         if (WithPath) {
             picwm.beginPath();
             DrawTypedPoints(picwm);

@@ -9,7 +9,8 @@
 #include <cmath>
 
 lmnScene::lmnScene(ObjectFactory factory)
-    : m_factory(factory)
+    : PropertyHolder(ObjectProperties::zero())
+    , m_factory(factory)
 { }
 
 void lmnScene::appendSerialization(std::string &out) const

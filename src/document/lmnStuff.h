@@ -17,19 +17,9 @@ void SplitToken(std::string_view &text, std::string_view &keyword, std::string_v
 // The trimmed part before the first `separator`; `text` keeps the trimmed rest behind it.
 std::string_view NextWord(std::string_view &text, std::string_view separator);
 
-// The common property list of an object, each item preceded by a space, ending in "\r\n" and
-// four spaces.
-void WriteProperties(const lmnObject &object, std::string &out);
-std::string WriteProperties(const lmnObject &object);
-
-// Sets the one property that `keyword` names; other keywords are ignored.
-void ReadProperty(lmnObject &object, std::string_view keyword, std::string_view value);
-
 void FormatTransformation(const Matrix3 &M, std::string &out);
 std::string FormatTransformation(const Matrix3 &M);
 void ParseTransformation(std::string_view arguments, Matrix3 &M);
-
-void SetDefaultProperties(lmnObject &object);
 
 // Control characters (codes 1..31 and 127) become spaces; everything else is kept.
 std::string BlankControlChars(std::string text);

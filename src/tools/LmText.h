@@ -16,8 +16,8 @@ public:
     void setCurrentX(float v) override { m_CurrentX = v; }
     float CurrentY() const override { return m_CurrentY; }
     void setCurrentY(float v) override { m_CurrentY = v; }
-    int16_t Charset() const override { return m_Charset; }
-    void setCharset(int16_t v) override { m_Charset = v; }
+    int16_t Charset() const override { return m_Pending.Charset; }
+    void setCharset(int16_t v) override { m_Pending.Charset = v; }
     int32_t TypeFill() const override { return 0; }
     void setTypeFill(int32_t) override { }
     Picture picture() const override { return {}; }

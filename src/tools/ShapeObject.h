@@ -129,34 +129,11 @@ public:
     int16_t m_DrawingStarted = vb::False;
     int16_t m_DrawingEdit = vb::False;
 
-    // Pending properties: what the tool dispatcher chose for the path built at the end.
-    int16_t m_DrawWidth = 1;
-    int16_t m_DrawStyle = 0;
-    OleColor m_ForeColor = 0;
-    OleColor m_FillColor = 0;
-    OleColor m_FillColor2 = 0;
-    int32_t m_FillMode = 1;
-    std::string m_Pattern;
-    int16_t m_Gradient = 0;
-    int16_t m_FillStyle = 1;
-    int32_t m_TypeDraw = 0;
-    std::string m_TextDraw;
-    int16_t m_AlingText = 0;
-    int32_t m_TypeFill = 0;
-    int16_t m_Shade = vb::False;
-    int16_t m_ObjLock = vb::False;
-    int16_t m_Blend = 0;
-    int16_t m_Bold = vb::False;
-    int16_t m_Charset = 0;
-    int16_t m_Italic = vb::False;
-    std::string m_Name = "Arial";
-    int16_t m_Size = 20;
-    int16_t m_Strikethrough = vb::False;
-    int16_t m_Underline = vb::False;
-    int16_t m_Weight = 400;
+    // Pending properties: what the tool dispatcher chose for the path built at the end, and where
+    // a text is placed.
+    ObjectProperties m_Pending;
     float m_CurrentX = 0;
     float m_CurrentY = 0;
-    float m_angle = 0;
 
     // Working points in whole canvas pixels, for creation and point editing.
     int32_t m_PointCount = 0;

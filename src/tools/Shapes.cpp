@@ -39,14 +39,14 @@ bool lmnCurve::acceptsPathKeyword(std::string_view k) const
 void lmnPolygon::beforePathItem(std::string_view keyword)
 {
     if (keyword == "PolyDraw") {
-        m_TypeDraw = TypeDraw::PolyDraw;
+        m_Pending.TypeDraw = TypeDraw::PolyDraw;
         m_Draw->setTypeDraw(TypeDraw::PolyDraw);
     }
 }
 
 void lmnPolygon::appendSerialization(std::string &out) const
 {
-    switch (m_TypeDraw) {
+    switch (m_Pending.TypeDraw) {
     case TypeDraw::Polyline:
         appendClosedWrapped(out, "Polyline(", IsClosed);
         break;

@@ -6,7 +6,7 @@
 class lmnCurve : public lmnPolygon
 {
 public:
-    lmnCurve() { m_TypeDraw = TypeDraw::Curve; }
+    lmnCurve() { m_Pending.TypeDraw = TypeDraw::Curve; }
     void appendSerialization(std::string &out) const override
     {
         appendClosedWrapped(out, "Curve(", IsClosed);

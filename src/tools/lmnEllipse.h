@@ -14,10 +14,10 @@ public:
     void setTextDraw(std::string) override { }
     int16_t AlingText() const override { return 0; }
     void setAlingText(int16_t) override { }
-    int32_t TypeFill() const override { return m_TypeFill; }
-    void setTypeFill(int32_t v) override { m_TypeFill = v; }
-    bool Shade() const override { return m_Shade != 0; }
-    void setShade(bool v) override { m_Shade = vb::fromBool(v); }
+    int32_t TypeFill() const override { return m_Pending.TypeFill; }
+    void setTypeFill(int32_t v) override { m_Pending.TypeFill = v; }
+    bool Shade() const override { return m_Pending.Shade != 0; }
+    void setShade(bool v) override { m_Pending.Shade = vb::fromBool(v); }
     bool Bold() const override { return false; }
     void setBold(bool) override { }
     bool Italic() const override { return false; }

@@ -3,7 +3,7 @@
 #include "tools/ShapeObject.h"
 
 // The polyline and free polygon tools' shape; it also holds "PolyDraw" paths (converted curves
-// and symbols). Its own kind (m_TypeDraw) decides the keyword it writes: 0 "Polyline(", 2
+// and symbols). Its own kind (m_Pending.TypeDraw) decides the keyword it writes: 0 "Polyline(", 2
 // "FreePolygon(", 9 the path text alone, anything else nothing.
 class lmnPolygon : public ShapeObject
 {

@@ -53,7 +53,7 @@ TEST(Grammar, NextWordSplitsAtSeparator)
 TEST(Grammar, DefaultPropertyListOfANewPath)
 {
     lmnDraw path;
-    EXPECT_EQ(lmnStuff::WriteProperties(path),
+    EXPECT_EQ(lmnStuff::WriteProperties(path.properties()),
         " DrawWidth(1) DrawStyle(0) ForeColor(0) FillColor(0) FillColor2(0) FillMode(1) Pattern() "
         "Gradient(0) FillStyle(1) TextDraw() TypeDraw(0) CurrentX(0) CurrentY(0) TypeFill(0) "
         "Shade(False) ObjLock(False) Blend(0) AlingText(0) Bold(False) Charset(0) Italic(False) "
@@ -64,7 +64,8 @@ TEST(Grammar, SystemColoursAreWrittenAsNegativeNumbers)
 {
     lmnDraw path;
     path.setForeColor(SystemColor(COLOR_WINDOW));
-    EXPECT_NE(lmnStuff::WriteProperties(path).find(" ForeColor(-2147483643)"), std::string::npos);
+    EXPECT_NE(lmnStuff::WriteProperties(path.properties()).find(" ForeColor(-2147483643)"),
+        std::string::npos);
 }
 
 struct PropertyCase
@@ -99,7 +100,9 @@ TEST_P(ReadPropertyTest, SetsTheNamedProperty)
 {
     const auto &c = GetParam();
     lmnDraw path;
-    lmnStuff::ReadProperty(path, c.keyword, c.value);
+    ObjectProperties properties = path.properties();
+    lmnStuff::ReadProperty(properties, c.keyword, c.value);
+    path.setProperties(properties);
     EXPECT_TRUE(c.check(path));
 }
 
@@ -108,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Grammar, ReadPropertyTest, ::testing::ValuesIn(kPropert
 
 TEST(Grammar, AWordWhereANumberBelongsIsATypeMismatch)
 {
-    lmnDraw path;
+    ObjectProperties path;
     try {
         lmnStuff::ReadProperty(path, "DrawWidth", "thick");
         FAIL();

@@ -93,7 +93,7 @@ TEST_F(DocumentCommandsTest, RoundTripRewritesOnlyTheDocumentedKeywords)
     regular->path()->setTypeDraw(TypeDraw::Polygon);
     regular->path()->setSerialization("TypeDraw(3) NumPoints(2) X(1) Y(2) P(6) X(3) Y(4) P(3)");
     auto freePolygon = std::make_shared<lmnPolygon>();
-    freePolygon->m_TypeDraw = TypeDraw::FreePolygon;
+    freePolygon->m_Pending.TypeDraw = TypeDraw::FreePolygon;
     freePolygon->IsClosed = vb::True;
     freePolygon->path()->setSerialization("TypeDraw(2) NumPoints(1) X(9) Y(9) P(6)");
     scene.append(regular);

@@ -111,9 +111,9 @@ TEST(ShapeObjects, PolygonOwnKindDecidesItsText)
     auto poly = std::dynamic_pointer_cast<lmnPolygon>(
         readItem("PolyDraw(PolyDraw( TypeDraw(9) NumPoints(1) X(1) Y(2) P(6)))"));
     ASSERT_NE(poly, nullptr);
-    EXPECT_EQ(poly->m_TypeDraw, TypeDraw::PolyDraw);
+    EXPECT_EQ(poly->m_Pending.TypeDraw, TypeDraw::PolyDraw);
     EXPECT_EQ(poly->Serialization().rfind("PolyDraw(PolyDraw(", 0), 0u);
-    poly->m_TypeDraw = 7;
+    poly->m_Pending.TypeDraw = 7;
     EXPECT_EQ(poly->Serialization(), "");
 }
 
