@@ -1,5 +1,7 @@
 #include "canvas/drawcontrol.h"
 
+#include "base/ConversionError.h"
+#include "base/UiServices.h"
 #include "base/VbConvert.h"
 #include "canvas/frmcanvas.h"
 #include "canvas/pagesurface.h"
@@ -33,6 +35,25 @@ std::shared_ptr<ShapeObject> shapeOn(const EditorState &state, const Canvas *can
     if (shape && shape->canvas() == canvas)
         return shape;
     return nullptr;
+}
+
+// Runs what a tool does for one page event. Nothing may escape a Qt event handler: an error a
+// tool raises is shown to the user, the tool's shape is dropped, and the program goes on.
+template <typename Handler> void guarded(EditorState &state, Handler handler)
+{
+    std::string message;
+    try {
+        handler();
+        return;
+    } catch (const ConversionError &e) {
+        message = "Error " + std::to_string(e.number()) + "\r\n" + e.description();
+    } catch (const std::exception &e) {
+        message = std::string("Error\r\n") + e.what();
+    }
+    if (auto shape = std::dynamic_pointer_cast<ShapeObject>(state.CurrentObject))
+        shape->setCanvas(nullptr);
+    state.CurrentObject = nullptr;
+    ui().messageBox(message, UiServices::Buttons::OK, UiServices::Icon::Error);
 }
 
 } // namespace
@@ -369,34 +390,44 @@ bool DrawControl::choosePage(PageSettings &page)
 
 void DrawControl::onPageMouseDown(int16_t button, int16_t shift, float x, float y)
 {
-    if (auto shape = shapeOn(state(), &PicCanvas()))
-        shape->MouseDown(button, shift, x, y);
+    guarded(state(), [&] {
+        if (auto shape = shapeOn(state(), &PicCanvas()))
+            shape->MouseDown(button, shift, x, y);
+    });
 }
 
 void DrawControl::onPageMouseMove(int16_t button, int16_t shift, float x, float y)
 {
     emit MouseMove(button, shift, x / ZoomFactor(), y / ZoomFactor());
-    if (auto shape = shapeOn(state(), &PicCanvas()))
-        shape->MouseMove(button, shift, x, y);
+    guarded(state(), [&] {
+        if (auto shape = shapeOn(state(), &PicCanvas()))
+            shape->MouseMove(button, shift, x, y);
+    });
 }
 
 void DrawControl::onPageMouseUp(int16_t button, int16_t shift, float x, float y)
 {
-    if (auto shape = shapeOn(state(), &PicCanvas())) {
-        shape->MouseUp(button, shift, x, y);
-        return;
-    }
-    emit MouseUp(button, shift, x, y);
+    guarded(state(), [&] {
+        if (auto shape = shapeOn(state(), &PicCanvas())) {
+            shape->MouseUp(button, shift, x, y);
+            return;
+        }
+        emit MouseUp(button, shift, x, y);
+    });
 }
 
 void DrawControl::onPageKeyUp(int16_t keyCode, int16_t shift)
 {
-    if (auto shape = shapeOn(state(), &PicCanvas()))
-        shape->KeyUp(keyCode, shift);
+    guarded(state(), [&] {
+        if (auto shape = shapeOn(state(), &PicCanvas()))
+            shape->KeyUp(keyCode, shift);
+    });
 }
 
 void DrawControl::onPageLostFocus()
 {
-    if (auto shape = shapeOn(state(), &PicCanvas()))
-        shape->LostFocus();
+    guarded(state(), [&] {
+        if (auto shape = shapeOn(state(), &PicCanvas()))
+            shape->LostFocus();
+    });
 }

@@ -1,3 +1,4 @@
+#include "base/ConversionError.h"
 #include "canvas/drawcontrol.h"
 #include "canvas/pagesurface.h"
 #include "common/recording_ui.h"
@@ -238,6 +239,28 @@ public:
     };
     std::vector<Event> events;
 };
+
+// A shape whose press fails, as a broken tool would.
+class FailingShape : public ShapeObject
+{
+public:
+    void appendSerialization(std::string &) const override { }
+    void MouseDown(int16_t, int16_t, float, float) override { throw ConversionError::overflow(); }
+};
+
+TEST_F(DrawControlTest, AnErrorEscapingAToolBecomesAMessageAndDropsTheShape)
+{
+    auto shape = std::make_shared<FailingShape>();
+    shape->setCanvas(&control->PicCanvas());
+    state.CurrentObject = shape;
+    control->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(control.get()));
+    QTest::mousePress(&control->PicCanvas(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    ASSERT_EQ(recording->messages.size(), 1u);
+    EXPECT_EQ(recording->messages[0].text, "Error 6\r\nOverflow");
+    EXPECT_EQ(state.CurrentObject, nullptr);
+    EXPECT_EQ(shape->canvas(), nullptr);
+}
 
 TEST_F(DrawControlTest, HandsPageEventsToTheShapeAttachedToItInTheDrawingCodesTerms)
 {
