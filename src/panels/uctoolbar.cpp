@@ -182,8 +182,10 @@ public:
     { }
     ~ToolbarAccessible() override
     {
+        // The buttons' items go with the bar's, unless the cache has already let them go.
         for (QAccessible::Id id : m_children)
-            QAccessible::deleteAccessibleInterface(id);
+            if (QAccessible::accessibleInterface(id))
+                QAccessible::deleteAccessibleInterface(id);
     }
 
     int childCount() const override { return bar()->ButtonsCount(); }
@@ -600,7 +602,7 @@ void ucToolbar::tipReleased(QPoint pos, int16_t mouseButton)
     if (validIndex(m_hot) && at(m_hot).enabled)
         updateButton(m_hot, at(m_hot).outer.contains(pos), mouseButton, Phase::Released);
     m_held = 0;
-    if (QWidget *grabber = QWidget::mouseGrabber())
+    if (QWidget *grabber = QWidget::mouseGrabber(); grabber == lblTipRect || grabber == this)
         grabber->releaseMouse();
 }
 
