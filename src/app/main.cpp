@@ -1,22 +1,39 @@
 #include "base/UiServices.h"
+#include "editor/Editor.h"
 #include "editor/EditorState.h"
 #include "shell/frmlumeno.h"
 #include "shell/qtuiservices.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessary Draw"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
     // Qt's own dialogs work on any display, with or without a desktop around them.
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tessary Draw, a vector drawing editor."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("file"), QStringLiteral("A drawing (*.vemo) to open at start."));
+    parser.process(app);
+
     auto previous = installUiServices(std::make_unique<QtUiServices>());
     int status = 0;
     {
         EditorState state;
         frmLumeno window(state);
         window.showAtStart();
+        // A drawing named on the command line opens as File > Open would open it, with the same
+        // messages when it cannot be read.
+        if (const QStringList files = parser.positionalArguments(); !files.isEmpty())
+            window.editor().OpenFile(QFileInfo(files.front()).absoluteFilePath().toStdString());
         status = QApplication::exec();
     }
     installUiServices(std::move(previous));

@@ -15,5 +15,6 @@ CommandState computeCommandState(const EditorState &state, std::string_view clip
     c.locked = state.LockObject;
     c.canZoom = !state.PointEditActive;
     c.wireframe = state.WireframeView;
+    c.normalView = !state.WireframeView;
     return c;
 }

@@ -25,7 +25,9 @@ struct CommandState
     bool locked = false;
     // A point-editing session runs: zoom commands refuse.
     bool canZoom = true;
+    // View > Simple Wireframe, and View > Normal as its opposite.
     bool wireframe = false;
+    bool normalView = true;
     // Commands without an implementation stay disabled.
     bool never = false;
 

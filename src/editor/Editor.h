@@ -58,6 +58,9 @@ public:
     bool ConfirmSaveChanges();
     void FileNew();
     void FileOpen();
+    // Opens the drawing at `path` as Open does once a file is chosen (the program's file
+    // argument).
+    void OpenFile(const std::string &path);
     void FileSave();
     void FileSaveAs();
     // Opening an entry of the recent-file list: asks about unsaved changes first.

@@ -56,6 +56,11 @@ void Editor::FileOpen()
         UiServices::FileDialog::Open, "Open", samplesFolder(), kDrawingFilter, {});
     if (path.empty())
         return;
+    OpenFile(path);
+}
+
+void Editor::OpenFile(const std::string &path)
+{
     if (OpenDraw(path, fileNameOf(path)))
         emit fileUsed(QString::fromStdString(path));
 }

@@ -14,26 +14,165 @@ Editor &editorOf(frmLumeno &w)
     return w.DrawControl1->editor();
 }
 
+// A button of the tools toolbar.
+template <int Tool> void chooseTool(frmLumeno &w)
+{
+    w.drawToolbar_Click(Tool);
+}
+
+constexpr auto kNoCommand = nullptr;
+// Commands whose work is not built yet: present, disabled until a `run` is given. Their enabling
+// rule is already the one they will follow.
+constexpr auto kPending = nullptr;
+
+const char *const kFile = "&File";
+const char *const kEdit = "&Edit";
+const char *const kView = "&View";
+const char *const kText = "&Text";
+const char *const kArrange = "&Arrange";
+const char *const kTransform = "&Arrange/&Transform";
+const char *const kHelp = "Help";
+
 const ActionRow kRows[] = {
     // File
-    { "&File", "mnuFileNew", "&New", "Ctrl+N", "", [](frmLumeno &w) { editorOf(w).FileNew(); },
+    { kFile, "mnuFileNew", "&New", "Ctrl+N", "", [](frmLumeno &w) { editorOf(w).FileNew(); },
         &S::always, nullptr, A::Normal },
-    { "&File", "mnuFileOpen", "&Open...", "Ctrl+O", "",
-        [](frmLumeno &w) { editorOf(w).FileOpen(); }, &S::always, nullptr, A::Normal },
-    { "&File", "mnuFileOpenSep", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
-    { "&File", "mnuFileSave", "&Save", "Ctrl+S", "", [](frmLumeno &w) { editorOf(w).FileSave(); },
+    { kFile, "mnuFileOpen", "&Open...", "Ctrl+O", "", [](frmLumeno &w) { editorOf(w).FileOpen(); },
+        &S::always, nullptr, A::Normal },
+    { kFile, "mnuFileOpenSep", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    { kFile, "mnuFileSave", "&Save", "Ctrl+S", "", [](frmLumeno &w) { editorOf(w).FileSave(); },
         &S::hasFileTitle, nullptr, A::Disabled },
-    { "&File", "mnuFileSaveAs", "Save &As...", "", "",
-        [](frmLumeno &w) { editorOf(w).FileSaveAs(); }, &S::always, nullptr, A::Normal },
-    { "&File", "mnuFileExitSep", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
-    { "&File", "mnuFileExit", "E&xit", "", "", [](frmLumeno &w) { w.close(); }, &S::always, nullptr,
+    { kFile, "mnuFileSaveAs", "Save &As...", "", "", [](frmLumeno &w) { editorOf(w).FileSaveAs(); },
+        &S::always, nullptr, A::Normal },
+    { kFile, "mnuFileSaveBitmapSep", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    // Import, Export, Printer setup and Print: pending (output commands).
+    { kFile, "mnuImport", "Import ...", "Ctrl+I", "", kPending, &S::always, nullptr, A::Normal },
+    { kFile, "mnuFileSaveBitmap", "Export ...", "Ctrl+E", "", kPending, &S::always, nullptr,
         A::Normal },
-    // Edit
-    { "&Edit", "mnuEditUndo", "&Undo", "Ctrl+Z", "", [](frmLumeno &w) { w.Undo(); }, &S::canUndo,
+    { kFile, "mnuFileSaveMetafile", "Export &Metafile...", "Ctrl+M", "", kNoCommand, &S::never,
+        nullptr, A::Hidden | A::Disabled },
+    { kFile, "mnuFilePrintSep", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    { kFile, "mnuprintersetup", "Printer setup", "", "", kPending, &S::always, nullptr, A::Normal },
+    { kFile, "mnuprint", "Print", "Ctrl+P", "", kPending, &S::always, nullptr, A::Normal },
+    { kFile, "mnuFileExitSep", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    { kFile, "mnuFileExit", "E&xit", "", "", [](frmLumeno &w) { w.close(); }, &S::always, nullptr,
+        A::Normal },
+
+    // Edit; opening the menu runs its enabling again.
+    { kEdit, "mnuEditUndo", "&Undo", "Ctrl+Z", "", [](frmLumeno &w) { w.Undo(); }, &S::canUndo,
         nullptr, A::Normal },
-    { "&Edit", "mnuEditRedo", "&Redo", "Ctrl+Y", "", [](frmLumeno &w) { w.Redo(); }, &S::canRedo,
+    { kEdit, "mnuEditRedo", "&Redo", "Ctrl+Y", "", [](frmLumeno &w) { w.Redo(); }, &S::canRedo,
         nullptr, A::Normal },
-    // Zoom buttons
+    { kEdit, "mnusepcut", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    // Cut, Copy, Paste, Clear ClipBoard and Delete: pending (editing commands).
+    { kEdit, "mnuCut", "Cut", "Ctrl+X", "", kPending, &S::hasActiveObject, nullptr, A::Normal },
+    { kEdit, "MnuCopy", "Copy", "Ctrl+C", "", kPending, &S::hasActiveObject, nullptr, A::Normal },
+    { kEdit, "mnupaste", "Paste", "Ctrl+V", "", kPending, &S::canPaste, nullptr, A::Normal },
+    { kEdit, "mnusepclear", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    { kEdit, "mnuclear", "Clear ClipBoard", "", "", kPending, &S::canPaste, nullptr, A::Normal },
+    { kEdit, "mnusepDel", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    { kEdit, "mnuDelete", "Delete", "Del", "", kPending, &S::hasActiveObject, nullptr, A::Normal },
+
+    // View
+    { kView, "Mnunormal", "Normal", "", "", [](frmLumeno &w) { editorOf(w).setWireframe(false); },
+        &S::always, &S::normalView, A::Checked },
+    { kView, "mnuSimpleWireframe", "Simple Wireframe", "", "",
+        [](frmLumeno &w) { editorOf(w).setWireframe(true); }, &S::always, &S::wireframe,
+        A::Normal },
+    { kView, "mnufullscreenpreview", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    { kView, "mnufullscreen", "Full screen preview", "", "", kNoCommand, &S::never, nullptr,
+        A::Disabled },
+    { kView, "mnusepSymbol", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    // Symbol, Pen, Fills and Transform: pending (symbol window, pen, fill and transform panels).
+    { kView, "mnuSymbol", "Symbol", "", "", kPending, &S::always, nullptr, A::Normal },
+    { kView, "mnusepform", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    { kView, "mnupenform", "Pen", "", "", kPending, &S::always, nullptr, A::Normal },
+    { kView, "mnufillform", "Fills", "", "", kPending, &S::always, nullptr, A::Normal },
+    { kView, "mnutransformform", "Transform", "", "", kPending, &S::always, nullptr, A::Normal },
+
+    // Text; Edit text is pending (the edit-text dialog), the others have no command.
+    { kText, "mnuedittext", "Edit text", "", "", kPending, &S::always, nullptr, A::Normal },
+    { kText, "mnuexptudetext", "Extrude text", "", "", kNoCommand, &S::never, nullptr,
+        A::Disabled },
+    { kText, "sepparag", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    { kText, "mnuConvertparagraph", "Convert paragraph", "", "", kNoCommand, &S::never, nullptr,
+        A::Disabled },
+    { kText, "mnuConvertarttext", "Convert Art Text", "", "", kNoCommand, &S::never, nullptr,
+        A::Disabled },
+    { kText, "sepfittext", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    { kText, "mnufitPath", "Fit Text To Path", "", "", kNoCommand, &S::never, nullptr,
+        A::Disabled },
+    { kText, "mnufitframe", "Fit Text to Frame", "", "", kNoCommand, &S::never, nullptr,
+        A::Disabled },
+
+    // Arrange; transforms, selection, stacking and locking are pending (canvas commands).
+    { kArrange, "mnutransform", "&Transform", "", "", nullptr, nullptr, nullptr, A::Submenu },
+    { kTransform, "mnuMove", "&Position", "Ctrl+F5", "", kPending, &S::hasSelection, nullptr,
+        A::Normal },
+    { kTransform, "mnuTransformRotate", "&Rotate", "Ctrl+F6", "", kPending, &S::hasSelection,
+        nullptr, A::Normal },
+    { kTransform, "mnuTransformScale", "&Scale", "Ctrl+F7", "", kPending, &S::hasSelection, nullptr,
+        A::Normal },
+    { kTransform, "mnuskew", "S&kew", "Ctrl+F8", "", kPending, &S::hasSelection, nullptr,
+        A::Normal },
+    { kTransform, "mnuReflect", "&Mirror", "Ctrl+F9", "", kPending, &S::hasSelection, nullptr,
+        A::Normal },
+    { kArrange, "mnuTransformClear", "&Clear Transformations", "", "", kPending, &S::hasSelection,
+        nullptr, A::Normal },
+    { kArrange, "mnusepSelectAll", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    { kArrange, "mnuselectall", "Select All", "Ctrl+A", "", kPending, &S::always, nullptr,
+        A::Normal },
+    { kArrange, "mnuunselectall", "UnSelect all", "Shift+F2", "", kPending, &S::always, nullptr,
+        A::Normal },
+    { kArrange, "mnuSepBringFront", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    { kArrange, "mnuArrangeSendToFront", "&Bring To Front", "Ctrl+F1", "", kPending,
+        &S::hasSelection, nullptr, A::Disabled },
+    { kArrange, "mnuArrangeSendToForward", "&Bring To Forward", "Ctrl+F2", "", kPending,
+        &S::hasSelection, nullptr, A::Disabled },
+    { kArrange, "mnuArrangeSendToBackward", "&Send To Backward", "Ctrl+F3", "", kPending,
+        &S::hasSelection, nullptr, A::Disabled },
+    { kArrange, "mnuArrangeSendToBack", "&Send To Back", "Ctrl+F4", "", kPending, &S::hasSelection,
+        nullptr, A::Disabled },
+    { kArrange, "mnusepLock", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    { kArrange, "mnuLock", "Lock Object", "", "", kNoCommand, &S::never, nullptr, A::Disabled },
+    { kArrange, "mnuunloackobject", "Unlock Object", "", "", kNoCommand, &S::never, nullptr,
+        A::Disabled },
+    { kArrange, "mnuUnlockAllObject", "Unlock All Object", "", "", kNoCommand, &S::never, nullptr,
+        A::Disabled },
+
+    // Help
+    { kHelp, "mnuabout", "About Tessary Draw...", "", "", [](frmLumeno &w) { w.ShowAbout(); },
+        &S::always, nullptr, A::Normal },
+
+    // Commands that only a toolbar shows.
+    // The tools toolbar: choosing the tool only moves the check mark until the canvas's tool
+    // dispatch is in place (see frmLumeno::SelectTool).
+    { nullptr, "toolArrow", "Arrow", "", "", chooseTool<1>, &S::always, nullptr, A::Normal },
+    { nullptr, "toolPoint", "Point", "", "", chooseTool<2>, &S::always, nullptr, A::Normal },
+    { nullptr, "toolPolyline", "Polyline", "", "", chooseTool<3>, &S::always, nullptr, A::Normal },
+    { nullptr, "toolFreePolygon", "FreePolygon", "", "", chooseTool<4>, &S::always, nullptr,
+        A::Normal },
+    { nullptr, "toolFreeLine", "Free Line", "", "", chooseTool<5>, &S::always, nullptr, A::Normal },
+    { nullptr, "toolFreeLineClosed", "Free Line Closed", "", "", chooseTool<6>, &S::always, nullptr,
+        A::Normal },
+    { nullptr, "toolCurve", "Curve", "", "", chooseTool<7>, &S::always, nullptr, A::Normal },
+    { nullptr, "toolRectAngle", "RectAngle", "", "", chooseTool<8>, &S::always, nullptr,
+        A::Normal },
+    { nullptr, "toolPolygon", "Polygon", "", "", chooseTool<9>, &S::always, nullptr, A::Normal },
+    { nullptr, "toolEllipse", "Ellipse", "", "", chooseTool<10>, &S::always, nullptr, A::Normal },
+    { nullptr, "toolText", "Text Art", "", "", chooseTool<11>, &S::always, nullptr, A::Normal },
+    { nullptr, "toolPen", "Pen", "", "", chooseTool<12>, &S::always, nullptr, A::Normal },
+    { nullptr, "toolFill", "Fill", "", "", chooseTool<13>, &S::always, nullptr, A::Normal },
+    // The toolbar's Save also works while the menu entry is disabled (a drawing without a file
+    // name goes to Save As).
+    { nullptr, "toolbarSave", "Save draw", "", "", [](frmLumeno &w) { editorOf(w).FileSave(); },
+        &S::always, nullptr, A::Normal },
+    // Lock toggles the canvas's lock flag: pending (editing commands); its check mark already
+    // follows the flag.
+    { nullptr, "toolbarLock", "Lock", "", "", kPending, &S::always, &S::locked, A::Normal },
+    { nullptr, "toolbarGroup", "Group", "", "", kNoCommand, &S::never, nullptr, A::Disabled },
+    { nullptr, "toolbarUngroup", "Ungroup", "", "", kNoCommand, &S::never, nullptr, A::Disabled },
+    // Zoom steps.
     { nullptr, "zoomReset", "Zoom All", "", "", [](frmLumeno &w) { w.ZoomStep(1); }, &S::canZoom,
         nullptr, A::Normal },
     { nullptr, "zoomOut", "Zoom+", "", "", [](frmLumeno &w) { w.ZoomStep(2); }, &S::canZoom,
@@ -47,4 +186,12 @@ const ActionRow kRows[] = {
 std::span<const ActionRow> actionRows()
 {
     return kRows;
+}
+
+const ActionRow *findActionRow(std::string_view name)
+{
+    for (const ActionRow &row : kRows)
+        if (name == row.name)
+            return &row;
+    return nullptr;
 }

@@ -4,7 +4,10 @@
 #include "base/VbConvert.h"
 #include "canvas/drawcontrol.h"
 #include "editor/Editor.h"
+#include "panels/uctoolbar.h"
 #include "shell/actions.h"
+#include "shell/frmabout.h"
+#include "shell/toolbars.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,10 +17,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QSvgRenderer>
 #include <QToolBar>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -33,6 +39,25 @@ long long roundWhole(double v)
     return static_cast<long long>(vb::roundHalfEven(v));
 }
 
+// Toolbar pictures are 16 pixels square; the button face is their transparent colour.
+constexpr int16_t kIconSize = 16;
+constexpr OleColor kButtonFace = SystemColor(15);
+
+// A toolbar's image strip, drawn from its picture at one icon's height.
+QImage renderStrip(const char *resource)
+{
+    QSvgRenderer svg(QString::fromLatin1(resource));
+    if (!svg.isValid())
+        return {};
+    const QSize size = svg.defaultSize();
+    const int width = size.height() > 0 ? size.width() * kIconSize / size.height() : 0;
+    QImage strip(width, kIconSize, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    QPainter p(&strip);
+    svg.render(&p, QRectF(0, 0, width, kIconSize));
+    return strip;
+}
+
 } // namespace
 
 frmLumeno::frmLumeno(EditorState &state, QWidget *parent)
@@ -42,6 +67,7 @@ frmLumeno::frmLumeno(EditorState &state, QWidget *parent)
     , ComboZoom(new QComboBox(this))
 {
     setObjectName(QStringLiteral("frmLumeno"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tessary-draw.svg")));
     DrawControl1->setMinimumSize(3000 / kTwipsPerPixel, 3000 / kTwipsPerPixel);
     setCentralWidget(DrawControl1);
 
@@ -92,17 +118,24 @@ frmLumeno::~frmLumeno()
 void frmLumeno::buildMenus()
 {
     QHash<QString, QMenu *> menus;
-    auto menuAt = [&](const QString &path) {
-        QMenu *&menu = menus[path];
-        if (!menu) {
-            const qsizetype slash = path.lastIndexOf('/');
-            menu = slash < 0 ? menuBar()->addMenu(path)
-                             : menus.value(path.left(slash))->addMenu(path.mid(slash + 1));
-        }
+    // The menu at a path such as "&Arrange/&Transform", made (with its parents) when first used.
+    std::function<QMenu *(const QString &)> menuAt = [&](const QString &path) {
+        if (QMenu *menu = menus.value(path))
+            return menu;
+        const qsizetype slash = path.lastIndexOf('/');
+        QMenu *menu = slash < 0 ? menuBar()->addMenu(path)
+                                : menuAt(path.left(slash))->addMenu(path.mid(slash + 1));
+        menus.insert(path, menu);
         return menu;
     };
     for (const ActionRow &row : actionRows()) {
         const QString name = QString::fromLatin1(row.name);
+        if (row.start & ActionRow::Submenu) {
+            QMenu *sub = menuAt(
+                QString::fromUtf8(row.menu) + QLatin1Char('/') + QString::fromUtf8(row.caption));
+            sub->setObjectName(name);
+            continue;
+        }
         QAction *action;
         if (qstrcmp(row.caption, "-") == 0) {
             action = new QAction(this);
@@ -131,17 +164,96 @@ void frmLumeno::buildMenus()
         else
             addAction(action); // reachable by its shortcut even without a menu entry
     }
+    for (auto it = menus.cbegin(); it != menus.cend(); ++it)
+        if (it.value()->objectName().isEmpty())
+            it.value()->setObjectName(QStringLiteral("menu ") + it.key());
     m_fileMenu = menus.value(QStringLiteral("&File"));
     QAction *mruSeparator = m_fileMenu->addSeparator();
     mruSeparator->setVisible(false);
     mnuFileMRU = { mruSeparator };
+    // Opening the Edit menu looks at the clipboard and the selection again.
+    connect(menus.value(QStringLiteral("&Edit")), &QMenu::aboutToShow, this,
+        &frmLumeno::EditMenuEnabling);
 
-    drawToolbar3 = addToolBar(QStringLiteral("Zoom"));
-    drawToolbar3->setObjectName(QStringLiteral("drawToolbar3"));
-    drawToolbar3->setMovable(false);
-    for (const char *name : { "zoomReset", "zoomOut", "zoomIn" })
-        drawToolbar3->addAction(action(QString::fromLatin1(name)));
-    drawToolbar3->addWidget(ComboZoom);
+    buildToolbars();
+}
+
+void frmLumeno::buildToolbars()
+{
+    // The top band container holds the file and edit bar, then on a new row the zoom bar (with
+    // the zoom box) and the selection bar; the left one holds the tools.
+    for (const ToolbarDef &def : toolbarDefs()) {
+        ucToolbar *bar = buildToolbar(def);
+        auto *band = new QToolBar(this);
+        band->setObjectName(QString::fromLatin1(def.name) + QStringLiteral("Band"));
+        band->setWindowTitle(QString::fromUtf8(def.title));
+        band->setMovable(false);
+        band->setFloatable(false);
+        band->addWidget(bar);
+        if (bar == drawToolbar3)
+            band->addWidget(ComboZoom);
+        if (def.dock == ToolbarDef::Left) {
+            band->setOrientation(Qt::Vertical);
+            addToolBar(Qt::LeftToolBarArea, band);
+        } else {
+            if (def.dock == ToolbarDef::TopNewRow)
+                addToolBarBreak(Qt::TopToolBarArea);
+            addToolBar(Qt::TopToolBarArea, band);
+        }
+    }
+}
+
+ucToolbar *frmLumeno::buildToolbar(const ToolbarDef &def)
+{
+    auto *bar = new ucToolbar(this);
+    const QString name = QString::fromLatin1(def.name);
+    bar->setObjectName(name);
+    bar->setAccessibleName(QString::fromUtf8(def.title));
+    bar->setBarOrientation(def.orientation);
+    bar->BuildToolbar(
+        renderStrip(def.strip), kButtonFace, kIconSize, QString::fromLatin1(def.style));
+    bar->SetTooltips(QString::fromLatin1(def.tooltips));
+    bar->setBarEdge(true);
+    if (name == QLatin1String("drawToolbar"))
+        drawToolbar = bar;
+    else if (name == QLatin1String("drawToolbar1"))
+        drawToolbar1 = bar;
+    else if (name == QLatin1String("drawToolbar2"))
+        drawToolbar2 = bar;
+    else if (name == QLatin1String("drawToolbar3"))
+        drawToolbar3 = bar;
+
+    // Each button runs its row's action and shows that action's enabled and checked states.
+    std::vector<QAction *> actions;
+    for (int i = 1; i <= bar->ButtonsCount() && size_t(i) <= def.commands.size(); ++i) {
+        QAction *a = action(QString::fromLatin1(def.commands[size_t(i - 1)]));
+        actions.push_back(a);
+        if (!a)
+            continue;
+        if (a->icon().isNull())
+            a->setIcon(QIcon(QPixmap::fromImage(bar->buttonImage(i))));
+        auto follow = [bar, i, a] {
+            bar->EnableButton(i, a->isEnabled());
+            if (a->isCheckable())
+                bar->CheckButton(i, a->isChecked());
+        };
+        follow();
+        connect(a, &QAction::changed, bar, follow);
+    }
+    connect(
+        bar, &ucToolbar::ButtonClick, this, [actions](int32_t index, int16_t, int32_t, int32_t) {
+            if (index >= 1 && size_t(index) <= actions.size() && actions[size_t(index - 1)])
+                actions[size_t(index - 1)]->trigger();
+        });
+    if (def.checkedAtStart)
+        bar->CheckButton(def.checkedAtStart, true);
+    return bar;
+}
+
+QMenu *frmLumeno::createPopupMenu()
+{
+    // The bands are part of the window's layout: no menu offers to hide them.
+    return nullptr;
 }
 
 void frmLumeno::showAtStart()
@@ -171,13 +283,27 @@ void frmLumeno::setPanel(int panel, const QString &text)
 void frmLumeno::DrawControl1_EnableMenusForSelection()
 {
     setWindowTitle(QString::fromStdString(m_editor->windowTitle()));
+    applyEnabling(m_editor->commandState(ui().clipboardText()));
+}
+
+void frmLumeno::EditMenuEnabling()
+{
+    applyEnabling(m_editor->commandState(ui().clipboardText()));
+}
+
+// Every entry and, through its action, every toolbar button follows its rule; an entry without
+// a command stays disabled.
+void frmLumeno::applyEnabling(const CommandState &state)
+{
+    m_applied = state;
     if (m_actions.isEmpty())
         return;
-    const CommandState state = m_editor->commandState(ui().clipboardText());
     for (const ActionRow &row : actionRows()) {
         QAction *a = m_actions.value(QString::fromLatin1(row.name));
-        if (row.run && row.enabledBy)
-            a->setEnabled(state.*row.enabledBy);
+        if (!a)
+            continue;
+        if (row.enabledBy)
+            a->setEnabled(row.run && state.*row.enabledBy);
         if (row.checkedBy)
             a->setChecked(state.*row.checkedBy);
     }
@@ -241,9 +367,35 @@ void frmLumeno::Redo()
     m_editor->Redo();
 }
 
+// ---- tools and About -----------------------------------------------------------------------
+
 void frmLumeno::SelectArrowTool()
 {
-    // Tool dispatch arrives with the toolbars; until then the arrow is the only tool.
+    if (drawToolbar)
+        drawToolbar->CheckButton(1, true);
+    SelectTool(1);
+}
+
+void frmLumeno::SelectTool(int)
+{
+    // The canvas's tool dispatch is not in place yet: choosing a tool only moves the check mark
+    // on the tools toolbar, and nothing is drawn.
+}
+
+void frmLumeno::drawToolbar_Click(int tool)
+{
+    SelectTool(tool);
+    // Point editing comes back from SelectTool only when it has finished, and the pen and fill
+    // buttons only open their panels: the arrow tool follows all three.
+    if (tool == 2 || tool == 12 || tool == 13)
+        SelectArrowTool();
+}
+
+void frmLumeno::ShowAbout()
+{
+    frmAbout about(this);
+    bool showOK = true;
+    about.ShowForm(showOK);
 }
 
 // ---- zoom ---------------------------------------------------------------------------------

@@ -17,7 +17,8 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QToolBar;
+class ucToolbar;
+struct ToolbarDef;
 
 // The editor's main window: it owns the canvas, the menus and toolbars built from the actions
 // table, the status bar and the recent-file list, and routes commands to the editor. The
@@ -41,7 +42,11 @@ public:
     Editor &editor() const { return *m_editor; }
     DrawControl *DrawControl1;
     QComboBox *ComboZoom;
-    QToolBar *drawToolbar3 = nullptr;
+    // The tools (left, vertical), file and edit, selection and stacking, and zoom toolbars.
+    ucToolbar *drawToolbar = nullptr;
+    ucToolbar *drawToolbar1 = nullptr;
+    ucToolbar *drawToolbar2 = nullptr;
+    ucToolbar *drawToolbar3 = nullptr;
     // Entry 0 is the separator before the recent files; entries 1.. are made when needed.
     std::vector<QAction *> mnuFileMRU;
 
@@ -75,13 +80,31 @@ public:
 
     // The enabling rules applied to every entry and button, and the title to the state.
     void DrawControl1_EnableMenusForSelection();
+    // The rules again for the Edit menu as it opens (the clipboard may have changed).
+    void EditMenuEnabling();
+    // The rules as they were last applied.
+    const CommandState &appliedCommandState() const { return m_applied; }
+
+    // Tools: checks the arrow button and chooses the arrow tool.
     void SelectArrowTool();
+    // Chooses tool `tool` (1 arrow ... 13 fill panel) on the canvas.
+    void SelectTool(int tool);
+    // A click on button `tool` of the tools toolbar.
+    void drawToolbar_Click(int tool);
+
+    // Help > About: the About box, modal.
+    void ShowAbout();
+
+    QMenu *createPopupMenu() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildMenus();
+    void buildToolbars();
+    ucToolbar *buildToolbar(const ToolbarDef &def);
+    void applyEnabling(const CommandState &state);
     void onMouseMove(int16_t button, int16_t shift, float x, float y);
     void onColorSelected(int16_t tColor, OleColor cColor);
     void setPanel(int panel, const QString &text);
@@ -89,6 +112,7 @@ private:
     std::array<QLabel *, 4> m_panels {};
     QMenu *m_fileMenu = nullptr;
     QHash<QString, QAction *> m_actions;
+    CommandState m_applied;
     RecentFiles m_recent;
     OleColor m_colorFill = 0xFFFFFF;
     OleColor m_colorBorder = 0;

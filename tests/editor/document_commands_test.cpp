@@ -269,3 +269,31 @@ TEST(EditorHistory, RecordsOnceAHistoryExistsAndUndoClearsTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+// The program's file argument: the drawing opens as Open opens a chosen file, and one that is
+// missing gets Open's message and changes nothing.
+TEST_F(DocumentCommandsTest, OpenFileOpensAsOpenDoes)
+{
+    QStringList used;
+    QObject::connect(&editor, &Editor::fileUsed, [&used](const QString &p) { used << p; });
+    seedDocument();
+    const std::string missing = dir.filePath("missing.vemo").toStdString();
+    editor.OpenFile(missing);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_NE(ui->messages[0].text.find("loading file " + missing + "."), std::string::npos)
+        << ui->messages[0].text;
+    expectSeedKept();
+    EXPECT_TRUE(used.isEmpty());
+
+    const std::string path = write("arg.vemo", "Page (W(300)  H(200) C(0))\r\nScene(\r\n  )\r\n");
+    editor.OpenFile(path);
+    EXPECT_EQ(state.FileName, path);
+    EXPECT_EQ(state.FileTitle, "arg.vemo");
+    EXPECT_EQ(state.Page, (PageSettings { 300, 200, 0 }));
+    EXPECT_EQ(used, QStringList { QString::fromStdString(path) });
+    EXPECT_EQ(ui->messages.size(), 1u);
+}
+
+} // namespace
