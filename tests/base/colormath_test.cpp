@@ -46,7 +46,7 @@ TEST_P(HslToRgb, GivesTheComponents)
 }
 
 INSTANTIATE_TEST_SUITE_P(ColorMath, HslToRgb, ::testing::ValuesIn(kHslCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(ColorMath, AnglesOutsideTheCircleGiveNothing)
 {
@@ -95,7 +95,7 @@ TEST_P(RgbToHsl, GivesTheModelAndTheBoxes)
 }
 
 INSTANTIATE_TEST_SUITE_P(ColorMath, RgbToHsl, ::testing::ValuesIn(kRgbCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(ColorMath, EveryFullyBrightColourOfTheCircleComesBackToItsAngle)
 {
@@ -153,7 +153,7 @@ TEST_P(HexEntry, ReadsRedGreenBlue)
 }
 
 INSTANTIATE_TEST_SUITE_P(ColorMath, HexEntry, ::testing::ValuesIn(kHexCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(ColorMath, HexTextIsSixUpperCaseDigits)
 {
@@ -198,7 +198,7 @@ TEST_P(TypedValues, AreCorrectedToTheNearestBound)
 }
 
 INSTANTIATE_TEST_SUITE_P(ColorMath, TypedValues, ::testing::ValuesIn(kTypedCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(ColorMath, RgbBoxesCountAbove255As255)
 {

@@ -44,7 +44,7 @@ TEST_P(ColourLine, ReadsByTheBarsAndTheChoosersRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(PaletteFile, ColourLine, ::testing::ValuesIn(kLineCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(PaletteFile, ReadsTheCountAndOneColourALine)
 {
@@ -115,7 +115,7 @@ TEST_P(PaletteHeader, DecidesWhetherTheTextIsAPalette)
 }
 
 INSTANTIATE_TEST_SUITE_P(PaletteFile, PaletteHeader, ::testing::ValuesIn(kHeaderCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(PaletteFile, ReadsTheShippedPalettes)
 {
