@@ -27,7 +27,7 @@ constexpr int kSeparatorSpace = 6;
 // translated.
 int32_t translated(OleColor c)
 {
-    if (render::isSystemColor(c)) {
+    if (IsSystemColor(c)) {
         const int index = c & 0xffffff;
         if (index < 0 || index >= kSystemColorCount)
             return -1;
