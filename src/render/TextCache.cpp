@@ -49,6 +49,7 @@ namespace {
     // shaping even while the canvas and an export draw in turn.
     constexpr size_t kShapedLines = 512;
     constexpr size_t kFonts = 64;
+    constexpr qsizetype kLongestKeptText = 4096;
 
     std::mutex &cacheLock()
     {
@@ -60,18 +61,23 @@ namespace {
 
 ShapedText shapedText(const QFont &font, const QString &text)
 {
-    static LruCache<ShapedText> cache(kShapedLines);
-    const std::lock_guard guard(cacheLock());
-    QString key = font.key();
-    key += QChar(0);
-    key += text;
-    return cache.get(key, [&] {
+    auto shape = [&] {
         ShapedText shaped;
         const QFontMetrics fm(font);
         shaped.advance = fm.horizontalAdvance(text);
         shaped.outline.addText(0, fm.ascent(), font, text);
         return shaped;
-    });
+    };
+    // Texts longer than any label are shaped afresh rather than kept, so a few huge texts
+    // cannot make the cache hold far more than the drawing itself.
+    if (text.size() > kLongestKeptText)
+        return shape();
+    static LruCache<ShapedText> cache(kShapedLines);
+    const std::lock_guard guard(cacheLock());
+    QString key = font.key();
+    key += QChar(0);
+    key += text;
+    return cache.get(key, shape);
 }
 
 FontExtents fontExtents(const QFont &font)
