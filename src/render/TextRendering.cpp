@@ -51,18 +51,18 @@ namespace {
 
 } // namespace
 
-QFont fontFor(const FontSpec &spec)
+QFont fontFor(const FontSpec &wanted)
 {
-    QFont font(QString::fromStdString(spec.Name));
-    const double pixels = std::abs(double(spec.Size)) * 96.0 / 72.0;
+    QFont font(QString::fromStdString(wanted.Name));
+    const double pixels = std::abs(double(wanted.Size)) * 96.0 / 72.0;
     font.setPixelSize(roundEven(std::clamp(pixels, 1.0, kMaxPixelSize)));
-    const int weight = spec.Weight > 0 ? std::clamp<int>(spec.Weight, 1, 1000)
-        : spec.Bold                    ? int(QFont::Bold)
-                                       : int(QFont::Normal);
+    const int weight = wanted.Weight > 0 ? std::clamp<int>(wanted.Weight, 1, 1000)
+        : wanted.Bold                    ? int(QFont::Bold)
+                                         : int(QFont::Normal);
     font.setWeight(QFont::Weight(weight));
-    font.setItalic(spec.Italic);
-    font.setUnderline(spec.Underline);
-    font.setStrikeOut(spec.Strikethrough);
+    font.setItalic(wanted.Italic);
+    font.setUnderline(wanted.Underline);
+    font.setStrikeOut(wanted.Strikethrough);
     return font;
 }
 

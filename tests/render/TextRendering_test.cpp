@@ -395,18 +395,18 @@ TEST(FontList, NamesEachInstalledFamilyOnce)
 
 TEST(Fonts, SizeIsInPointsAtNinetySixDotsPerInch)
 {
-    FontSpec spec;
-    spec.Size = 18;
-    spec.Weight = 700;
-    spec.Italic = true;
-    const QFont font = fontFor(spec);
+    FontSpec wanted;
+    wanted.Size = 18;
+    wanted.Weight = 700;
+    wanted.Italic = true;
+    const QFont font = fontFor(wanted);
     EXPECT_EQ(font.pixelSize(), 24);
     EXPECT_TRUE(font.bold());
     EXPECT_TRUE(font.italic());
-    spec.Size = 0;
-    EXPECT_EQ(fontFor(spec).pixelSize(), 1);
-    spec.Size = 30000;
-    EXPECT_EQ(fontFor(spec).pixelSize(), 16384);
+    wanted.Size = 0;
+    EXPECT_EQ(fontFor(wanted).pixelSize(), 1);
+    wanted.Size = 30000;
+    EXPECT_EQ(fontFor(wanted).pixelSize(), 16384);
 }
 
 } // namespace
