@@ -1,5 +1,5 @@
-// A full repaint of a generated drawing (every kind but text, every fill style, some blended)
-// into a 1920 x 1080 page, as the canvas and the exports draw it.
+// A full repaint of a generated drawing (every kind, every fill style, some blended) into a
+// 1920 x 1080 page, as the canvas and the exports draw it; and the text objects alone.
 #include "generate.h"
 
 #include "document/DrawingFile.h"
@@ -11,13 +11,15 @@
 
 namespace {
 
-std::shared_ptr<lmnScene> sceneOf(int count)
+enum class Kinds { All, TextOnly };
+
+std::shared_ptr<lmnScene> sceneOf(int count, Kinds kinds = Kinds::All)
 {
-    // Text objects need the text renderer; the benchmark keeps to the other kinds.
     std::string text = bench::makeDrawingText(count);
     auto parsed = DrawingFile::ParseDrawing(std::move(text), &tools::CreateObjectForKeyword);
-    auto &objects = parsed.scene->SceneObjects();
-    std::erase_if(objects, [](const ObjectPtr &o) { return o->TypeDraw() == TypeDraw::Text; });
+    if (kinds == Kinds::TextOnly)
+        std::erase_if(parsed.scene->SceneObjects(),
+            [](const ObjectPtr &o) { return o->TypeDraw() != TypeDraw::Text; });
     return parsed.scene;
 }
 
@@ -35,6 +37,20 @@ void BM_FullRepaint(benchmark::State &state)
     state.counters["objects"] = double(scene->SceneObjects().size());
 }
 
+// Every text object is drawn three times per repaint (its region, its outline, its ink), so
+// this is where shaping and outlining text again on every repaint would show.
+void BM_TextRepaint(benchmark::State &state)
+{
+    auto scene = sceneOf(int(state.range(0)) * 8, Kinds::TextOnly);
+    ImageCanvas canvas(1920, 1080);
+    canvas.view.keepsObjectState = true;
+    for (auto _ : state) {
+        canvas.Cls();
+        scene->Draw(canvas);
+    }
+    state.counters["objects"] = double(scene->SceneObjects().size());
+}
+
 } // namespace
 
 BENCHMARK(BM_FullRepaint)
@@ -42,6 +58,7 @@ BENCHMARK(BM_FullRepaint)
     ->Args({ 10000, 1 })
     ->Args({ 10000, 2 })
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextRepaint)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -7,7 +7,7 @@
 struct FontSpec
 {
     std::string Name = "Arial";
-    int16_t Size = 20; // points
+    float Size = 20; // points; may hold a fraction until the dialog rounds it
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;

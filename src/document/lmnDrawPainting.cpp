@@ -9,9 +9,11 @@
 #include "render/MeshCapture.h"
 #include "render/Picture.h"
 #include "render/StylePen.h"
+#include "render/TextRendering.h"
 
 #include <QPoint>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace render {
@@ -128,6 +130,52 @@ namespace {
     bool drawsByTypes(int32_t kind)
     {
         return kind == TypeDraw::Ellipse || kind == TypeDraw::PolyDraw || kind == TypeDraw::Curve;
+    }
+
+    bool isText(int32_t kind)
+    {
+        return kind == TypeDraw::Text || kind == TypeDraw::TextFrame;
+    }
+
+    // The object's font at the zoom of the view being drawn.
+    FontSpec objectFont(const lmnDraw &o, float zoom)
+    {
+        FontSpec font;
+        font.Name = o.Name();
+        font.Size = float(o.Size()) * zoom;
+        font.Bold = o.Bold();
+        font.Italic = o.Italic();
+        font.Underline = o.Underline();
+        font.Strikethrough = o.Strikethrough();
+        font.Weight = o.Weight();
+        font.Charset = o.Charset();
+        return font;
+    }
+
+    // A text frame: its text laid into the box from the first stored point to the third (the
+    // last when there are only two), in the object's own coordinates, so the text turns, skews
+    // and scales with the object's transformation and the view's zoom. The frame's corner
+    // goes through the transformation and zoom like every point; text space keeps the
+    // transformation's linear part, with sizes in canvas pixels.
+    void drawFrameText(const lmnDraw &o, DeviceContext &dc, const FontSpec &font, float zoom)
+    {
+        const std::vector<PathPoint> &points = o.points();
+        if (points.size() < 2)
+            return;
+        const PathPoint a = points[0], b = points.size() >= 3 ? points[2] : points.back();
+        const double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        const Matrix3 &M = o.matrix();
+        const double left = (x0 * M.m11 + y0 * M.m21 + M.m31) * zoom;
+        const double top = (x0 * M.m12 + y0 * M.m22 + M.m32) * zoom;
+        const double width = std::abs(double(b.x) - a.x) * zoom;
+        const double height = std::abs(double(b.y) - a.y) * zoom;
+        const QFont previous = dc.font();
+        const int previousEscapement = dc.escapement();
+        dc.setFont(fontFor(font));
+        DrawTextInFrame(dc, drawnText(o.TextDraw()).toStdString(), o.Angle(), o.ForeColor(),
+            o.AlingText(), float(left), float(top), float(width), float(height),
+            QTransform(M.m11, M.m12, M.m21, M.m22, 0, 0));
+        dc.setFont(previous, previousEscapement);
     }
 
 } // namespace
@@ -255,16 +303,28 @@ void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
     clsBackBuffer snapshot;
     bool haveSnapshot = false;
     QRect area;
-    if (WithPath && blends(m_props.Blend) && m_props.TypeDraw != TypeDraw::TextFrame) {
+    // Frames are not blended, and a text's visible pass only records its outline into a path,
+    // so laying a snapshot back over it would change nothing.
+    if (WithPath && blends(m_props.Blend) && !isText(m_props.TypeDraw)) {
         area = snapshotArea(dc, box, m_props.DrawWidth);
         haveSnapshot = area.isValid()
             && snapshot.CreateSnapshop(dc, area.x(), area.y(), area.width(), area.height());
     }
 
-    const std::vector<QPoint> points = toQPoints(TrPoints);
-    if (m_props.TypeDraw == TypeDraw::Text || m_props.TypeDraw == TypeDraw::TextFrame) {
-        // Text objects are drawn by the text renderer.
+    if (m_props.TypeDraw == TypeDraw::Text) {
+        canvas.font = objectFont(*this, canvas.view.zoom);
+        dc.setTextColor(resolveColor(m_props.ForeColor));
+        if (WithPath)
+            dc.beginPath();
+        DrawRotatedText(dc, (xmin + xmax) / 2, (ymin + ymax) / 2, m_props.TextDraw, canvas.font,
+            px(double(m_props.Angle * -10.0f)));
+        if (WithPath)
+            dc.endPath();
+    } else if (m_props.TypeDraw == TypeDraw::TextFrame) {
+        canvas.font = objectFont(*this, canvas.view.zoom);
+        drawFrameText(*this, dc, canvas.font, canvas.view.zoom);
     } else if (drawsByTypes(m_props.TypeDraw)) {
+        const std::vector<QPoint> points = toQPoints(TrPoints);
         if (WithPath) {
             dc.beginPath();
             dc.polyDraw(points, PointTypes);
@@ -279,9 +339,9 @@ void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
             dc.polyDraw(points, PointTypes);
         }
     } else if (IsClosed) {
-        dc.polygon(points);
+        dc.polygon(toQPoints(TrPoints));
     } else {
-        dc.polyline(points);
+        dc.polyline(toQPoints(TrPoints));
     }
 
     if (haveSnapshot)

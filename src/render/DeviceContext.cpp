@@ -1,5 +1,7 @@
 #include "render/DeviceContext.h"
 
+#include "render/TextCache.h"
+
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QStringList>
@@ -562,50 +564,74 @@ TextRun DeviceContext::makeRun(QPointF reference, const QString &text) const
 
 void DeviceContext::textOut(int x, int y, const QString &text)
 {
+    textOut(QPointF(x, y), text, QPolygonF());
+}
+
+void DeviceContext::textOut(QPointF reference, const QString &text, const QPolygonF &clip)
+{
     if (text.isEmpty())
         return;
-    const TextRun run = makeRun(QPointF(x, y), text);
+    TextRun run = makeRun(reference, text);
     if (isRecordingPath()) {
-        QPainterPath outline;
-        outline.addText(0, QFontMetricsF(m_font).ascent(), m_font, text);
+        const size_t before = m_path.points.size();
         m_figureStart = -1;
-        recordPainterPath(outline, run.toDevice);
+        recordPainterPath(shapedText(m_font, text).outline, run.toDevice);
         m_figureStart = -1;
+        // Blanks leave a move to where their glyph would start; with nothing drawn after it, it
+        // is no figure.
+        if (m_path.points.size() > before && m_path.types.back() == PointType::MoveTo) {
+            m_path.points.pop_back();
+            m_path.types.pop_back();
+        }
         return;
     }
+    run.clip = clip;
     drawTextRun(run);
 }
 
 TextMetrics DeviceContext::textMetrics() const
 {
-    const QFontMetrics fm(m_font);
+    const FontExtents extents = fontExtents(m_font);
     TextMetrics m;
-    m.ascent = fm.ascent();
-    m.descent = fm.descent();
+    m.ascent = extents.ascent;
+    m.descent = extents.descent;
     m.height = m.ascent + m.descent;
     m.internalLeading = std::max(0, m.height - m_font.pixelSize());
-    m.averageCharWidth = fm.averageCharWidth();
+    m.averageCharWidth = extents.averageCharWidth;
     return m;
 }
 
 int DeviceContext::textWidth(const QString &text) const
 {
-    return QFontMetrics(m_font).horizontalAdvance(text);
+    if (text.isEmpty())
+        return 0;
+    return shapedText(m_font, text).advance;
 }
 
-int DeviceContext::drawText(const QRect &rect, const QString &text, unsigned flags)
+QStringList layoutTextLines(const QFont &font, const QString &text, int width, unsigned flags)
 {
-    const QRect box = rect.normalized();
-    const QFontMetrics fm(m_font);
+    const QFontMetrics fm(font);
     QString source = text;
     source.replace(QLatin1String("\r\n"), QLatin1String("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (flags & DT_EXPANDTABS)
-        source.replace(QLatin1Char('\t'), QString(8, QLatin1Char(' ')));
     if (flags & DT_SINGLELINE)
         source.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if ((flags & DT_EXPANDTABS) && source.contains(QLatin1Char('\t'))) {
+        QString expanded;
+        int column = 0;
+        for (const QChar c : source) {
+            if (c == QLatin1Char('\t')) {
+                const int blanks = 8 - column % 8;
+                expanded.append(QString(blanks, QLatin1Char(' ')));
+                column += blanks;
+            } else {
+                expanded.append(c);
+                column = c == QLatin1Char('\n') ? 0 : column + 1;
+            }
+        }
+        source = expanded;
+    }
 
-    const int width = box.width();
     QStringList lines;
     for (const QString &paragraph : source.split(QLatin1Char('\n'))) {
         if (!(flags & DT_WORDBREAK)) {
@@ -626,25 +652,42 @@ int DeviceContext::drawText(const QRect &rect, const QString &text, unsigned fla
         }
         lines << line;
     }
+    return lines;
+}
 
-    const int lineHeight = fm.ascent() + fm.descent();
+int DeviceContext::drawText(const QRect &rect, const QString &text, unsigned flags)
+{
+    const QRect box = rect.normalized();
+    const int width = box.width();
+    const QStringList lines = layoutTextLines(m_font, text, width, flags);
+
+    // What shows is kept inside the rectangle, as the text's own device area.
+    QPolygonF clip;
+    if (!(flags & DT_NOCLIP)) {
+        const QTransform toDevice
+            = m_world * QTransform::fromTranslate(m_viewportOrigin.x(), m_viewportOrigin.y());
+        clip = toDevice.map(QPolygonF(QRectF(box)));
+    }
+
+    const int savedEscapement = m_escapement;
+    m_escapement = 0;
+    const int lineHeight = textMetrics().height;
     int y = box.top();
     for (const QString &line : lines) {
-        const int w = fm.horizontalAdvance(line);
+        if (!(flags & DT_NOCLIP) && y >= box.bottom() + 1)
+            break; // wholly below the rectangle
+        const int w = textWidth(line);
         int x = box.left();
         if (flags & DT_RIGHT)
             x = box.left() + width - w;
         else if (flags & DT_CENTER)
             x = box.left() + (width - w) / 2;
-        if (!line.isEmpty()) {
-            const int savedEscapement = m_escapement;
-            m_escapement = 0;
-            textOut(x, y, line);
-            m_escapement = savedEscapement;
-        }
+        if (!line.isEmpty())
+            textOut(QPointF(x, y), line, clip);
         y += lineHeight;
     }
-    return y - box.top();
+    m_escapement = savedEscapement;
+    return int(lines.size()) * lineHeight;
 }
 
 // --- Transfers ---------------------------------------------------------------------------

@@ -9,7 +9,9 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPolygonF>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 #include <span>
 
@@ -45,8 +47,15 @@ enum DrawTextFlag : unsigned {
     DT_WORDBREAK = 0x10,
     DT_SINGLELINE = 0x20,
     DT_EXPANDTABS = 0x40,
+    DT_NOCLIP = 0x100,
     DT_WORD_ELLIPSIS = 0x40000,
 };
+
+// The lines DrawText lays `text` out in for a rectangle `width` pixels wide: line breaks end
+// lines (unless DT_SINGLELINE), DT_EXPANDTABS turns tabs into blanks up to the next multiple of
+// eight characters, DT_WORDBREAK breaks between words, and with DT_WORD_ELLIPSIS a word wider
+// than the rectangle is cut and ends in an ellipsis.
+QStringList layoutTextLines(const QFont &font, const QString &text, int width, unsigned flags);
 
 // GDI's TEXTMETRIC values the program reads, in device pixels.
 struct TextMetrics
@@ -68,6 +77,8 @@ struct TextRun
     QRgb color = 0;
     bool opaque = false; // paint the cell with `background` first
     QRgb background = 0;
+    // Device area outside which nothing of the run may show; empty for no clipping.
+    QPolygonF clip;
 };
 
 // The drawing surface: GDI's device context, ported once. State (pen, brush, fill mode, mix
@@ -167,7 +178,8 @@ public:
     // --- Text ---
     // Text whose cell's top-left corner is at (x, y), rotated by the escapement.
     void textOut(int x, int y, const QString &text);
-    // Text laid out in a rectangle with DrawTextFlag flags; returns the height of the text.
+    // Text laid out in a rectangle with DrawTextFlag flags (layoutTextLines), clipped to the
+    // rectangle unless DT_NOCLIP; returns the height of the text.
     int drawText(const QRect &rect, const QString &text, unsigned flags);
     TextMetrics textMetrics() const;
     int textWidth(const QString &text) const;
@@ -236,6 +248,7 @@ private:
     void paintPath(PaintOp op);
 
     TextRun makeRun(QPointF reference, const QString &text) const;
+    void textOut(QPointF reference, const QString &text, const QPolygonF &clip);
 
     Pen m_pen;
     Brush m_brush;

@@ -1,5 +1,7 @@
 #include "render/RasterDC.h"
 
+#include "render/TextCache.h"
+
 #include <QPolygon>
 
 #if defined(__SSE2__)
@@ -601,14 +603,28 @@ void RasterDC::drawTextRun(const TextRun &run)
     if (!m_painter.isActive())
         return;
     m_painter.save();
+    if (!run.clip.isEmpty()) {
+        QPainterPath clip;
+        clip.addPolygon(run.clip);
+        m_painter.setClipPath(clip);
+    }
     m_painter.setTransform(run.toDevice);
-    m_painter.setFont(run.font);
-    const QFontMetrics fm(run.font);
+    const FontExtents extents = fontExtents(run.font);
+    const ShapedText shaped = shapedText(run.font, run.text);
     if (run.opaque)
-        m_painter.fillRect(QRect(0, 0, fm.horizontalAdvance(run.text), fm.ascent() + fm.descent()),
-            QColor(run.background));
-    m_painter.setPen(QColor(run.color));
-    m_painter.drawText(QPoint(0, fm.ascent()), run.text);
+        m_painter.fillRect(
+            QRect(0, 0, shaped.advance, extents.ascent + extents.descent), QColor(run.background));
+    if (m_target) {
+        // On pixels the ink is the glyph outline filled, the very outline that text drawn into
+        // a path records: a text's outline stroked over its ink then meets it exactly, where
+        // hinted glyphs would leave gaps between the two.
+        m_painter.fillPath(shaped.outline, QColor(run.color));
+    } else {
+        // Vector output keeps real text, which stays searchable and selectable.
+        m_painter.setFont(run.font);
+        m_painter.setPen(QColor(run.color));
+        m_painter.drawText(QPoint(0, extents.ascent), run.text);
+    }
     m_painter.restore();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/qtuiservices.h"
 
 #include "render/Color.h"
+#include "shell/frmfonts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,11 +86,11 @@ std::string QtUiServices::inputBox(
     return ok ? text.toStdString() : std::string();
 }
 
-bool QtUiServices::ShowForm(FontSpec &, std::string &, int16_t &)
+bool QtUiServices::ShowForm(FontSpec &font, std::string &text, int16_t &alignment)
 {
-    // The edit-text dialog is not part of the program yet: report a cancel, which changes
-    // nothing.
-    return true;
+    // A fresh dialog for every use, so nothing of one edit carries over to the next.
+    FrmFonts dialog(dialogParent());
+    return dialog.ShowForm(font, text, alignment);
 }
 
 bool QtUiServices::chooseColor(OleColor &color)

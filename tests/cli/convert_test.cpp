@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -109,6 +110,44 @@ TEST(Convert, ExportsDecodeAtThePageSizeTimesTheZoom)
         id.waitForFinished(30000);
         EXPECT_EQ(QString::fromUtf8(id.readAllStandardOutput()).trimmed(), "960 720") << ext;
     }
+}
+
+// The sample's text object, bold 18-point "Tessary Draw" centred in (30, 440)-(230, 470), is
+// drawn in every format but the metafile, which takes no text.
+TEST(Convert, TextShowsInEveryExport)
+{
+    QTemporaryDir dir;
+    for (const char *ext : { "png", "bmp", "gif", "tif", "jpg" }) {
+        const QString out = dir.filePath(QStringLiteral("page.") + ext);
+        ASSERT_EQ(convert({ kSample, out }).status, 0) << ext;
+        const QImage page(out);
+        ASSERT_FALSE(page.isNull()) << ext;
+        int dark = 0;
+        QRect ink;
+        for (int y = 430; y < 480; ++y)
+            for (int x = 20; x < 240; ++x)
+                if (qGray(page.pixel(x, y)) < 96) {
+                    ++dark;
+                    ink |= QRect(x, y, 1, 1);
+                }
+        EXPECT_GT(dark, 400) << ext;
+        EXPECT_NEAR(ink.center().x(), 130, 3) << ext;
+        EXPECT_NEAR(ink.center().y(), 455, 3) << ext;
+    }
+
+    const QString svg = dir.filePath("page.svg");
+    ASSERT_EQ(convert({ kSample, svg }).status, 0);
+    EXPECT_TRUE(readAll(svg).contains(">Tessary Draw</text>"));
+
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        return;
+    const QString pdf = dir.filePath("page.pdf");
+    ASSERT_EQ(convert({ kSample, pdf }).status, 0);
+    QProcess p;
+    p.start(pdftotext, { pdf, "-" });
+    p.waitForFinished(30000);
+    EXPECT_TRUE(p.readAllStandardOutput().contains("Tessary Draw"));
 }
 
 TEST(Convert, SvgKeepsPatternAndGradientFills)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+#include <QPainterPath>
+#include <QString>
+
+namespace render {
+
+// What shaping a line of text gives, kept between repaints: every repaint draws each text
+// object three times (its region, its outline, its ink), and shaping and outlining the same
+// text in the same font again each time would be most of the repaint's cost.
+struct ShapedText
+{
+    // Advance width of the whole line in pixels.
+    int advance = 0;
+    // Glyph outlines with the text cell's top-left corner at the origin (baseline at the ascent).
+    QPainterPath outline;
+};
+
+// The shaped line for `font` and `text` (a cheap copy: the outline is shared). Entries are
+// evicted least recently used first, so memory stays bounded.
+ShapedText shapedText(const QFont &font, const QString &text);
+
+// Ascent and descent of a font, also kept: reading them needs the font's engine each time.
+struct FontExtents
+{
+    int ascent = 0;
+    int descent = 0;
+    int averageCharWidth = 0;
+};
+FontExtents fontExtents(const QFont &font);
+
+} // namespace render

@@ -1,0 +1,412 @@
+// Text objects on the page: rotated text centred on its box, frames, glyph outlines.
+#include "common/test_env.h"
+#include "document/DrawingFile.h"
+#include "document/lmnScene.h"
+#include "render/Canvas.h"
+#include "render/NullDC.h"
+#include "render/RasterDC.h"
+#include "render/Region.h"
+#include "render/TextRendering.h"
+#include "render/WmfDC.h"
+#include "tools/LmText.h"
+#include "tools/ShapeFactory.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace render;
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+QRgb at(const QImage &image, int x, int y)
+{
+    return image.pixel(x, y) | 0xFF000000;
+}
+
+// The box of every pixel that is not white; null when there is none.
+QRect inkBox(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (at(image, x, y) != kWhite)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int count(const QImage &image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += at(image, x, y) == (colour | 0xFF000000);
+    return n;
+}
+
+QPointF centreOf(const QRect &r)
+{
+    return QPointF(r.left() + r.right() + 1, r.top() + r.bottom() + 1) / 2;
+}
+
+std::string boxPoints(int x0, int y0, int x1, int y1)
+{
+    auto point = [](int x, int y, int p) {
+        return " X(" + std::to_string(x) + ") Y(" + std::to_string(y) + ") P(" + std::to_string(p)
+            + ")";
+    };
+    return " IsClosed(True) NumPoints(4)" + point(x0, y0, 6) + point(x1, y0, 2) + point(x1, y1, 2)
+        + point(x0, y1, 3);
+}
+
+// A text object (kind 6) or text frame (kind 11) read from its text, with a four-corner box.
+std::shared_ptr<LmText> textObject(int kind, const std::string &text, int x0, int y0, int x1,
+    int y1, const std::string &props = {})
+{
+    auto t = std::make_shared<LmText>();
+    t->setSerialization(std::string(kind == 11 ? "TextFrame(" : "Text(") + " TypeDraw("
+        + std::to_string(kind) + ") TextDraw(" + text + ") " + props + boxPoints(x0, y0, x1, y1)
+        + ")");
+    return t;
+}
+
+struct View
+{
+    float zoom = 1;
+    bool wireframe = false;
+};
+
+QImage draw(lmnObject &object, int w, int h, View view = {})
+{
+    ImageCanvas canvas(w, h, 0xFFFFFF);
+    canvas.view.keepsObjectState = true;
+    canvas.view.zoom = view.zoom;
+    canvas.view.wireframe = view.wireframe;
+    object.Draw(canvas);
+    return canvas.image();
+}
+
+// --- Rotated text ---------------------------------------------------------------------------
+
+struct CentringCase
+{
+    const char *name;
+    float angle;
+    bool runsDown; // the text's length lies along the page's y axis
+};
+
+class RotatedTextCentring : public ::testing::TestWithParam<CentringCase>
+{
+};
+
+// The ink of a text with ascenders and descenders is centred on the middle of the object's box,
+// whatever the rotation, and its length runs along x or y as the angle says.
+TEST_P(RotatedTextCentring, InkIsCentredOnTheBox)
+{
+    const CentringCase c = GetParam();
+    auto text = textObject(6, "Hedgehog", 60, 50, 180, 150,
+        "Size(20) FillStyle(1) Angle(" + std::to_string(c.angle) + ")");
+    const QImage image = draw(*text, 240, 200);
+    const QRect ink = inkBox(image);
+    ASSERT_FALSE(ink.isNull());
+    const QPointF centre = centreOf(ink);
+    EXPECT_NEAR(centre.x(), 120, 2) << c.name;
+    EXPECT_NEAR(centre.y(), 100, 2) << c.name;
+    if (c.runsDown)
+        EXPECT_GT(ink.height(), 2 * ink.width()) << c.name;
+    else
+        EXPECT_GT(ink.width(), 2 * ink.height()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, RotatedTextCentring,
+    ::testing::Values(CentringCase { "level", 0, false }, CentringCase { "down", 90, true },
+        CentringCase { "up", -90, true }, CentringCase { "upside_down", 180, false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RotatedText, NinetyDegreesRunsDownward)
+{
+    // The first letter of a text turned by 90 degrees (escapement -900) is at the top.
+    RasterDC dc(QSize(120, 200));
+    FontSpec font;
+    font.Size = 20;
+    DrawRotatedText(dc, 60, 100, "I________", font, -900);
+    const QImage &image = dc.image();
+    const QRect ink = inkBox(image);
+    ASSERT_FALSE(ink.isNull());
+    // The "I" is a stroke across the text's run, so it lies across the page at the top end;
+    // the underscores are one line along the run, left of it (the letters' tops face right).
+    auto inkInRow = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x)
+            n += at(image, x, y) != kWhite;
+        return n;
+    };
+    EXPECT_GT(inkInRow(ink.top()), 10);
+    EXPECT_LT(inkInRow(ink.bottom() - 2), 4);
+    EXPECT_EQ(at(image, ink.left(), ink.bottom() - 2), qRgb(0, 0, 0));
+}
+
+TEST(RotatedText, RestoresTheSurfaceFont)
+{
+    NullDC dc;
+    QFont before(QStringLiteral("Liberation Serif"));
+    before.setPixelSize(11);
+    dc.setFont(before, 300);
+    FontSpec font;
+    DrawRotatedText(dc, 10, 10, "Text", font, -900);
+    EXPECT_EQ(dc.font().family(), before.family());
+    EXPECT_EQ(dc.font().pixelSize(), 11);
+    EXPECT_EQ(dc.escapement(), 300);
+}
+
+// --- Text objects -----------------------------------------------------------------------------
+
+TEST(TextObject, OutlineIsStrokedWithThePenAndFilledWithTheBrush)
+{
+    // Blue pen (and text colour), red solid fill.
+    const std::string props = "Size(48) Bold(True) Weight(700) ForeColor(16711680) "
+                              "FillColor(255) FillStyle(0) DrawWidth(1)";
+    auto text = textObject(6, "HOH", 20, 20, 200, 100, props);
+    const QImage filled = draw(*text, 220, 120);
+    EXPECT_GT(count(filled, qRgb(255, 0, 0)), 200); // glyph interiors
+    EXPECT_GT(count(filled, qRgb(0, 0, 255)), 200); // their outlines
+    // The region the page keeps for hit tests and selection boxes is the glyphs' area.
+    ASSERT_NE(text->hRegion(), nullptr);
+    const BoxL region = text->hRegion()->box();
+    const QRect ink = inkBox(filled);
+    EXPECT_NEAR(region.left, ink.left(), 2);
+    EXPECT_NEAR(region.right, ink.right() + 1, 2);
+
+    // Outlines only: the text in the pen colour, nothing filled.
+    const QImage wire = draw(*text, 220, 120, { 1, true });
+    EXPECT_EQ(count(wire, qRgb(255, 0, 0)), 0);
+    EXPECT_GT(count(wire, qRgb(0, 0, 255)), 200);
+}
+
+TEST(TextObject, GrowsWithTheZoomAroundTheZoomedBox)
+{
+    auto text = textObject(6, "Hedgehog", 40, 30, 140, 70, "Size(12) FillStyle(1)");
+    const QRect one = inkBox(draw(*text, 400, 300));
+    const QRect two = inkBox(draw(*text, 400, 300, { 2, false }));
+    EXPECT_NEAR(two.width(), 2 * one.width(), 4);
+    EXPECT_NEAR(centreOf(two).x(), 180, 2);
+    EXPECT_NEAR(centreOf(two).y(), 100, 2);
+}
+
+TEST(TextObject, RendersTheSameAfterSaveAndOpen)
+{
+    lmnScene scene(&tools::CreateObjectForKeyword);
+    scene.append(textObject(6, "Crème ~ brûlée", 20, 20, 220, 60,
+        "Size(18) Italic(True) ForeColor(32768) FillStyle(0) FillColor(65535) Angle(15)"));
+    scene.append(textObject(11, "A frame with a few words", 20, 80, 140, 150, "Size(10)"));
+    auto render = [](lmnScene &s) {
+        ImageCanvas canvas(240, 160, 0xFFFFFF);
+        s.Draw(canvas);
+        return canvas.image();
+    };
+    const QImage before = render(scene);
+
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("text.vemo").toStdString();
+    DrawingFile::WriteDrawingFile(path, PageSettings {}, scene);
+    DrawingFile::Parsed parsed = DrawingFile::ParseDrawing(
+        DrawingFile::ReadFileText(path), &tools::CreateObjectForKeyword);
+    ASSERT_NE(parsed.scene, nullptr);
+    ASSERT_EQ(parsed.scene->SceneObjects().size(), 2u);
+    EXPECT_EQ(parsed.scene->SceneObjects()[0]->TextDraw(), "Crème ~ brûlée");
+    EXPECT_EQ(render(*parsed.scene), before);
+    EXPECT_GT(count(before, qRgb(0, 128, 0)), 50);
+}
+
+TEST(TextObject, ControlCharactersDrawAsBlanks)
+{
+    // What the dialog hands back may hold line breaks; a drawing reads them back as blanks, so
+    // they are drawn as blanks from the start.
+    auto broken = textObject(6, "ab", 20, 20, 200, 60, "Size(16)");
+    broken->setTextDraw("a\nb");
+    auto blank = textObject(6, "a b", 20, 20, 200, 60, "Size(16)");
+    EXPECT_EQ(draw(*broken, 220, 80), draw(*blank, 220, 80));
+}
+
+TEST(TextObject, AddsNothingToAMetafile)
+{
+    auto text = textObject(6, "Hello", 20, 20, 200, 60);
+    auto frame = textObject(11, "Hello", 20, 20, 200, 60);
+    WmfDC wmf(QSize(220, 80));
+    const size_t header = wmf.records().size(); // the window extent
+    text->DrawInMetafile(wmf, 1);
+    frame->DrawInMetafile(wmf, 1);
+    EXPECT_EQ(wmf.records().size(), header);
+}
+
+// --- Text frames ------------------------------------------------------------------------------
+
+struct AlignCase
+{
+    const char *name;
+    int alignment;
+    int side; // -1 ink starts at the frame's left edge, 1 ends at its right edge, 0 centred
+};
+
+class FrameAlignment : public ::testing::TestWithParam<AlignCase>
+{
+};
+
+TEST_P(FrameAlignment, LinesSitAsTheCodeSays)
+{
+    const AlignCase c = GetParam();
+    auto frame = textObject(11, "IIII", 20, 20, 220, 80,
+        "Size(20) ForeColor(0) AlingText(" + std::to_string(c.alignment) + ")");
+    const QRect ink = inkBox(draw(*frame, 260, 100));
+    ASSERT_FALSE(ink.isNull());
+    if (c.side < 0)
+        EXPECT_LT(ink.left() - 20, 6) << c.name;
+    else if (c.side > 0)
+        EXPECT_LT(220 - ink.right(), 6) << c.name;
+    else
+        EXPECT_NEAR(centreOf(ink).x(), 120, 3) << c.name;
+    EXPECT_LT(ink.top() - 20, 12) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, FrameAlignment,
+    ::testing::Values(AlignCase { "left", 0, -1 }, AlignCase { "centre_1", 1, 0 },
+        AlignCase { "right", 2, 1 }, AlignCase { "centre_other", 7, 0 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TextFrame, WrapsWordsInsideTheFrame)
+{
+    auto frame = textObject(11, "one two three four five six", 10, 10, 90, 190, "Size(14)");
+    const QImage image = draw(*frame, 200, 200);
+    const QRect ink = inkBox(image);
+    EXPECT_LE(ink.right(), 90);
+    const int lineHeight = QFontMetrics(fontFor(FontSpec { "Arial", 14 })).height();
+    EXPECT_GT(ink.height(), 3 * lineHeight);
+}
+
+TEST(TextFrame, AWordTooWideEndsInAnEllipsisAndIsClipped)
+{
+    const QFont font = fontFor(FontSpec { "Arial", 14 });
+    const QStringList lines = layoutTextLines(
+        font, QStringLiteral("Extraordinarily wide"), 60, DT_WORDBREAK | DT_WORD_ELLIPSIS);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(QChar(0x2026))) << lines[0].toStdString();
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(lines[0]), 60);
+    EXPECT_EQ(lines[1], QStringLiteral("wide"));
+
+    // Lines below the frame are cut off at its bottom edge.
+    auto frame = textObject(11, "one two three four five six seven", 10, 10, 60, 40, "Size(14)");
+    const QRect ink = inkBox(draw(*frame, 200, 200));
+    EXPECT_LE(ink.bottom(), 40);
+    EXPECT_LE(ink.right(), 60);
+}
+
+TEST(TextFrame, TabsExpandToEightCharacterStops)
+{
+    const QFont font = fontFor(FontSpec {});
+    EXPECT_EQ(layoutTextLines(font, QStringLiteral("ab\tc"), 1000, DT_EXPANDTABS),
+        QStringList { QStringLiteral("ab      c") });
+    EXPECT_EQ(layoutTextLines(font, QStringLiteral("ab\tc"), 1000, 0),
+        QStringList { QStringLiteral("ab\tc") });
+}
+
+TEST(TextFrame, FollowsTheZoomAndTheTransformation)
+{
+    // Mended: the frame's text lies in its own box at every zoom (not offset by the third
+    // corner's coordinates and not left at zoom 1).
+    auto frame = textObject(11, "IIII", 50, 40, 150, 80, "Size(10)");
+    const QRect one = inkBox(draw(*frame, 400, 300));
+    const QRect two = inkBox(draw(*frame, 400, 300, { 2, false }));
+    EXPECT_GE(one.left(), 50);
+    EXPECT_LE(one.right(), 150);
+    EXPECT_NEAR(two.left(), 2 * one.left(), 3);
+    EXPECT_NEAR(two.width(), 2 * one.width(), 4);
+    // A translation moves the text with the frame.
+    Matrix3 moved;
+    moved.m31 = 100;
+    moved.m32 = 50;
+    frame->AddTransformation(moved);
+    const QRect shifted = inkBox(draw(*frame, 400, 300));
+    EXPECT_EQ(shifted.topLeft(), one.topLeft() + QPoint(100, 50));
+}
+
+// --- Glyph outlines -------------------------------------------------------------------------
+
+TEST(TextToPath, GivesClosedFiguresOfTypedPoints)
+{
+    FontSpec font; // Arial 20
+    const TextOutline outline = TextToPath(font, QPointF(100, 50), "HO");
+    ASSERT_GT(outline.count(), 0);
+    ASSERT_EQ(outline.types.size(), outline.points.size());
+    EXPECT_EQ(outline.types.front(), PointType::MoveTo);
+    int figures = 0, beziers = 0;
+    for (size_t i = 0; i < outline.types.size(); ++i) {
+        const uint8_t type = outline.types[i];
+        const uint8_t kind = type & ~PointType::CloseFigure;
+        ASSERT_TRUE(
+            kind == PointType::MoveTo || kind == PointType::LineTo || kind == PointType::BezierTo)
+            << int(type);
+        if (type == PointType::MoveTo) {
+            ++figures;
+            if (i > 0) {
+                EXPECT_TRUE(outline.types[i - 1] & PointType::CloseFigure) << i;
+            }
+        }
+        if (kind == PointType::BezierTo)
+            ++beziers;
+        EXPECT_GT(outline.points[i].x, 100);
+        EXPECT_GT(outline.points[i].y, 50);
+    }
+    EXPECT_TRUE(outline.types.back() & PointType::CloseFigure);
+    EXPECT_EQ(figures, 3); // H, and O's outer and inner contour
+    EXPECT_GT(beziers, 0);
+    EXPECT_EQ(beziers % 3, 0);
+
+    EXPECT_EQ(TextToPath(font, QPointF(0, 0), "   ").count(), 0);
+}
+
+TEST(TextToPath, OnACanvasUsesItsFontAndCurrentPoint)
+{
+    ImageCanvas canvas(200, 100);
+    canvas.font.Size = 20;
+    canvas.CurrentX = 100;
+    canvas.CurrentY = 50;
+    const TextOutline onCanvas = TextToPath(canvas, "Hi");
+    const TextOutline direct = TextToPath(canvas.font, QPointF(100, 50), "Hi");
+    EXPECT_EQ(onCanvas.points, direct.points);
+    EXPECT_EQ(onCanvas.types, direct.types);
+    EXPECT_FALSE(canvas.dc().hasPath());
+    EXPECT_EQ(canvas.image(), ImageCanvas(200, 100).image()); // nothing painted
+}
+
+TEST(FontList, NamesEachInstalledFamilyOnce)
+{
+    QStringList list { QStringLiteral("stale") };
+    FillFontList(list);
+    EXPECT_FALSE(list.contains(QStringLiteral("stale")));
+    EXPECT_TRUE(list.contains(QStringLiteral("Liberation Sans")));
+    EXPECT_EQ(list.removeDuplicates(), 0);
+    for (const QString &name : list) {
+        EXPECT_FALSE(name.contains(QLatin1Char('['))) << name.toStdString();
+        EXPECT_FALSE(name.contains(QChar(0)));
+    }
+}
+
+TEST(Fonts, SizeIsInPointsAtNinetySixDotsPerInch)
+{
+    FontSpec wanted;
+    wanted.Size = 18;
+    wanted.Weight = 700;
+    wanted.Italic = true;
+    const QFont font = fontFor(wanted);
+    EXPECT_EQ(font.pixelSize(), 24);
+    EXPECT_TRUE(font.bold());
+    EXPECT_TRUE(font.italic());
+    wanted.Size = 0;
+    EXPECT_EQ(fontFor(wanted).pixelSize(), 1);
+    wanted.Size = 30000;
+    EXPECT_EQ(fontFor(wanted).pixelSize(), 16384);
+}
+
+} // namespace
