@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils
   imagemagick libwmf-bin librsvg2-bin
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
+  python3-fonttools
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
