@@ -9,7 +9,9 @@ packages=(
   libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
   imagemagick libwmf-bin librsvg2-bin
-  fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
+  libfontconfig-dev
+  fonts-liberation2 fonts-urw-base35 fonts-dejavu-core fonts-symbola fonts-opensymbol
+  python3-fonttools
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
