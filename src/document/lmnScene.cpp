@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-lmnScene::lmnScene(ObjectFactory factory)
+lmnScene::lmnScene(ObjectFactory objectFactory)
     : PropertyHolder(ObjectProperties::zero())
-    , m_factory(factory)
+    , m_factory(objectFactory)
 { }
 
 void lmnScene::appendSerialization(std::string &out) const

@@ -13,7 +13,7 @@ class lmnScene : public PropertyHolder
 public:
     // Scenes read their own "Scene" items; every other item is made by the factory, and items it
     // makes nothing of are skipped.
-    explicit lmnScene(ObjectFactory factory);
+    explicit lmnScene(ObjectFactory objectFactory);
     ObjectFactory factory() const { return m_factory; }
 
     void appendSerialization(std::string &out) const override;

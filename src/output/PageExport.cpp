@@ -7,6 +7,7 @@
 #include "render/Canvas.h"
 #include "render/WmfDC.h"
 
+#include "render/PainterDC.h"
 #include "render/RasterDC.h"
 
 #include <QPdfWriter>
@@ -61,7 +62,7 @@ bool WritePageVector(
         writer.setPageSize(QPageSize(QSizeF(size.width() / 96.0 * 72, size.height() / 96.0 * 72),
             QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setCreator("Tessary Draw");
-        render::RasterDC dc(writer, size);
+        render::PainterDC dc(writer, size);
         SurfaceCanvas canvas(dc);
         canvas.view.zoom = zoom;
         scene.Draw(canvas);
@@ -72,7 +73,7 @@ bool WritePageVector(
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setResolution(96);
         generator.setTitle("Tessary Draw");
-        render::RasterDC dc(generator, size);
+        render::PainterDC dc(generator, size);
         SurfaceCanvas canvas(dc);
         canvas.view.zoom = zoom;
         // The page is white, as the bitmap export's is.

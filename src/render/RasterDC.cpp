@@ -1,7 +1,5 @@
 #include "render/RasterDC.h"
 
-#include "render/TextCache.h"
-
 #include <QPolygon>
 
 #if defined(__SSE2__)
@@ -33,54 +31,33 @@ namespace {
 } // namespace
 
 RasterDC::RasterDC(QImage &target)
-    : m_target(&target)
-    , m_device(&target)
-    , m_size(target.size())
+    : PainterDC(target.size())
+    , m_target(&target)
 {
-    begin();
+    begin(target);
 }
 
 RasterDC::RasterDC(QSize size, OleColor background)
-    : m_own(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32)
+    : PainterDC(size.expandedTo(QSize(1, 1)))
+    , m_own(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32)
     , m_target(&m_own)
-    , m_device(&m_own)
-    , m_size(m_own.size())
 {
     m_own.fill(toQRgb(background));
-    begin();
+    begin(m_own);
 }
 
 RasterDC::RasterDC(QImage &&image)
-    : m_own(std::move(image))
+    : PainterDC(image.size())
+    , m_own(std::move(image))
     , m_target(&m_own)
-    , m_device(&m_own)
-    , m_size(m_own.size())
 {
-    begin();
+    begin(m_own);
 }
 
-RasterDC::RasterDC(QPaintDevice &device, QSize size)
-    : m_device(&device)
-    , m_size(size)
-{
-    begin();
-}
-
+// The painter must let go of the image before the image goes.
 RasterDC::~RasterDC()
 {
-    if (m_painter.isActive())
-        m_painter.end();
-}
-
-void RasterDC::begin()
-{
-    if (m_target && m_target->isNull())
-        return;
-    m_painter.begin(m_device);
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
-    m_painter.setBrushOrigin(0, 0);
-    applyComposition();
+    suspendPainting();
 }
 
 void RasterDC::clear(OleColor color)
@@ -90,121 +67,21 @@ void RasterDC::clear(OleColor color)
 
 void RasterDC::editPixels(const std::function<void(QImage &)> &edit)
 {
-    if (!m_target)
-        return;
-    if (m_painter.isActive())
-        m_painter.end();
+    suspendPainting();
     edit(*m_target);
-    begin();
+    resumePainting();
 }
 
 void RasterDC::stateChanged(StateChange change)
 {
-    switch (change) {
-    case StateChange::Pen:
-        m_penDirty = true;
-        break;
-    case StateChange::Brush:
-    case StateChange::Background:
-        m_brushDirty = true;
+    if (change == StateChange::Brush || change == StateChange::Background)
         m_tileDirty = true;
-        break;
-    case StateChange::Rop2:
-        applyComposition();
-        break;
-    case StateChange::FillMode:
-        break;
-    }
-}
-
-void RasterDC::applyComposition()
-{
-    if (!m_painter.isActive())
-        return;
-    switch (rop2()) {
-    case Rop2::CopyPen:
-        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        break;
-    case Rop2::Not:
-        m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-        break;
-    case Rop2::MaskPenNot:
-        m_painter.setCompositionMode(QPainter::RasterOp_SourceAndNotDestination);
-        break;
-    }
-}
-
-const QPen &RasterDC::qtPen()
-{
-    if (!m_penDirty)
-        return m_qtPen;
-    m_penDirty = false;
-    const Pen &p = pen();
-    if (p.isNull()) {
-        m_qtPen = QPen(Qt::NoPen);
-        return m_qtPen;
-    }
-    m_qtPen
-        = QPen(QColor(toQRgb(p.color())), p.width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (p.width() <= 1) {
-        // One-pixel lines are drawn pixel by pixel; a flat cap leaves out the end pixel as
-        // GDI's LineTo does and keeps dashes exactly as long as asked.
-        m_qtPen.setCapStyle(Qt::FlatCap);
-    }
-    if (p.isDashed()) {
-        // Qt measures dashes in pen widths, GDI in pixels.
-        QList<qreal> pattern;
-        pattern.reserve(static_cast<qsizetype>(p.dashes().size()));
-        for (int d : p.dashes())
-            pattern << static_cast<qreal>(d) / p.width();
-        m_qtPen.setDashPattern(pattern);
-    }
-    return m_qtPen;
-}
-
-const QBrush &RasterDC::qtBrush()
-{
-    if (!m_brushDirty)
-        return m_qtBrush;
-    m_brushDirty = false;
-    const Brush &b = brush();
-    switch (b.kind()) {
-    case Brush::Kind::Null:
-        m_qtBrush = QBrush(Qt::NoBrush);
-        break;
-    case Brush::Kind::Solid:
-        m_qtBrush = QBrush(QColor(toQRgb(b.color())));
-        break;
-    case Brush::Kind::Hatch: {
-        const QRgb gap = backgroundMode() == BackgroundMode::Opaque ? toQRgb(backgroundColor()) : 0;
-        m_qtBrush = QBrush(hatchTile(b.hatchStyle(), toQRgb(b.color()), gap));
-        break;
-    }
-    case Brush::Kind::Pattern:
-        m_qtBrush = QBrush(b.patternImage());
-        if (!b.patternOrigin().isNull())
-            m_qtBrush.setTransform(
-                QTransform::fromTranslate(b.patternOrigin().x(), b.patternOrigin().y()));
-        break;
-    }
-    return m_qtBrush;
-}
-
-void RasterDC::applyStroke()
-{
-    m_painter.setPen(qtPen());
-    m_painter.setBrush(Qt::NoBrush);
-}
-
-void RasterDC::applyFill()
-{
-    m_painter.setPen(Qt::NoPen);
-    m_painter.setBrush(qtBrush());
+    PainterDC::stateChanged(change);
 }
 
 bool RasterDC::strokesWide() const
 {
-    return m_target && pen().width() > 1 && !pen().isNull();
+    return pen().width() > 1 && !pen().isNull();
 }
 
 bool RasterDC::writesDirectly() const
@@ -217,7 +94,7 @@ bool RasterDC::writesDirectly() const
 
 void RasterDC::beginWideStroke()
 {
-    m_stroker.begin(pen().width(), pen().dashes(), QRect(QPoint(0, 0), m_size));
+    m_stroker.begin(pen().width(), pen().dashes(), QRect(QPoint(0, 0), size()));
 }
 
 void RasterDC::paintStroke()
@@ -339,9 +216,9 @@ void RasterDC::paintSpans(const std::vector<PixelSpan> &spans, const QBrush &bru
     m_rects.clear();
     for (const PixelSpan &s : spans)
         m_rects.emplace_back(s.x0, s.y, s.x1 - s.x0, 1);
-    m_painter.setPen(Qt::NoPen);
-    m_painter.setBrush(brush);
-    m_painter.drawRects(m_rects.data(), static_cast<int>(m_rects.size()));
+    painter().setPen(Qt::NoPen);
+    painter().setBrush(brush);
+    painter().drawRects(m_rects.data(), static_cast<int>(m_rects.size()));
 }
 
 const RasterDC::FillTile &RasterDC::fillTile()
@@ -420,239 +297,78 @@ const RasterDC::FillTile &RasterDC::fillTile()
 
 void RasterDC::drawPolyline(std::span<const QPoint> points)
 {
-    if (!m_painter.isActive() || pen().isNull() || points.size() < 2)
+    if (!painting() || pen().isNull() || points.size() < 2)
         return;
-    if (strokesWide()) {
-        beginWideStroke();
-        m_stroker.addFigure(points, false);
-        paintStroke();
+    if (!strokesWide()) {
+        PainterDC::drawPolyline(points);
         return;
     }
-    applyStroke();
-    m_painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    beginWideStroke();
+    m_stroker.addFigure(points, false);
+    paintStroke();
 }
 
 void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int> counts, PaintOp op)
 {
-    if (!m_painter.isActive())
+    if (!painting())
         return;
-    const bool doFill = fills(op) && !brush().isNull();
-    const bool doStroke = strokes(op) && !pen().isNull();
-    if (m_target) {
-        if (doFill) {
-            m_filler.begin(QRect(QPoint(0, 0), m_size));
-            size_t at = 0;
-            for (int c : counts) {
-                m_filler.addFigure(points.subspan(at, static_cast<size_t>(c)));
-                at += static_cast<size_t>(c);
-            }
-            paintFill(fillMode());
+    if (fills(op) && !brush().isNull()) {
+        m_filler.begin(QRect(QPoint(0, 0), size()));
+        size_t at = 0;
+        for (int c : counts) {
+            m_filler.addFigure(points.subspan(at, static_cast<size_t>(c)));
+            at += static_cast<size_t>(c);
         }
-        if (doStroke && strokesWide()) {
-            beginWideStroke();
-            size_t at = 0;
-            for (int c : counts) {
-                m_stroker.addFigure(points.subspan(at, static_cast<size_t>(c)), true);
-                at += static_cast<size_t>(c);
-            }
-            paintStroke();
-            return;
-        }
+        paintFill(fillMode());
     }
-    const Qt::FillRule rule = fillMode() == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
-    const bool vectorFill = doFill && !m_target;
-    if (counts.size() == 1) {
-        const int n = counts[0];
-        if (vectorFill) {
-            if (needsTexturedFill()) {
-                m_painterPath.clear();
-                m_painterPath.setFillRule(rule);
-                m_painterPath.addPolygon(
-                    QPolygonF(QPolygon(QList<QPoint>(points.begin(), points.begin() + n))));
-                m_painterPath.closeSubpath();
-                fillTextured(m_painterPath);
-            } else {
-                applyFill();
-                m_painter.drawPolygon(points.data(), n, rule);
-            }
-        }
-        if (doStroke) {
-            applyStroke();
-            m_painter.drawPolygon(points.data(), n, rule);
-        }
+    if (!strokes(op) || pen().isNull())
+        return;
+    if (!strokesWide()) {
+        PainterDC::drawPolygons(points, counts, PaintOp::Stroke);
         return;
     }
-    if (!vectorFill && !doStroke)
-        return;
-    m_painterPath.clear();
-    m_painterPath.setFillRule(rule);
+    beginWideStroke();
     size_t at = 0;
     for (int c : counts) {
-        m_painterPath.moveTo(points[at]);
-        for (int i = 1; i < c; ++i)
-            m_painterPath.lineTo(points[at + static_cast<size_t>(i)]);
-        m_painterPath.closeSubpath();
+        m_stroker.addFigure(points.subspan(at, static_cast<size_t>(c)), true);
         at += static_cast<size_t>(c);
     }
-    paintPainterPath(vectorFill, doStroke);
-}
-
-bool RasterDC::needsTexturedFill() const
-{
-    return !m_target
-        && (brush().kind() == Brush::Kind::Hatch || brush().kind() == Brush::Kind::Pattern);
-}
-
-void RasterDC::fillTextured(const QPainterPath &shape)
-{
-    // Vector devices (SVG) drop texture brushes, so the fill is painted into an image of its
-    // box, the pattern still anchored at the page origin, and that image is drawn instead.
-    const QRect box
-        = shape.controlPointRect().toAlignedRect().intersected(QRect(QPoint(0, 0), m_size));
-    if (box.isEmpty())
-        return;
-    QImage tile(box.size(), QImage::Format_ARGB32_Premultiplied);
-    tile.fill(Qt::transparent);
-    QPainter painter(&tile);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.translate(-box.topLeft());
-    painter.fillPath(shape, qtBrush());
-    painter.end();
-    m_painter.drawImage(box.topLeft(), tile);
-}
-
-void RasterDC::paintPainterPath(bool fill, bool stroke)
-{
-    if (fill) {
-        if (needsTexturedFill()) {
-            fillTextured(m_painterPath);
-        } else {
-            applyFill();
-            m_painter.drawPath(m_painterPath);
-        }
-    }
-    if (stroke) {
-        applyStroke();
-        m_painter.drawPath(m_painterPath);
-    }
-}
-
-void RasterDC::buildPainterPath(const PathData &path)
-{
-    m_painterPath.clear();
-    m_painterPath.setFillRule(fillMode() == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
-    const size_t n = path.points.size();
-    bool open = false;
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t kind = path.types[i] & ~PointType::CloseFigure;
-        if (kind == PointType::MoveTo || !open) {
-            m_painterPath.moveTo(path.points[i]);
-            open = true;
-        } else if (kind == PointType::BezierTo && i + 2 < n) {
-            m_painterPath.cubicTo(path.points[i], path.points[i + 1], path.points[i + 2]);
-            i += 2;
-        } else {
-            m_painterPath.lineTo(path.points[i]);
-        }
-        if (path.types[i] & PointType::CloseFigure) {
-            m_painterPath.closeSubpath();
-            open = false;
-        }
-    }
+    paintStroke();
 }
 
 void RasterDC::drawPath(const PathData &path, PaintOp op)
 {
-    if (!m_painter.isActive() || path.isEmpty())
+    if (!painting() || path.isEmpty())
         return;
-    const bool doFill = fills(op) && !brush().isNull();
-    const bool doStroke = strokes(op) && !pen().isNull();
-    if (!doFill && !doStroke)
+    if (fills(op) && !brush().isNull()) {
+        // Flattened as finely as regions flatten, so a fill covers its path's region.
+        flattenPath(path, m_flat, kRegionFlatness);
+        m_filler.begin(QRect(QPoint(0, 0), size()));
+        for (const FlatFigure &f : m_flat.figures)
+            m_filler.addFigure(
+                std::span<const QPointF>(m_flat.points)
+                    .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)));
+        paintFill(fillMode());
+    }
+    if (!strokes(op) || pen().isNull())
         return;
-    if (m_target) {
-        if (doFill) {
-            // Flattened as finely as regions flatten, so a fill covers its path's region.
-            flattenPath(path, m_flat, kRegionFlatness);
-            m_filler.begin(QRect(QPoint(0, 0), m_size));
-            for (const FlatFigure &f : m_flat.figures)
-                m_filler.addFigure(
-                    std::span<const QPointF>(m_flat.points)
-                        .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)));
-            paintFill(fillMode());
-        }
-        if (doStroke && strokesWide()) {
-            flattenPath(path, m_flat);
-            beginWideStroke();
-            for (const FlatFigure &f : m_flat.figures)
-                m_stroker.addFigure(
-                    std::span<const QPointF>(m_flat.points)
-                        .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)),
-                    f.closed);
-            paintStroke();
-            return;
-        }
-        if (!doStroke)
-            return;
-    }
-    buildPainterPath(path);
-    paintPainterPath(doFill && !m_target, doStroke);
-}
-
-void RasterDC::drawTextRun(const TextRun &run)
-{
-    if (!m_painter.isActive())
+    if (!strokesWide()) {
+        PainterDC::drawPath(path, PaintOp::Stroke);
         return;
-    m_painter.save();
-    if (!run.clip.isEmpty()) {
-        QPainterPath clip;
-        clip.addPolygon(run.clip);
-        m_painter.setClipPath(clip);
     }
-    m_painter.setTransform(run.toDevice);
-    const FontExtents extents = fontExtents(run.font);
-    const ShapedText shaped = shapedText(run.font, run.text);
-    if (run.opaque)
-        m_painter.fillRect(
-            QRect(0, 0, shaped.advance, extents.ascent + extents.descent), QColor(run.background));
-    if (m_target) {
-        // On pixels the ink is the glyph outline filled, the very outline that text drawn into
-        // a path records: a text's outline stroked over its ink then meets it exactly, where
-        // hinted glyphs would leave gaps between the two.
-        m_painter.fillPath(shaped.outline, QColor(run.color));
-    } else {
-        // Vector output keeps real text, which stays searchable and selectable.
-        m_painter.setFont(run.font);
-        m_painter.setPen(QColor(run.color));
-        m_painter.drawText(QPoint(0, extents.ascent), run.text);
-    }
-    m_painter.restore();
+    flattenPath(path, m_flat);
+    beginWideStroke();
+    for (const FlatFigure &f : m_flat.figures)
+        m_stroker.addFigure(
+            std::span<const QPointF>(m_flat.points)
+                .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)),
+            f.closed);
+    paintStroke();
 }
 
 void RasterDC::drawGradient(const GradientMesh &mesh)
 {
     editPixels([&mesh](QImage &image) { shadeGradient(image, QPoint(0, 0), mesh); });
-}
-
-bool RasterDC::drawImageRect(
-    QPoint target, const QImage &source, const QRect &sourceRect, uint8_t opacity)
-{
-    if (!m_painter.isActive() || source.isNull())
-        return false;
-    const QRect clipped = sourceRect.intersected(source.rect());
-    if (clipped.isEmpty())
-        return true;
-    const QPoint at = target + (clipped.topLeft() - sourceRect.topLeft());
-    // A copy within the same image must read the pixels before they are overwritten.
-    const QImage from = (&source == m_target) ? source.copy(clipped) : QImage();
-    const QImage &src = from.isNull() ? source : from;
-    const QRect srcRect = from.isNull() ? clipped : from.rect();
-    m_painter.save();
-    m_painter.setCompositionMode(
-        opacity == 255 ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
-    m_painter.setOpacity(opacity / 255.0);
-    m_painter.drawImage(at, src, srcRect);
-    m_painter.restore();
-    return true;
 }
 
 } // namespace render

@@ -1,23 +1,21 @@
 #pragma once
 
-#include "render/DeviceContext.h"
+#include "render/PainterDC.h"
 #include "render/PolygonFill.h"
 #include "render/WideStroke.h"
 
-#include <QBrush>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPen>
 #include <functional>
 #include <memory>
 
 namespace render {
 
-// The drawing surface over a QImage: QPainter without antialiasing, integer pixels. The page,
-// the export surface, previews and back buffers all draw through it. The mix modes map onto
-// QPainter's raster operations (Not: RasterOp_NotDestination, MaskPenNot:
+// The drawing surface over a QImage: the page, the export surface, previews and back buffers
+// all draw through it. Fills are scan-converted into spans and pens wider than a pixel are
+// rasterised by our own stroker, both written straight into the pixels in the copy mode; thin
+// lines and the odd mix mode go through QPainter (PainterDC). The mix modes map onto QPainter's
+// raster operations (Not: RasterOp_NotDestination, MaskPenNot:
 // RasterOp_SourceAndNotDestination).
-class RasterDC final : public DeviceContext
+class RasterDC final : public PainterDC
 {
 public:
     // Draws onto `target`, which must outlive this surface and stay the same size; the target
@@ -27,14 +25,10 @@ public:
     explicit RasterDC(QSize size, OleColor background = RGBColor(255, 255, 255));
     // Owns `image` (a 32-bit image, Format_RGB32 best) and draws on it as it is.
     explicit RasterDC(QImage &&image);
-    // Paints on any other device (an SVG or PDF generator) with the same code, in device units
-    // of `size`. Such a surface has no pixels to read back, so it cannot be blended over.
-    RasterDC(QPaintDevice &device, QSize size);
     ~RasterDC() override;
 
-    QSize size() const override { return m_size; }
     const QImage *pixels() const override { return m_target; }
-    // The image painted on; only for surfaces made over an image.
+    // The image painted on.
     const QImage &image() const { return *m_target; }
 
     // Fills the whole surface with one colour (ignores pen, brush and mix mode).
@@ -48,27 +42,11 @@ protected:
     void drawPolygons(
         std::span<const QPoint> points, std::span<const int> counts, PaintOp op) override;
     void drawPath(const PathData &path, PaintOp op) override;
-    void drawTextRun(const TextRun &run) override;
     void drawGradient(const GradientMesh &mesh) override;
-    bool drawImageRect(
-        QPoint target, const QImage &source, const QRect &sourceRect, uint8_t opacity) override;
     void stateChanged(StateChange change) override;
+    bool inkIsOutline() const override { return true; }
 
 private:
-    void begin();
-    // Brings the painter's pen, brush and composition mode up to date with the state.
-    void applyStroke();
-    void applyFill();
-    void applyComposition();
-    const QPen &qtPen();
-    const QBrush &qtBrush();
-    void buildPainterPath(const PathData &path);
-    // Fills and/or strokes m_painterPath through QPainter (vector devices and the odd mix mode).
-    void paintPainterPath(bool fill, bool stroke);
-    bool needsTexturedFill() const;
-    void fillTextured(const QPainterPath &shape);
-    // Pens wider than a pixel on an image are rasterised by WideStroker rather than QPainter's
-    // stroker (which builds an outline with curved joins and caps for every figure).
     bool strokesWide() const;
     void beginWideStroke();
     void paintStroke();
@@ -96,17 +74,7 @@ private:
     void paintSpans(const std::vector<PixelSpan> &spans, const QBrush &brush);
 
     QImage m_own;
-    QImage *m_target = nullptr; // null on a vector device
-    QPaintDevice *m_device = nullptr;
-    QSize m_size;
-    QPainter m_painter;
-
-    // Qt objects derived from the state, rebuilt only when the state changes.
-    QPen m_qtPen;
-    QBrush m_qtBrush;
-    bool m_penDirty = true;
-    bool m_brushDirty = true;
-    QPainterPath m_painterPath; // reused for every path
+    QImage *m_target;
     WideStroker m_stroker;
     PolygonRasterizer m_filler;
     FillTile m_tile;

@@ -82,7 +82,7 @@ TEST_P(DrawControlLayout, PlacesPageAndScrollBars)
 }
 
 INSTANTIATE_TEST_SUITE_P(Page, DrawControlLayout, ::testing::ValuesIn(kLayoutCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(DrawControlTest, ScrollBarsMoveThePageAndTheCornerButtonCentresThem)
 {
@@ -132,7 +132,7 @@ TEST_P(DrawControlZoom, KeepsZoomWithinLimits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, DrawControlZoom, ::testing::ValuesIn(kZoomCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(DrawControlTest, ShowsCanvasSizeOnlyAfterTheNextFrame)
 {

@@ -51,7 +51,7 @@ TEST_P(PageSetupUnits, ShowsTheSizeInTheChosenUnitAndKeepsPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(FrmCanvas, PageSetupUnits, ::testing::ValuesIn(kUnitCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(PageSetupDialog, TypedSizesAreReadInTheUnitAndNonNumbersIgnored)
 {

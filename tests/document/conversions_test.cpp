@@ -53,7 +53,7 @@ TEST_P(Int16Conversion, RoundsHalfToEvenAndRaisesVbErrors)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vb, Int16Conversion, ::testing::ValuesIn(kInt16Cases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(VbConversion, Int32RangeAndBooleans)
 {
@@ -111,7 +111,7 @@ TEST_P(RealFormat, WritesAtMostSevenSignificantDigits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vb, RealFormat, ::testing::ValuesIn(kRealCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(VbConversion, RealReadsCommaAndScientific)
 {

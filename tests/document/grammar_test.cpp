@@ -39,7 +39,7 @@ TEST_P(SplitTokenTest, ConsumesFirstItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, SplitTokenTest, ::testing::ValuesIn(kSplitCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(Grammar, NextWordSplitsAtSeparator)
 {
@@ -107,7 +107,7 @@ TEST_P(ReadPropertyTest, SetsTheNamedProperty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, ReadPropertyTest, ::testing::ValuesIn(kPropertyCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(Grammar, AWordWhereANumberBelongsIsATypeMismatch)
 {

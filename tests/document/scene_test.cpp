@@ -82,7 +82,7 @@ TEST_P(StackingMoves, ReorderTheScene)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scene, StackingMoves, ::testing::ValuesIn(kMoves),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(SceneTest, SelectAllKeepsEachObjectOnce)
 {

@@ -88,7 +88,7 @@ TEST_P(CommandStateRules, FollowTheEditorAndTheClipboard)
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, CommandStateRules, ::testing::ValuesIn(kCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(CommandState, SaveNeedsAFileTitle)
 {

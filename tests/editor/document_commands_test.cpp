@@ -164,7 +164,7 @@ TEST_P(HeaderCases, OpenFollowsTheHeaderRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(DrawingFile, HeaderCases, ::testing::ValuesIn(kHeaderCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(DocumentCommandsTest, MessagesAreWordForWord)
 {

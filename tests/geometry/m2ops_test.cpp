@@ -152,7 +152,7 @@ TEST_P(OutlineHits, UseTenPixelTolerance)
 }
 
 INSTANTIATE_TEST_SUITE_P(HitTest, OutlineHits, ::testing::ValuesIn(kOutlineCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(HitTest, HorizontalLineTolerance)
 {

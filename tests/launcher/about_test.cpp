@@ -90,6 +90,6 @@ TEST_P(AboutSysInfo, StartsAToolOrSaysThereIsNone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Launcher, AboutSysInfo, ::testing::ValuesIn(kSysInfoCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

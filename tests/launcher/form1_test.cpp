@@ -94,7 +94,7 @@ TEST_P(Form1Button, MissingProgramIsReported)
 }
 
 INSTANTIATE_TEST_SUITE_P(Launcher, Form1Button, ::testing::ValuesIn(kButtonCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 struct UnstartableCase
 {
@@ -138,7 +138,7 @@ TEST_P(Form1Unstartable, SaysSoAndKeepsRunning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Launcher, Form1Unstartable, ::testing::ValuesIn(kUnstartableCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(Form1Test, AboutOpensWithoutBlockingAndOnlyOnce)
 {

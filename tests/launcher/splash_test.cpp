@@ -51,6 +51,6 @@ TEST_P(SplashDismissal, ClosesSplashAndShowsMainWindowOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Launcher, SplashDismissal, ::testing::ValuesIn(kDismissCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, SaveBitmapTest,
         FormatCase { "JpegInCapitals", "PAGE.JPEG", "JPEG" },
         FormatCase { "Tif", "page.tif", "TIFF" }, FormatCase { "Tiff", "page.tiff", "TIFF" },
         FormatCase { "Bmp", "page.bmp", "BMP3" }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(SaveBitmapFile, RefusesNamesWithoutAnEncoderAndWritesNothing)
 {

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Opacities, BlendTest,
         // The software blend is exact: round(255 * (1 - 128/255)) = 127.
         BlendCase { "Internal0", true, 0, 255, 0 }, BlendCase { "Internal128", true, 128, 127, 0 },
         BlendCase { "Internal255", true, 255, 0, 0 }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(BackBuffer, InternalBlendMixesEachChannelWithHalvesToEven)
 {

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShadedGradient,
         GradientCase { "TinyBox", 9, QRect(8, 8, 2, 3), Rop2::CopyPen },
         GradientCase { "InvertMode", 10, QRect(25, 25, 63, 41), Rop2::Not },
         GradientCase { "MaskPenNotMode", 0, QRect(30, 20, 90, 70), Rop2::MaskPenNot }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 // Hatches in the transparent background mode write only their lines; the result must be the
 // hatch tile painted over the filled spans.
@@ -277,6 +277,6 @@ INSTANTIATE_TEST_SUITE_P(PensAndFills, HiddenOutline,
         OutlineCase { "ThinBlendedUnfilled", Pen::solid(RGBColor(200, 0, 0), 1), Brush::null(), 200 },
         OutlineCase { "TranslucentPattern", Pen::solid(RGBColor(200, 0, 0), 3),
             Brush::pattern(translucentTile()), 255 }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(TwelveKinds, GradientKindTest,
         GradientCase { "Kind12IsKind0", 12, C1, C2, C2, C1, kMean },
         GradientCase { "MinusOneIsKind1", -1, C1, C1, C2, C2, kMean },
         GradientCase { "Kind23IsKind11", 23, kBlack, C2, kWhite, C1, kMean }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(GradientFill, HorizontalEndsExactlyOnItsColours)
 {

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(AllStyles, HatchBrushTest,
         HatchCase { "BackwardDiagonal", HatchStyle::BackwardDiagonal },
         HatchCase { "Cross", HatchStyle::Cross },
         HatchCase { "DiagonalCross", HatchStyle::DiagonalCross }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(HatchBrush, ForwardDiagonalRunsTopLeftToBottomRight)
 {
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Brushes, FillTest,
             qRgb(0, 255, 0) },
         FillCase { "SystemColourResolved", Brush::solid(OleColor(0x80000000u | 8)), Pen::null(),
             toQRgb(OleColor(0x80000000u | 8)), toQRgb(OleColor(0x80000000u | 8)) }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(SystemColor, UnknownIndexIsBlackAndKnownOnesAreOpaque)
 {
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, DashTest,
         DashCase { "DashDot1px", 1, { 4, 3, 2, 3 }, { 4, 3, 2, 3, 4, 3, 2 } },
         DashCase { "Dash3px", 3, { 27, 9 }, { 29, 7, 29, 7 } },
         DashCase { "OddListRepeatsSwapped", 1, { 5, 2, 3 }, { 5, 2, 3, 5, 2, 3 } }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(Pen, WidthZeroIsOnePixel)
 {

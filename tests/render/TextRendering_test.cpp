@@ -123,7 +123,7 @@ TEST_P(RotatedTextCentring, InkIsCentredOnTheBox)
 INSTANTIATE_TEST_SUITE_P(Angles, RotatedTextCentring,
     ::testing::Values(CentringCase { "level", 0, false }, CentringCase { "down", 90, true },
         CentringCase { "up", -90, true }, CentringCase { "upside_down", 180, false }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(RotatedText, NinetyDegreesRunsDownward)
 {
@@ -273,7 +273,7 @@ TEST_P(FrameAlignment, LinesSitAsTheCodeSays)
 INSTANTIATE_TEST_SUITE_P(Codes, FrameAlignment,
     ::testing::Values(AlignCase { "left", 0, -1 }, AlignCase { "centre_1", 1, 0 },
         AlignCase { "right", 2, 1 }, AlignCase { "centre_other", 7, 0 }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(TextFrame, WrapsWordsInsideTheFrame)
 {

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Pens, WideStrokeTest,
         StrokeCase { "ZigzagWidth3", 3, { { 5, 5 }, { 75, 20 }, { 5, 35 }, { 75, 50 } }, false },
         StrokeCase { "ClosedTriangleWidth4", 4, { { 10, 10 }, { 70, 25 }, { 30, 70 } }, true },
         StrokeCase { "ShallowWidth4", 4, { { 6, 30 }, { 74, 37 } }, false }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(WideStroke, EndAndJointAreDiscs)
 {

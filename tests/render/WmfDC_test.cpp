@@ -74,8 +74,9 @@ TEST(WmfDC, HeaderAndWindowExtentOfAnEmptyDrawing)
     EXPECT_EQ(u32(b, 12), 5u); // mtMaxRecord: SETWINDOWEXT has 5 words
     EXPECT_EQ(u32(b, 18), 5u);
     EXPECT_EQ(u16(b, 22), META_SETWINDOWEXT);
-    EXPECT_EQ(u32(b, b.size() - 6), 3u); // META_EOF closes the file
-    EXPECT_EQ(u16(b, b.size() - 2), META_EOF);
+    const int size = static_cast<int>(b.size());
+    EXPECT_EQ(u32(b, size - 6), 3u); // META_EOF closes the file
+    EXPECT_EQ(u16(b, size - 2), META_EOF);
 }
 
 // A filled ellipse recorded segment by segment is one polygon, not four slivers.

@@ -58,6 +58,6 @@ const ShowCase kShowCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, AboutShowForm, ::testing::ValuesIn(kShowCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

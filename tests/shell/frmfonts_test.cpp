@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SizeRounding,
     ::testing::Values(SizeCase { "half_down_to_even", 10.5f, 5, "10", 10 },
         SizeCase { "half_up_to_even", 11.5f, 7, "12", 12 },
         SizeCase { "not_in_list", 13, -1, "13", 13 }, SizeCase { "in_list", 72, 18, "72", 72 }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(EditText, ShowsTheTextInTheChosenFont)
 {
@@ -188,7 +188,7 @@ TEST_P(Alignment, OkReturnsTheEditBoxAlignment)
 INSTANTIATE_TEST_SUITE_P(Buttons, Alignment,
     ::testing::Values(AlignCase { "untouched_is_left", 0, 0 }, AlignCase { "left", 1, 0 },
         AlignCase { "centre", 2, 2 }, AlignCase { "right", 3, 1 }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(EditText, ChoosingAFaceResetsStyleAndSizeToTheDialogFont)
 {
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, Cancelling,
     ::testing::Values(CancelCase { "cancel_button",
                           [](FrmFonts &d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); } },
         CancelCase { "escape", [](FrmFonts &d) { QTest::keyClick(d.Text1, Qt::Key_Escape); } }),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(EditText, TheUserInterfaceServicesOpenTheDialog)
 {

@@ -185,7 +185,7 @@ TEST_P(UnsavedChangesQuestion, DecidesWhetherTheWindowCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, UnsavedChangesQuestion, ::testing::ValuesIn(kQuestionCases),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(MainWindowTest, CleanDocumentClosesWithoutAQuestion)
 {

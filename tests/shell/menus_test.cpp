@@ -149,7 +149,7 @@ TEST_P(MenuEntries, StartAsDesigned)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MenuEntries, ::testing::ValuesIn(kEntries),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(MenuBar, MenusHoldTheirEntriesInOrderAndNothingElse)
 {

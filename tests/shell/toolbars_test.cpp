@@ -76,7 +76,7 @@ TEST_P(ToolbarStart, BuiltAsDesigned)
 }
 
 INSTANTIATE_TEST_SUITE_P(Four, ToolbarStart, ::testing::ValuesIn(kBars),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 // Which command each button runs: the same action as the menu entry where there is one.
 struct ButtonCommand

@@ -104,7 +104,7 @@ TEST_P(Wrappers, WriteTheirKeywordAndReadBackTheSame)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShapeObjects, Wrappers, ::testing::ValuesIn(kWrappers),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(ShapeObjects, PolygonOwnKindDecidesItsText)
 {

@@ -1,0 +1,332 @@
+#include "render/PainterDC.h"
+
+#include "render/TextCache.h"
+
+#include <QPolygon>
+
+namespace render {
+
+PainterDC::PainterDC(QPaintDevice &device, QSize size)
+    : m_size(size)
+{
+    begin(device);
+}
+
+PainterDC::PainterDC(QSize size)
+    : m_size(size)
+{ }
+
+PainterDC::~PainterDC()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void PainterDC::begin(QPaintDevice &device)
+{
+    m_device = &device;
+    resumePainting();
+}
+
+void PainterDC::suspendPainting()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void PainterDC::resumePainting()
+{
+    if (!m_device || m_painter.isActive())
+        return;
+    if (auto *image = dynamic_cast<QImage *>(m_device); image && image->isNull())
+        return;
+    m_painter.begin(m_device);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+    m_painter.setBrushOrigin(0, 0);
+    applyComposition();
+}
+
+void PainterDC::stateChanged(StateChange change)
+{
+    switch (change) {
+    case StateChange::Pen:
+        m_penDirty = true;
+        break;
+    case StateChange::Brush:
+    case StateChange::Background:
+        m_brushDirty = true;
+        break;
+    case StateChange::Rop2:
+        applyComposition();
+        break;
+    case StateChange::FillMode:
+        break;
+    }
+}
+
+void PainterDC::applyComposition()
+{
+    if (!m_painter.isActive())
+        return;
+    switch (rop2()) {
+    case Rop2::CopyPen:
+        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+    case Rop2::Not:
+        m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        break;
+    case Rop2::MaskPenNot:
+        m_painter.setCompositionMode(QPainter::RasterOp_SourceAndNotDestination);
+        break;
+    }
+}
+
+const QPen &PainterDC::qtPen()
+{
+    if (!m_penDirty)
+        return m_qtPen;
+    m_penDirty = false;
+    const Pen &p = pen();
+    if (p.isNull()) {
+        m_qtPen = QPen(Qt::NoPen);
+        return m_qtPen;
+    }
+    m_qtPen
+        = QPen(QColor(toQRgb(p.color())), p.width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (p.width() <= 1) {
+        // One-pixel lines are drawn pixel by pixel; a flat cap leaves out the end pixel as
+        // GDI's LineTo does and keeps dashes exactly as long as asked.
+        m_qtPen.setCapStyle(Qt::FlatCap);
+    }
+    if (p.isDashed()) {
+        // Qt measures dashes in pen widths, GDI in pixels.
+        QList<qreal> pattern;
+        pattern.reserve(static_cast<qsizetype>(p.dashes().size()));
+        for (int d : p.dashes())
+            pattern << static_cast<qreal>(d) / p.width();
+        m_qtPen.setDashPattern(pattern);
+    }
+    return m_qtPen;
+}
+
+const QBrush &PainterDC::qtBrush()
+{
+    if (!m_brushDirty)
+        return m_qtBrush;
+    m_brushDirty = false;
+    const Brush &b = brush();
+    switch (b.kind()) {
+    case Brush::Kind::Null:
+        m_qtBrush = QBrush(Qt::NoBrush);
+        break;
+    case Brush::Kind::Solid:
+        m_qtBrush = QBrush(QColor(toQRgb(b.color())));
+        break;
+    case Brush::Kind::Hatch: {
+        const QRgb gap = backgroundMode() == BackgroundMode::Opaque ? toQRgb(backgroundColor()) : 0;
+        m_qtBrush = QBrush(hatchTile(b.hatchStyle(), toQRgb(b.color()), gap));
+        break;
+    }
+    case Brush::Kind::Pattern:
+        m_qtBrush = QBrush(b.patternImage());
+        if (!b.patternOrigin().isNull())
+            m_qtBrush.setTransform(
+                QTransform::fromTranslate(b.patternOrigin().x(), b.patternOrigin().y()));
+        break;
+    }
+    return m_qtBrush;
+}
+
+void PainterDC::applyStroke()
+{
+    m_painter.setPen(qtPen());
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+void PainterDC::applyFill()
+{
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(qtBrush());
+}
+
+void PainterDC::drawPolyline(std::span<const QPoint> points)
+{
+    if (!m_painter.isActive() || pen().isNull() || points.size() < 2)
+        return;
+    applyStroke();
+    m_painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+}
+
+void PainterDC::drawPolygons(
+    std::span<const QPoint> points, std::span<const int> counts, PaintOp op)
+{
+    if (!m_painter.isActive())
+        return;
+    const bool doFill = fills(op) && !brush().isNull();
+    const bool doStroke = strokes(op) && !pen().isNull();
+    const Qt::FillRule rule = fillMode() == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+    if (counts.size() == 1) {
+        const int n = counts[0];
+        if (doFill) {
+            if (needsTexturedFill()) {
+                m_painterPath.clear();
+                m_painterPath.setFillRule(rule);
+                m_painterPath.addPolygon(
+                    QPolygonF(QPolygon(QList<QPoint>(points.begin(), points.begin() + n))));
+                m_painterPath.closeSubpath();
+                fillTextured(m_painterPath);
+            } else {
+                applyFill();
+                m_painter.drawPolygon(points.data(), n, rule);
+            }
+        }
+        if (doStroke) {
+            applyStroke();
+            m_painter.drawPolygon(points.data(), n, rule);
+        }
+        return;
+    }
+    if (!doFill && !doStroke)
+        return;
+    m_painterPath.clear();
+    m_painterPath.setFillRule(rule);
+    size_t at = 0;
+    for (int c : counts) {
+        m_painterPath.moveTo(points[at]);
+        for (int i = 1; i < c; ++i)
+            m_painterPath.lineTo(points[at + static_cast<size_t>(i)]);
+        m_painterPath.closeSubpath();
+        at += static_cast<size_t>(c);
+    }
+    paintPainterPath(doFill, doStroke);
+}
+
+bool PainterDC::needsTexturedFill() const
+{
+    return brush().kind() == Brush::Kind::Hatch || brush().kind() == Brush::Kind::Pattern;
+}
+
+void PainterDC::fillTextured(const QPainterPath &shape)
+{
+    // Vector devices (SVG) drop texture brushes, so the fill is painted into an image of its
+    // box, the pattern still anchored at the page origin, and that image is drawn instead.
+    const QRect box
+        = shape.controlPointRect().toAlignedRect().intersected(QRect(QPoint(0, 0), m_size));
+    if (box.isEmpty())
+        return;
+    QImage tile(box.size(), QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.translate(-box.topLeft());
+    painter.fillPath(shape, qtBrush());
+    painter.end();
+    m_painter.drawImage(box.topLeft(), tile);
+}
+
+void PainterDC::paintPainterPath(bool fill, bool stroke)
+{
+    if (fill) {
+        if (needsTexturedFill()) {
+            fillTextured(m_painterPath);
+        } else {
+            applyFill();
+            m_painter.drawPath(m_painterPath);
+        }
+    }
+    if (stroke) {
+        applyStroke();
+        m_painter.drawPath(m_painterPath);
+    }
+}
+
+void PainterDC::buildPainterPath(const PathData &path)
+{
+    m_painterPath.clear();
+    m_painterPath.setFillRule(fillMode() == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    const size_t n = path.points.size();
+    bool open = false;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t kind = path.types[i] & ~PointType::CloseFigure;
+        if (kind == PointType::MoveTo || !open) {
+            m_painterPath.moveTo(path.points[i]);
+            open = true;
+        } else if (kind == PointType::BezierTo && i + 2 < n) {
+            m_painterPath.cubicTo(path.points[i], path.points[i + 1], path.points[i + 2]);
+            i += 2;
+        } else {
+            m_painterPath.lineTo(path.points[i]);
+        }
+        if (path.types[i] & PointType::CloseFigure) {
+            m_painterPath.closeSubpath();
+            open = false;
+        }
+    }
+}
+
+void PainterDC::drawPath(const PathData &path, PaintOp op)
+{
+    if (!m_painter.isActive() || path.isEmpty())
+        return;
+    const bool doFill = fills(op) && !brush().isNull();
+    const bool doStroke = strokes(op) && !pen().isNull();
+    if (!doFill && !doStroke)
+        return;
+    buildPainterPath(path);
+    paintPainterPath(doFill, doStroke);
+}
+
+void PainterDC::drawTextRun(const TextRun &run)
+{
+    if (!m_painter.isActive())
+        return;
+    m_painter.save();
+    if (!run.clip.isEmpty()) {
+        QPainterPath clip;
+        clip.addPolygon(run.clip);
+        m_painter.setClipPath(clip);
+    }
+    m_painter.setTransform(run.toDevice);
+    const FontExtents extents = fontExtents(run.font);
+    const ShapedText shaped = shapedText(run.font, run.text);
+    if (run.opaque)
+        m_painter.fillRect(
+            QRect(0, 0, shaped.advance, extents.ascent + extents.descent), QColor(run.background));
+    if (inkIsOutline()) {
+        // On pixels the ink is the glyph outline filled, the very outline that text drawn into
+        // a path records: a text's outline stroked over its ink then meets it exactly, where
+        // hinted glyphs would leave gaps between the two.
+        m_painter.fillPath(shaped.outline, QColor(run.color));
+    } else {
+        // Vector output keeps real text, which stays searchable and selectable.
+        m_painter.setFont(run.font);
+        m_painter.setPen(QColor(run.color));
+        m_painter.drawText(QPoint(0, extents.ascent), run.text);
+    }
+    m_painter.restore();
+}
+
+bool PainterDC::drawImageRect(
+    QPoint target, const QImage &source, const QRect &sourceRect, uint8_t opacity)
+{
+    if (!m_painter.isActive() || source.isNull())
+        return false;
+    const QRect clipped = sourceRect.intersected(source.rect());
+    if (clipped.isEmpty())
+        return true;
+    const QPoint at = target + (clipped.topLeft() - sourceRect.topLeft());
+    // A copy within the same image must read the pixels before they are overwritten.
+    const QImage from = (pixels() == &source) ? source.copy(clipped) : QImage();
+    const QImage &src = from.isNull() ? source : from;
+    const QRect srcRect = from.isNull() ? clipped : from.rect();
+    m_painter.save();
+    m_painter.setCompositionMode(
+        opacity == 255 ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
+    m_painter.setOpacity(opacity / 255.0);
+    m_painter.drawImage(at, src, srcRect);
+    m_painter.restore();
+    return true;
+}
+
+} // namespace render

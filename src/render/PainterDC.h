@@ -1,0 +1,72 @@
+#pragma once
+
+#include "render/DeviceContext.h"
+
+#include <QBrush>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+namespace render {
+
+// The drawing surface over any QPaintDevice (an SVG or PDF generator, a printer page): every
+// primitive goes through QPainter, without antialiasing, in device units of `size`. Such a
+// device has no pixels to read back, so it cannot be blended over; hatch and pattern fills are
+// painted as images of the filled shape, because vector devices drop texture brushes, and text
+// stays real text. RasterDC derives from it for images and does the pixel work itself.
+class PainterDC : public DeviceContext
+{
+public:
+    PainterDC(QPaintDevice &device, QSize size);
+    ~PainterDC() override;
+
+    QSize size() const override { return m_size; }
+
+protected:
+    // For a back end that starts painting later (an image it owns must be in place first).
+    explicit PainterDC(QSize size);
+    void begin(QPaintDevice &device);
+    bool painting() const { return m_painter.isActive(); }
+    QPainter &painter() { return m_painter; }
+    // Ends and restarts the painter around direct pixel access.
+    void suspendPainting();
+    void resumePainting();
+
+    void drawPolyline(std::span<const QPoint> points) override;
+    void drawPolygons(
+        std::span<const QPoint> points, std::span<const int> counts, PaintOp op) override;
+    void drawPath(const PathData &path, PaintOp op) override;
+    void drawTextRun(const TextRun &run) override;
+    // Gradient meshes reach vector devices as brushes; the direct call shades pixels only.
+    void drawGradient(const GradientMesh &) override { }
+    bool drawImageRect(
+        QPoint target, const QImage &source, const QRect &sourceRect, uint8_t opacity) override;
+    void stateChanged(StateChange change) override;
+
+    // The Qt pen and brush of the current state, rebuilt only when it changes.
+    const QPen &qtPen();
+    const QBrush &qtBrush();
+    void applyStroke();
+    // Whether text ink is drawn as its filled glyph outline (pixels) or as text (vector output).
+    virtual bool inkIsOutline() const { return false; }
+
+private:
+    void applyFill();
+    void applyComposition();
+    void buildPainterPath(const PathData &path);
+    // Fills and/or strokes m_painterPath.
+    void paintPainterPath(bool fill, bool stroke);
+    bool needsTexturedFill() const;
+    void fillTextured(const QPainterPath &shape);
+
+    QPaintDevice *m_device = nullptr;
+    QSize m_size;
+    QPainter m_painter;
+    QPen m_qtPen;
+    QBrush m_qtBrush;
+    bool m_penDirty = true;
+    bool m_brushDirty = true;
+    QPainterPath m_painterPath; // reused for every path
+};
+
+} // namespace render
