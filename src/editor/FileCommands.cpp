@@ -56,6 +56,7 @@ void Editor::FileOpen()
         UiServices::FileDialog::Open, "Open", samplesFolder(), kDrawingFilter, {});
     if (path.empty())
         return;
+    m_state.DialogFileName = path;
     if (OpenDraw(path, fileNameOf(path)))
         emit fileUsed(QString::fromStdString(path));
 }
@@ -77,6 +78,7 @@ void Editor::FileSaveAs()
         UiServices::FileDialog::Save, "Save As", samplesFolder(), kDrawingFilter, m_state.FileName);
     if (path.empty())
         return;
+    m_state.DialogFileName = path;
     if (SaveDraw(path, fileNameOf(path)))
         emit fileUsed(QString::fromStdString(path));
 }
