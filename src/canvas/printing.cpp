@@ -1,0 +1,59 @@
+#include "canvas/printing.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace printing {
+
+QStringList installedPrinters()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString printerFor(const QString &chosen)
+{
+    if (!chosen.isEmpty() && installedPrinters().contains(chosen))
+        return chosen;
+    return QPrinterInfo::defaultPrinterName();
+}
+
+bool PrintPicture(const QImage &picture, const QRectF &twips, const QString &printerName,
+    const QString &documentName, QString *error)
+{
+    auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    const QString name = printerFor(printerName);
+    if (name.isEmpty())
+        return fail(QStringLiteral("There is no printer."));
+    if (picture.isNull())
+        return fail(QStringLiteral("There is no picture to print."));
+
+    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    if (!printer.isValid())
+        return fail(QStringLiteral("The printer %1 is not available.").arg(name));
+    printer.setDocName(documentName);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    // Page coordinates start at the corner of the printable area: the only margins are those
+    // the printer cannot print on.
+    printer.setFullPage(false);
+    printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return fail(QStringLiteral("The printer %1 cannot start the document.").arg(name));
+    const double scale = printer.resolution() / 1440.0;
+    const QRectF target(
+        twips.left() * scale, twips.top() * scale, twips.width() * scale, twips.height() * scale);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, picture);
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return fail(QStringLiteral("The printer %1 could not print the document.").arg(name));
+    return true;
+}
+
+} // namespace printing
