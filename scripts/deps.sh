@@ -9,6 +9,7 @@ packages=(
   libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
   imagemagick libwmf-bin librsvg2-bin
+  cups printer-driver-cups-pdf poppler-utils
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
 )
 if [ "${1:-}" = "--fuzz" ]; then
