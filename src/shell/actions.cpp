@@ -3,6 +3,7 @@
 #include "canvas/drawcontrol.h"
 #include "editor/Editor.h"
 #include "shell/frmlumeno.h"
+#include "shell/outputcommands.h"
 
 namespace {
 
@@ -25,6 +26,12 @@ const ActionRow kRows[] = {
         &S::hasFileTitle, nullptr, A::Disabled },
     { "&File", "mnuFileSaveAs", "Save &As...", "", "",
         [](frmLumeno &w) { editorOf(w).FileSaveAs(); }, &S::always, nullptr, A::Normal },
+    { "&File", "mnuFileSaveBitmap", "Export ...", "Ctrl+E", "",
+        [](frmLumeno &w) { outputcommands::Export(*w.DrawControl1); }, &S::always, nullptr,
+        A::Normal },
+    { "&File", "mnuprint", "Print", "Ctrl+P", "",
+        [](frmLumeno &w) { outputcommands::Print(*w.DrawControl1); }, &S::always, nullptr,
+        A::Normal },
     { "&File", "mnuFileExitSep", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
     { "&File", "mnuFileExit", "E&xit", "", "", [](frmLumeno &w) { w.close(); }, &S::always, nullptr,
         A::Normal },
