@@ -249,10 +249,9 @@ void frmPrint::printClicked()
 bool frmPrint::printOnPrinter(const QImage &picture, const QRectF &twips)
 {
     BusyProgress progress(this, QStringLiteral("Printing ..."));
-    progress.step(0, 1);
     QString error;
-    const bool printed
-        = printing::PrintPicture(picture, twips, m_printerName, m_documentName, &error);
+    const bool printed = printing::PrintPicture(
+        picture, twips, m_printerName, m_documentName, &error, progress.callback());
     progress.finish();
     if (!printed)
         ui().messageBox("Error printing the drawing.\r\n" + error.toStdString(),

@@ -19,8 +19,12 @@ QString printerFor(const QString &chosen)
 }
 
 bool PrintPicture(const QImage &picture, const QRectF &twips, const QString &printerName,
-    const QString &documentName, QString *error)
+    const QString &documentName, QString *error, const output::ExportProgress &progress)
 {
+    auto step = [&progress](int done) {
+        if (progress)
+            progress(done, 3);
+    };
     auto fail = [error](const QString &message) {
         if (error)
             *error = message;
@@ -46,12 +50,16 @@ bool PrintPicture(const QImage &picture, const QRectF &twips, const QString &pri
     QPainter painter;
     if (!painter.begin(&printer))
         return fail(QStringLiteral("The printer %1 cannot start the document.").arg(name));
+    step(1);
     const double scale = printer.resolution() / 1440.0;
     const QRectF target(
         twips.left() * scale, twips.top() * scale, twips.width() * scale, twips.height() * scale);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture);
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
+    step(2);
+    const bool sent = painter.end() && printer.printerState() != QPrinter::Error;
+    step(3);
+    if (!sent)
         return fail(QStringLiteral("The printer %1 could not print the document.").arg(name));
     return true;
 }

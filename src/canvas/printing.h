@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/PageExport.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -17,7 +19,9 @@ QString printerFor(const QString &chosen);
 // Prints `picture` stretched into `twips` (1/1440 inch from the top-left corner of the page's
 // printable area) on one A4 page of the printer `printerName` (see printerFor), as a document
 // named `documentName`. False, with what went wrong in `error`, when nothing was printed.
+// `progress` hears of the three steps: the job started, the picture drawn, the page sent.
 bool PrintPicture(const QImage &picture, const QRectF &twips, const QString &printerName,
-    const QString &documentName, QString *error = nullptr);
+    const QString &documentName, QString *error = nullptr,
+    const output::ExportProgress &progress = {});
 
 } // namespace printing
