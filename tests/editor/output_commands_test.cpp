@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +128,18 @@ INSTANTIATE_TEST_SUITE_P(Files, BitmapNames,
         NameCase { "MissingFolder", "no/such/folder/page.png", nullptr }),
     [](const auto &row) { return std::string(row.param.name); });
 
+// 80000 x 80000 pixels would take 25 GB: refused before anything is allocated.
+TEST_F(OutputCommandsTest, BitmapTooLargeForMemoryIsNotSaved)
+{
+    state.Page = { 20000, 20000, 0xFFFFFF };
+    ASSERT_TRUE(editor.setZoom(4.0f));
+    const std::string file = path("huge.png");
+    EXPECT_TRUE(OutputCommands::FileExportBitmap(editor, file).isNull());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(lastMessage().text, "ERROR! " + file + " Not Saved!");
+    EXPECT_FALSE(exists(file));
+}
+
 TEST_F(OutputCommandsTest, MetafileRecordsThePageTimesTheZoomAndKeepsTheSelection)
 {
     const ObjectPtr box = addSelectedBox();
@@ -165,6 +178,34 @@ TEST_F(OutputCommandsTest, MetafileThatCannotBeCreatedSaysSoOnly)
     EXPECT_EQ(lastMessage().text, "Error creating the metafile.");
     EXPECT_EQ(lastMessage().icon, UiServices::Icon::Warning);
     EXPECT_FALSE(exists(file));
+}
+
+// A metafile that cannot replace an older file is not reported saved because the older file is
+// still there.
+TEST_F(OutputCommandsTest, MetafileThatCannotReplaceAnOlderFileIsNotSaved)
+{
+    const std::string file = path("older.wmf");
+    ASSERT_TRUE(OutputCommands::FileExport(editor, file));
+    const QByteArray older = readAll(file);
+    // An immutable file cannot be replaced, not even by root; where the flag cannot be set,
+    // there is no way to make the write fail here.
+    const QString name = QString::fromStdString(file);
+    if (QProcess::execute("chattr", { "+i", name }) != 0)
+        GTEST_SKIP() << "chattr +i is not available here";
+    struct Unlock
+    {
+        QString name;
+        ~Unlock() { QProcess::execute("chattr", { "-i", name }); }
+    } unlock { name };
+    ui->messages.clear();
+    addSelectedBox();
+
+    EXPECT_FALSE(OutputCommands::FileExport(editor, file));
+    ASSERT_FALSE(ui->messages.empty());
+    EXPECT_EQ(ui->messages[0].icon, UiServices::Icon::Warning);
+    for (const RecordingUi::Message &m : ui->messages)
+        EXPECT_EQ(m.text.find("Saved OK!"), std::string::npos) << m.text;
+    EXPECT_EQ(readAll(file), older);
 }
 
 struct DialogCase
