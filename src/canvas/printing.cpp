@@ -13,9 +13,12 @@ QStringList installedPrinters()
 
 QString printerFor(const QString &chosen)
 {
-    if (!chosen.isEmpty() && installedPrinters().contains(chosen))
+    const QStringList printers = installedPrinters();
+    if (!chosen.isEmpty() && printers.contains(chosen))
         return chosen;
-    return QPrinterInfo::defaultPrinterName();
+    const QString fallback = QPrinterInfo::defaultPrinterName();
+    // Printers may be installed without a default one: the first of them will do.
+    return fallback.isEmpty() && !printers.isEmpty() ? printers.constFirst() : fallback;
 }
 
 bool PrintPicture(const QImage &picture, const QRectF &twips, const QString &printerName,

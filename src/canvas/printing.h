@@ -13,7 +13,7 @@ namespace printing {
 QStringList installedPrinters();
 
 // The printer a print goes to: `chosen` while it is installed, otherwise the system's default
-// printer; empty when there is none.
+// printer, or the first installed one when there is no default; empty when there is none.
 QString printerFor(const QString &chosen);
 
 // Prints `picture` stretched into `twips` (1/1440 inch from the top-left corner of the page's
