@@ -15,14 +15,44 @@ jobs=2
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_BENCH=ON -DTESSARY_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 
-# Whole-program tests need a display: start our own virtual one unless one is given.
+# What this script starts, it stops again.
 xvfb_pid=""
+cupsd_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# Whole-program tests need a display: start our own virtual one unless one is given.
 if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:97
   Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
-  trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
   sleep 1
+fi
+
+# Printing is tested on a PDF printer (cups-pdf writes each job to ~/PDF): start the print
+# service for this run unless one is running (without systemd the package leaves it stopped),
+# add the printer "PDF" when missing, and make it the default when there is none.
+scheduler_up() { lpstat -r 2>/dev/null | grep -q 'scheduler is running'; }
+if [ -x /usr/sbin/cupsd ] && command -v lpadmin >/dev/null; then
+  if ! scheduler_up; then
+    /usr/sbin/cupsd -f >/dev/null 2>&1 &
+    cupsd_pid=$!
+    for _ in $(seq 100); do scheduler_up && break; sleep 0.1; done
+  fi
+  if scheduler_up; then
+    if ! lpstat -v PDF >/dev/null 2>&1; then
+      lpadmin -p PDF -v cups-pdf:/ -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null \
+        || echo "Could not add the PDF printer; the printing tests will be skipped."
+    fi
+    if ! lpstat -d 2>/dev/null | grep -q '^system default destination:'; then
+      lpadmin -d PDF 2>/dev/null || true
+    fi
+  else
+    echo "The print service did not start; the printing tests will be skipped."
+  fi
 fi
 
 status=0

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils
   imagemagick libwmf-bin librsvg2-bin
   libfontconfig-dev
+  cups printer-driver-cups-pdf poppler-utils
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core fonts-symbola fonts-opensymbol
   python3-fonttools
 )

@@ -3,12 +3,17 @@
 #include "base/ConversionError.h"
 #include "base/UiServices.h"
 #include "base/VbConvert.h"
+#include "canvas/busyprogress.h"
 #include "canvas/frmcanvas.h"
+#include "canvas/frmprint.h"
 #include "canvas/pagesurface.h"
+#include "canvas/printing.h"
 #include "document/lmnScene.h"
 #include "editor/Editor.h"
 #include "editor/ModLumeno.h"
+#include "editor/OutputCommands.h"
 #include "output/ImageExport.h"
+#include "output/PageExport.h"
 #include "render/Color.h"
 #include "render/RasterDC.h"
 #include "tools/ShapeObject.h"
@@ -16,6 +21,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -366,6 +372,64 @@ bool DrawControl::OpenDraw(const QString &File_name, const QString &file_title)
 bool DrawControl::SaveDraw(const QString &File_name, const QString &file_title)
 {
     return m_editor.SaveDraw(File_name.toStdString(), file_title.toStdString());
+}
+
+// ---- output --------------------------------------------------------------------------------
+
+void DrawControl::FileExportBitmap(const QString &Filename)
+{
+    BusyProgress progress(this, QStringLiteral("Exporting ..."));
+    picHidden().setPicture(
+        OutputCommands::FileExportBitmap(m_editor, Filename.toStdString(), progress.callback()));
+}
+
+void DrawControl::FileExport(const QString &Filename)
+{
+    BusyProgress progress(this, QStringLiteral("Exporting ..."));
+    OutputCommands::FileExport(m_editor, Filename.toStdString(), progress.callback());
+}
+
+void DrawControl::FileExportVector(const QString &Filename)
+{
+    BusyProgress progress(this, QStringLiteral("Exporting ..."));
+    OutputCommands::FileExportVector(m_editor, Filename.toStdString(), progress.callback());
+}
+
+void DrawControl::PrintDraw()
+{
+    EditorState &s = state();
+    ModLumeno::ClearSelection(s);
+    Redraw();
+    // The picture's pixel size only sets where the preview starts, and any picture larger
+    // than the budget starts at the same size, so a page too large for memory at this zoom
+    // is rendered at a lower one instead of refused.
+    float zoom = s.CurrentZoom;
+    const QSize full = output::PageExtent(s.Page.CanvasWidth, s.Page.CanvasHeight, zoom);
+    if (!output::FitsPixelBudget(full))
+        zoom = float(zoom
+            * std::sqrt(double(output::MaxPagePixels) / (double(full.width()) * full.height()))
+            * 0.999);
+    QImage picture;
+    {
+        BusyProgress progress(this, QStringLiteral("Preparing the print ..."));
+        picture = output::RenderPageImage(
+            *s.RootScene, s.Page.CanvasWidth, s.Page.CanvasHeight, zoom, progress.callback());
+    }
+    picHidden().setPicture(picture);
+
+    const int printers = printerCount ? printerCount() : int(printing::installedPrinters().size());
+    if (printers < 1) {
+        ui().messageBox(
+            "No printer", UiServices::Buttons::OK, UiServices::Icon::Information, "Printing");
+    } else if (showPrintPreview) {
+        showPrintPreview(picture);
+    } else {
+        const QString title = FileTitle();
+        frmPrint preview(this, QString::fromStdString(s.PrinterName),
+            title.isEmpty() ? QStringLiteral("Tessary Draw") : title);
+        preview.ShowForm(picture);
+    }
+    picHidden().setPicture(QImage());
 }
 
 bool DrawControl::choosePage(PageSettings &page)

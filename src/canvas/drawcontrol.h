@@ -114,6 +114,24 @@ public:
     // How NewDraw asks for the page; by default the page setup dialog. Tests replace it.
     std::function<bool(PageSettings &)> pageChooser;
 
+    // Output. The exports draw the page at the current zoom on white, without the page colour,
+    // the background picture or selection marks, and tell the outcome in a message box; work
+    // that takes longer than a second shows a progress window.
+    // A bitmap by the extension (BMP, GIF, TIFF, PNG, JPEG); the selection is cleared, and
+    // picHidden keeps the exported picture.
+    void FileExportBitmap(const QString &Filename);
+    // A Windows metafile; the selection stays.
+    void FileExport(const QString &Filename);
+    // SVG or PDF by the extension; the selection stays.
+    void FileExportVector(const QString &Filename);
+    // Renders the page (selection cleared) and opens the print preview on it, or says "No
+    // printer" when none is installed. Prints on the printer of the editor state's PrinterName.
+    void PrintDraw();
+
+    // How PrintDraw counts the installed printers and shows the preview; tests replace them.
+    std::function<int()> printerCount;
+    std::function<void(const QImage &)> showPrintPreview;
+
 signals:
     void MouseMove(int16_t Button, int16_t Shift, float X, float Y);
     void MouseUp(int16_t Button, int16_t Shift, float X, float Y);

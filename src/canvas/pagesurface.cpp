@@ -1,5 +1,6 @@
 #include "canvas/pagesurface.h"
 
+#include "output/ImageExport.h"
 #include "render/Color.h"
 #include "render/RasterDC.h"
 
@@ -31,6 +32,21 @@ void PageSurface::setSurfaceSize(QSize size)
     resize(size);
 }
 
+void PageSurface::setPicture(const QImage &picture)
+{
+    if (picture.isNull()) {
+        m_dc.reset();
+        m_buffer = QImage();
+        setSurfaceSize(QSize(1, 1));
+        return;
+    }
+    m_dc.reset();
+    m_buffer = picture.convertToFormat(QImage::Format_RGB32);
+    m_dc = std::make_unique<render::RasterDC>(m_buffer);
+    resize(m_buffer.size());
+    update();
+}
+
 render::DeviceContext &PageSurface::dc()
 {
     return *m_dc;
@@ -40,11 +56,7 @@ void PageSurface::Cls()
 {
     m_dc->editPixels([this](QImage &image) {
         image.fill(render::toQRgb(m_backColor));
-        if (!m_backPicture.isNull()) {
-            QPainter p(&image);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(image.rect(), m_backPicture);
-        }
+        output::StretchPictureToBox(m_backPicture, image, true);
     });
     CurrentX = 0;
     CurrentY = 0;

@@ -38,6 +38,10 @@ public:
     void Cls() override;
     void setCrosshairPointer() override { setCursor(Qt::CrossCursor); }
 
+    // Makes `picture` what the surface shows, at the picture's size; a null picture empties the
+    // surface (1 x 1, back colour). The hidden surface keeps an export's or a print's picture.
+    void setPicture(const QImage &picture);
+
     // A deep copy of what the surface shows (the painter keeps drawing into the buffer itself).
     QImage image() const { return m_buffer.copy(); }
     const QImage &buffer() const { return m_buffer; }

@@ -40,4 +40,9 @@ struct EditorState
     PageSettings Page;
     std::string FileName;
     std::string FileTitle;
+    // The file the file dialogs last gave (Open, Save As, Import); Export proposes it with the
+    // extension "bmp" and leaves it as it was.
+    std::string DialogFileName;
+    // The printer chosen in Printer setup; empty for the system's default printer.
+    std::string PrinterName;
 };

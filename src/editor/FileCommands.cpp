@@ -82,6 +82,7 @@ void Editor::FileSaveAs()
         UiServices::FileDialog::Save, "Save As", samplesFolder(), kDrawingFilter, m_state.FileName);
     if (path.empty())
         return;
+    m_state.DialogFileName = path;
     if (SaveDraw(path, fileNameOf(path)))
         emit fileUsed(QString::fromStdString(path));
 }

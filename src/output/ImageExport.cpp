@@ -2,11 +2,11 @@
 
 #include "output/GifWriter.h"
 #include "render/DeviceContext.h"
-#include "render/Picture.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QSaveFile>
 #include <array>
 
@@ -129,15 +129,42 @@ bool DrawImageFile(const QString &path, render::DeviceContext &target, QString &
         message = QStringLiteral("File does not exist");
         return false;
     }
-    const QImage image = render::readPicture(path);
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) {
+        message = QStringLiteral("Bitmap can not be opened");
+        return false;
+    }
+    const QImage image = reader.read();
     if (image.isNull()) {
         message = QStringLiteral("Bitmap can not be opened");
+        return false;
+    }
+    if (image.width() <= 0 || image.height() <= 0) {
+        message = QStringLiteral("Bitmap-Dimensions unavailable");
+        return false;
+    }
+    if (target.size().isEmpty()) {
+        message = QStringLiteral("Graphics object Unavailable");
         return false;
     }
     if (!target.drawImage(0, 0, image)) {
         message = QStringLiteral("Image can not be drawn");
         return false;
     }
+    return true;
+}
+
+bool StretchPictureToBox(const QImage &picture, QImage &surface, bool smooth)
+{
+    if (picture.isNull() || surface.isNull())
+        return false;
+    // Equal sizes draw pixel for pixel, so the copy needs no case of its own.
+    QPainter painter(&surface);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(
+        QPainter::SmoothPixmapTransform, smooth && picture.size() != surface.size());
+    painter.drawImage(surface.rect(), picture);
     return true;
 }
 

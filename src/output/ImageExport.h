@@ -38,8 +38,15 @@ QString mimeTypeForFile(const QString &path);
 bool SaveBitmapFile(const QImage &picture, const QString &path, QString *error = nullptr);
 
 // Draws the image file at `path` at (0, 0) of `target` in its own size. On failure gives false
-// and sets `message` to "File does not exist" or "Bitmap can not be opened"; on success the
-// message is empty.
+// and sets `message` to what went wrong: "File does not exist" (blank paths too), "Bitmap can
+// not be opened", "Bitmap-Dimensions unavailable", "Graphics object Unavailable" (a target
+// without pixels) or "Image can not be drawn"; on success the message is empty. Pictures are
+// decoded within Qt's allocation limit, so a huge file is refused rather than read.
 bool DrawImageFile(const QString &path, render::DeviceContext &target, QString &message);
+
+// Stretches `picture` over the whole of `surface`: copied unchanged when the sizes are equal,
+// otherwise scaled, smoothly when `smooth`. False, with the surface untouched, when there is
+// no picture or no surface.
+bool StretchPictureToBox(const QImage &picture, QImage &surface, bool smooth);
 
 } // namespace output

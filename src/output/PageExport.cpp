@@ -5,10 +5,9 @@
 #include "base/VbConvert.h"
 #include "document/lmnScene.h"
 #include "render/Canvas.h"
-#include "render/WmfDC.h"
-
 #include "render/PainterDC.h"
 #include "render/RasterDC.h"
+#include "render/WmfDC.h"
 
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -18,35 +17,80 @@
 namespace output {
 
 namespace {
-    QSize scaledPage(int pageWidth, int pageHeight, float zoom)
+
+    // Every object in stacking order, without selection marks, reporting each one done.
+    void drawObjects(lmnScene &scene, Canvas &canvas, const ExportProgress &progress)
     {
-        return { std::max(1, int(vb::roundHalfEven(pageWidth * double(zoom)))),
-            std::max(1, int(vb::roundHalfEven(pageHeight * double(zoom)))) };
+        const ObjectList &objects = scene.SceneObjects();
+        const int total = int(objects.size()) + 1;
+        int done = 0;
+        for (const ObjectPtr &object : objects) {
+            object->Draw(canvas);
+            if (progress)
+                progress(++done, total);
+        }
     }
 
 } // namespace
 
-QImage RenderPageImage(lmnScene &scene, int pageWidth, int pageHeight, float zoom)
+QSize PageExtent(int pageWidth, int pageHeight, float zoom)
 {
-    const QSize size = scaledPage(pageWidth, pageHeight, zoom);
+    auto side = [zoom](int length) {
+        const double scaled = vb::roundHalfEven(length * double(zoom));
+        return int(std::clamp(scaled, 1.0, double(std::numeric_limits<int>::max())));
+    };
+    return { side(pageWidth), side(pageHeight) };
+}
+
+bool FitsPixelBudget(QSize size)
+{
+    return qint64(size.width()) * size.height() <= MaxPagePixels;
+}
+
+QImage RenderPageImage(
+    lmnScene &scene, int pageWidth, int pageHeight, float zoom, const ExportProgress &progress)
+{
+    const QSize size = PageExtent(pageWidth, pageHeight, zoom);
+    if (!FitsPixelBudget(size))
+        return {};
     ImageCanvas canvas(size.width(), size.height(), 0xFFFFFF);
     canvas.view.zoom = zoom;
-    scene.Draw(canvas);
+    drawObjects(scene, canvas, progress);
     return canvas.image();
+}
+
+QByteArray PageMetafile(
+    lmnScene &scene, int pageWidth, int pageHeight, float zoom, const ExportProgress &progress)
+{
+    render::WmfDC metafile(PageExtent(pageWidth, pageHeight, zoom));
+    const ObjectList &objects = scene.SceneObjects();
+    const int total = int(objects.size()) + 1;
+    int done = 0;
+    for (const ObjectPtr &object : objects) {
+        object->DrawInMetafile(metafile, zoom);
+        if (progress)
+            progress(++done, total);
+    }
+    return metafile.bytes();
 }
 
 bool WritePageMetafile(
     lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path, QString *error)
 {
-    render::WmfDC metafile(scaledPage(pageWidth, pageHeight, zoom));
-    scene.DrawInMetafile(metafile, zoom);
-    return metafile.saveTo(path, error);
+    const QByteArray data = PageMetafile(scene, pageWidth, pageHeight, zoom);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
-bool WritePageVector(
-    lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path, QString *error)
+bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
+    const QString &path, QString *error, const ExportProgress &progress)
 {
-    const QSize size = scaledPage(pageWidth, pageHeight, zoom);
+    const QSize size = PageExtent(pageWidth, pageHeight, zoom);
     const bool pdf = path.endsWith(".pdf", Qt::CaseInsensitive);
     // Written beside the target and renamed over it, so a failed export keeps an older file.
     QSaveFile file(path);
@@ -65,7 +109,7 @@ bool WritePageVector(
         render::PainterDC dc(writer, size);
         SurfaceCanvas canvas(dc);
         canvas.view.zoom = zoom;
-        scene.Draw(canvas);
+        drawObjects(scene, canvas, progress);
     } else {
         QSvgGenerator generator;
         generator.setOutputDevice(&file);
@@ -80,7 +124,7 @@ bool WritePageVector(
         dc.setPen(render::Pen::null());
         dc.setBrush(render::Brush::solid(RGBColor(255, 255, 255)));
         dc.rectangle(0, 0, size.width() + 1, size.height() + 1);
-        scene.Draw(canvas);
+        drawObjects(scene, canvas, progress);
     }
     if (!file.commit()) {
         if (error)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
+#include <functional>
 
 class lmnScene;
 
@@ -11,9 +14,28 @@ class lmnScene;
 // as they were.
 namespace output {
 
-QImage RenderPageImage(lmnScene &scene, int pageWidth, int pageHeight, float zoom);
+// Told after each object of the page is drawn, and once more when the whole export is done:
+// how many steps are done of how many. An export of n objects has n + 1 steps; the last is
+// writing the file.
+using ExportProgress = std::function<void(int done, int total)>;
 
-// The metafile export: window extent of the page times the zoom, every object drawn into it.
+// The page's size in pixels at a zoom: each side rounded half to even, at least 1.
+QSize PageExtent(int pageWidth, int pageHeight, float zoom);
+
+// The largest picture the exports and printing make, in pixels (four bytes each), so that a
+// huge page at a high zoom is refused instead of taking the machine's memory.
+constexpr qint64 MaxPagePixels = qint64(128) * 1024 * 1024;
+bool FitsPixelBudget(QSize size);
+
+// The page drawn at `zoom`; a null image when the picture would exceed MaxPagePixels.
+QImage RenderPageImage(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
+    const ExportProgress &progress = {});
+
+// The metafile of the page: window extent of the page times the zoom, every object drawn into
+// it. The bytes of the whole file.
+QByteArray PageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
+    const ExportProgress &progress = {});
+// The same, written to `path` (through a temporary file, so a failed write keeps an older one).
 bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
     const QString &path, QString *error = nullptr);
 
@@ -21,7 +43,7 @@ bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoo
 // device, so a drawing can be taken into other vector programs. Blending needs pixels to read
 // back, so vector output, like the metafile, is not blended.
 bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
-    const QString &path, QString *error = nullptr);
+    const QString &path, QString *error = nullptr, const ExportProgress &progress = {});
 
 // The page written to `path` in the format its extension names (bitmaps through SaveBitmapFile,
 // the metafile, SVG or PDF). False, with the reason in `error`, for an extension without a

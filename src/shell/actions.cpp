@@ -3,6 +3,7 @@
 #include "canvas/drawcontrol.h"
 #include "editor/Editor.h"
 #include "shell/frmlumeno.h"
+#include "shell/outputcommands.h"
 
 namespace {
 
@@ -45,15 +46,21 @@ const ActionRow kRows[] = {
     { kFile, "mnuFileSaveAs", "Save &As...", "", "", [](frmLumeno &w) { editorOf(w).FileSaveAs(); },
         &S::always, nullptr, A::Normal },
     { kFile, "mnuFileSaveBitmapSep", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
-    // Import, Export, Printer setup and Print: pending (output commands).
-    { kFile, "mnuImport", "Import ...", "Ctrl+I", "", kPending, &S::always, nullptr, A::Normal },
-    { kFile, "mnuFileSaveBitmap", "Export ...", "Ctrl+E", "", kPending, &S::always, nullptr,
+    { kFile, "mnuImport", "Import ...", "Ctrl+I", "",
+        [](frmLumeno &w) { outputcommands::Import(*w.DrawControl1); }, &S::always, nullptr,
+        A::Normal },
+    { kFile, "mnuFileSaveBitmap", "Export ...", "Ctrl+E", "",
+        [](frmLumeno &w) { outputcommands::Export(*w.DrawControl1); }, &S::always, nullptr,
         A::Normal },
     { kFile, "mnuFileSaveMetafile", "Export &Metafile...", "Ctrl+M", "", kNoCommand, &S::never,
         nullptr, A::Hidden | A::Disabled },
     { kFile, "mnuFilePrintSep", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
-    { kFile, "mnuprintersetup", "Printer setup", "", "", kPending, &S::always, nullptr, A::Normal },
-    { kFile, "mnuprint", "Print", "Ctrl+P", "", kPending, &S::always, nullptr, A::Normal },
+    { kFile, "mnuprintersetup", "Printer setup", "", "",
+        [](frmLumeno &w) { outputcommands::PrinterSetup(*w.DrawControl1); }, &S::always, nullptr,
+        A::Normal },
+    { kFile, "mnuprint", "Print", "Ctrl+P", "",
+        [](frmLumeno &w) { outputcommands::Print(*w.DrawControl1); }, &S::always, nullptr,
+        A::Normal },
     { kFile, "mnuFileExitSep", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
     { kFile, "mnuFileExit", "E&xit", "", "", [](frmLumeno &w) { w.close(); }, &S::always, nullptr,
         A::Normal },

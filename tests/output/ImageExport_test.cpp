@@ -173,3 +173,65 @@ TEST(DrawImageFile, MessagesAndDrawing)
     EXPECT_TRUE(message.isEmpty());
     EXPECT_EQ(dc.image().pixel(30, 15), qRgb(0, 160, 0));
 }
+
+struct DrawImageCase
+{
+    const char *name;
+    const char *fileName; // written by the case's setup, or missing
+    const char *contents; // null: a real picture is written
+    bool drawn;
+    const char *message;
+};
+
+class DrawImageFileTest : public ::testing::TestWithParam<DrawImageCase>
+{
+};
+
+TEST_P(DrawImageFileTest, DrawsOrSaysWhy)
+{
+    const DrawImageCase &c = GetParam();
+    const QString path = c.fileName[0] ? scratch(QString::fromLatin1(c.fileName)) : QString();
+    if (c.contents) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.contents);
+    } else if (c.drawn) {
+        ASSERT_TRUE(SaveBitmapFile(samplePage(40, 30), path));
+    }
+    render::RasterDC target(QSize(60, 50), RGBColor(0, 0, 255));
+    QString message = QStringLiteral("stale");
+    EXPECT_EQ(DrawImageFile(path, target, message), c.drawn);
+    EXPECT_EQ(message, QString::fromLatin1(c.message));
+    if (c.drawn) {
+        // At its own size at the corner; the rest of the surface is as it was.
+        EXPECT_EQ(qGreen(target.image().pixel(35, 15)), 160);
+        EXPECT_EQ(target.image().pixel(50, 40), qRgb(0, 0, 255));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DrawImageFileTest,
+    ::testing::Values(DrawImageCase { "Picture", "draw.png", nullptr, true, "" },
+        DrawImageCase { "Missing", "missing.png", nullptr, false, "File does not exist" },
+        DrawImageCase { "BlankPath", "", nullptr, false, "File does not exist" },
+        DrawImageCase {
+            "NotAPicture", "broken.png", "not a picture", false, "Bitmap can not be opened" }),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(StretchPictureToBox, CopiesOrStretchesOverTheWholeSurface)
+{
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.setPixel(0, 0, qRgb(255, 0, 0));
+    picture.setPixel(1, 0, qRgb(0, 0, 255));
+
+    QImage same(2, 1, QImage::Format_RGB32);
+    ASSERT_TRUE(StretchPictureToBox(picture, same, true));
+    EXPECT_EQ(same, picture);
+
+    QImage wide(20, 10, QImage::Format_RGB32);
+    ASSERT_TRUE(StretchPictureToBox(picture, wide, false));
+    EXPECT_EQ(wide.pixel(2, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(wide.pixel(17, 5), qRgb(0, 0, 255));
+
+    EXPECT_FALSE(StretchPictureToBox(QImage(), wide, true));
+    EXPECT_EQ(wide.pixel(2, 5), qRgb(255, 0, 0));
+}

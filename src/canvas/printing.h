@@ -1,0 +1,27 @@
+#pragma once
+
+#include "output/PageExport.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+// The system's printers (CUPS), as the print preview and Printer setup use them.
+namespace printing {
+
+QStringList installedPrinters();
+
+// The printer a print goes to: `chosen` while it is installed, otherwise the system's default
+// printer, or the first installed one when there is no default; empty when there is none.
+QString printerFor(const QString &chosen);
+
+// Prints `picture` stretched into `twips` (1/1440 inch from the top-left corner of the page's
+// printable area) on one A4 page of the printer `printerName` (see printerFor), as a document
+// named `documentName`. False, with what went wrong in `error`, when nothing was printed.
+// `progress` hears of the three steps: the job started, the picture drawn, the page sent.
+bool PrintPicture(const QImage &picture, const QRectF &twips, const QString &printerName,
+    const QString &documentName, QString *error = nullptr,
+    const output::ExportProgress &progress = {});
+
+} // namespace printing

@@ -1,0 +1,66 @@
+#include "output/PageExport.h"
+
+#include "common/test_drawings.h"
+#include "document/lmnDraw.h"
+#include "render/WmfDC.h"
+#include "tools/ShapeObject.h"
+
+#include <gtest/gtest.h>
+
+using namespace output;
+
+namespace {
+
+uint16_t u16(const QByteArray &b, int at)
+{
+    return static_cast<uint16_t>(
+        static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+}
+
+} // namespace
+
+TEST(PageExport, ImageIsThePageTimesTheZoomOnWhite)
+{
+    auto scene = testdrawings::sceneOf({ testdrawings::boxText(100, 100, 200, 150, 255) });
+    std::vector<std::pair<int, int>> steps;
+    const QImage image = RenderPageImage(
+        *scene, 640, 480, 1.5f, [&steps](int done, int total) { steps.emplace_back(done, total); });
+    ASSERT_EQ(image.size(), QSize(960, 720));
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(225, 187), qRgb(255, 0, 0)); // inside the box at 1.5
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>> { { 1, 2 } }));
+}
+
+// The export draws at its own zoom: the display points the editor's page uses stay.
+TEST(PageExport, LeavesTheObjectsDisplayPoints)
+{
+    auto scene = testdrawings::sceneOf({ testdrawings::boxText(10, 10, 50, 40, 255) });
+    auto shape = std::dynamic_pointer_cast<ShapeObject>(scene->SceneObjects().front());
+    ASSERT_TRUE(shape);
+    shape->MakeTransformation(1.0f);
+    const std::vector<PathPoint> before = shape->path()->trPoints();
+    RenderPageImage(*scene, 640, 480, 3.0f);
+    PageMetafile(*scene, 640, 480, 3.0f);
+    EXPECT_EQ(shape->path()->trPoints(), before);
+}
+
+TEST(PageExport, RefusesAPictureBeyondTheBudget)
+{
+    auto scene = testdrawings::sceneOf({});
+    EXPECT_EQ(PageExtent(20000, 20000, 4.0f), QSize(80000, 80000));
+    EXPECT_FALSE(FitsPixelBudget(QSize(80000, 80000)));
+    EXPECT_TRUE(RenderPageImage(*scene, 20000, 20000, 4.0f).isNull());
+    EXPECT_TRUE(FitsPixelBudget(QSize(10000, 10000)));
+}
+
+TEST(PageExport, EmptyMetafileHoldsTheHeaderAndTheWindowExtent)
+{
+    auto scene = testdrawings::sceneOf({});
+    const QByteArray file = PageMetafile(*scene, 640, 480, 2.0f);
+    // Header (9 words), SETWINDOWEXT (5 words), EOF (3 words).
+    ASSERT_EQ(file.size(), (9 + 5 + 3) * 2);
+    EXPECT_EQ(u16(file, 18), 5);
+    EXPECT_EQ(u16(file, 22), render::wmf::META_SETWINDOWEXT);
+    EXPECT_EQ(u16(file, 24), 960);
+    EXPECT_EQ(u16(file, 26), 1280);
+}
