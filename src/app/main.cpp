@@ -1,8 +1,10 @@
+#include "base/ProgramFolder.h"
 #include "base/UiServices.h"
 #include "editor/Editor.h"
 #include "editor/EditorState.h"
 #include "shell/frmlumeno.h"
 #include "shell/qtuiservices.h"
+#include "text/SymbolFonts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -23,6 +25,10 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(
         QStringLiteral("file"), QStringLiteral("A drawing (*.vemo) to open at start."));
     parser.process(app);
+
+    // The symbol window lists the fonts folder: a first start fills it with the system's symbol
+    // fonts.
+    seedSymbolFonts(ProgramFolder::subFolder(QStringLiteral("fonts")));
 
     auto previous = installUiServices(std::make_unique<QtUiServices>());
     int status = 0;

@@ -124,6 +124,16 @@ void Editor::AddFinishedObject(const ObjectPtr &obj)
     emit redrawNeeded();
 }
 
+void Editor::InsertObject(const ObjectPtr &obj)
+{
+    if (!obj)
+        return;
+    obj->MakeTransformation(m_state.CurrentZoom);
+    m_state.RootScene->append(obj);
+    SetDirty();
+    emit redrawNeeded();
+}
+
 bool Editor::setZoom(float zoom)
 {
     if (!(zoom >= MinZoom && zoom <= MaxZoom))

@@ -41,6 +41,9 @@ public:
 
     // A finished shape joins the drawing on top, as one undoable change.
     void AddFinishedObject(const ObjectPtr &obj);
+    // An object made whole elsewhere (an inserted symbol) joins the drawing on top as one
+    // undoable change. The selection and a shape being built stay as they are.
+    void InsertObject(const ObjectPtr &obj);
 
     // The zoom used for every display point; ignored outside MinZoom..MaxZoom.
     static constexpr float MinZoom = 0.05f;

@@ -90,9 +90,10 @@ const ActionRow kRows[] = {
     { kView, "mnufullscreen", "Full screen preview", "", "", kNoCommand, &S::never, nullptr,
         A::Disabled },
     { kView, "mnusepSymbol", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
-    // Symbol, Pen, Fills and Transform: pending (symbol window, pen, fill and transform panels).
-    { kView, "mnuSymbol", "Symbol", "", "", kPending, &S::always, nullptr, A::Normal },
+    { kView, "mnuSymbol", "Symbol", "", "", [](frmLumeno &w) { w.ShowSymbols(); }, &S::always,
+        nullptr, A::Normal },
     { kView, "mnusepform", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    // Pen, Fills and Transform: pending (pen, fill and transform panels).
     { kView, "mnupenform", "Pen", "", "", kPending, &S::always, nullptr, A::Normal },
     { kView, "mnufillform", "Fills", "", "", kPending, &S::always, nullptr, A::Normal },
     { kView, "mnutransformform", "Transform", "", "", kPending, &S::always, nullptr, A::Normal },

@@ -7,6 +7,7 @@
 #include "panels/uctoolbar.h"
 #include "shell/actions.h"
 #include "shell/frmabout.h"
+#include "shell/frmsymbols.h"
 #include "shell/toolbars.h"
 
 #include <QAction>
@@ -110,6 +111,8 @@ frmLumeno::frmLumeno(EditorState &state, QWidget *parent)
 
 frmLumeno::~frmLumeno()
 {
+    // The symbol window works on the editor too.
+    delete m_symbols;
     // The canvas works on the editor, so it goes first.
     delete DrawControl1;
     DrawControl1 = nullptr;
@@ -314,6 +317,8 @@ void frmLumeno::closeEvent(QCloseEvent *event)
     EditorState &state = m_editor->state();
     const bool cancelled = !m_editor->ConfirmSaveChanges();
     // The symbol window closes whether or not the close goes on.
+    if (m_symbols)
+        m_symbols->close();
     state.SymbolWindowOpen = false;
     if (cancelled) {
         event->ignore();
@@ -321,6 +326,29 @@ void frmLumeno::closeEvent(QCloseEvent *event)
     }
     ui().clearClipboard();
     event->accept();
+}
+
+void frmLumeno::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        followSymbolWindow();
+}
+
+void frmLumeno::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    followSymbolWindow();
+}
+
+void frmLumeno::followSymbolWindow()
+{
+    if (!m_symbols || !m_editor->state().SymbolWindowOpen)
+        return;
+    if (isMinimized())
+        m_symbols->hide();
+    else
+        m_symbols->show();
 }
 
 // ---- recent files -------------------------------------------------------------------------
@@ -396,6 +424,21 @@ void frmLumeno::ShowAbout()
     frmAbout about(this);
     bool showOK = true;
     about.ShowForm(showOK);
+}
+
+void frmLumeno::ShowSymbols()
+{
+    if (!m_symbols)
+        m_symbols = new frmSymbols(*m_editor, this);
+    m_editor->state().SymbolWindowOpen = true;
+    m_symbols->show();
+    m_symbols->raise();
+    m_symbols->activateWindow();
+}
+
+frmSymbols *frmLumeno::symbolWindow() const
+{
+    return m_symbols.data();
 }
 
 // ---- zoom ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class frmSymbols;
 class ucToolbar;
 struct ToolbarDef;
 
@@ -95,10 +97,17 @@ public:
     // Help > About: the About box, modal.
     void ShowAbout();
 
+    // View > Symbol: opens the symbol window beside this one, or brings it back.
+    void ShowSymbols();
+    // The symbol window while it is open, else null.
+    frmSymbols *symbolWindow() const;
+
     QMenu *createPopupMenu() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildMenus();
@@ -108,6 +117,8 @@ private:
     void onMouseMove(int16_t button, int16_t shift, float x, float y);
     void onColorSelected(int16_t tColor, OleColor cColor);
     void setPanel(int panel, const QString &text);
+    // The open symbol window hides while this window is minimized and shows again otherwise.
+    void followSymbolWindow();
 
     std::array<QLabel *, 4> m_panels {};
     QMenu *m_fileMenu = nullptr;
@@ -116,4 +127,5 @@ private:
     RecentFiles m_recent;
     OleColor m_colorFill = 0xFFFFFF;
     OleColor m_colorBorder = 0;
+    QPointer<frmSymbols> m_symbols;
 };

@@ -120,6 +120,11 @@ bool systemKnowsFace(const QString &name)
 
 } // namespace
 
+bool CFontPreview::SystemKnowsFace(const QString &name)
+{
+    return systemKnowsFace(name);
+}
+
 CFontPreview::CFontPreview()
     : CFontPreview(windowsLcid(QLocale::system()))
 { }

@@ -73,6 +73,10 @@ public:
     bool StrikeOut() const { return styleBit(4); }
     bool Bold() const { return styleBit(5); }
 
+    // Whether the system knows `name` as a face: a font asked for by that name reports the same
+    // name back (the test that resolves FaceName).
+    static bool SystemKnowsFace(const QString &name);
+
     // The string of a name ID: the Microsoft string in the system language, else the last
     // Microsoft string, else the first string of another platform; empty when there is none.
     QString GetNameString(int nameID) const;

@@ -58,7 +58,7 @@ const Entry kEntries[] = {
     { "&View", "mnufullscreenpreview", "-", "", true, false, -1, nullptr },
     { "&View", "mnufullscreen", "Full screen preview", "", true, false, -1, &S::never },
     { "&View", "mnusepSymbol", "-", "", true, false, -1, nullptr },
-    { "&View", "mnuSymbol", "Symbol", "", true, false, -1, &S::always },
+    { "&View", "mnuSymbol", "Symbol", "", true, true, -1, &S::always },
     { "&View", "mnusepform", "-", "", true, false, -1, nullptr },
     { "&View", "mnupenform", "Pen", "", true, false, -1, &S::always },
     { "&View", "mnufillform", "Fills", "", true, false, -1, &S::always },
