@@ -83,11 +83,12 @@ const ActionRow kRows[] = {
     { kView, "mnufullscreen", "Full screen preview", "", "", kNoCommand, &S::never, nullptr,
         A::Disabled },
     { kView, "mnusepSymbol", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
-    // Symbol, Pen, Fills and Transform: pending (symbol window, pen, fill and transform panels).
+    // Symbol, Pen and Transform: pending (symbol window, pen and transform panels).
     { kView, "mnuSymbol", "Symbol", "", "", kPending, &S::always, nullptr, A::Normal },
     { kView, "mnusepform", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
     { kView, "mnupenform", "Pen", "", "", kPending, &S::always, nullptr, A::Normal },
-    { kView, "mnufillform", "Fills", "", "", kPending, &S::always, nullptr, A::Normal },
+    { kView, "mnufillform", "Fills", "", "", [](frmLumeno &w) { w.Open_Form(13); }, &S::always,
+        nullptr, A::Normal },
     { kView, "mnutransformform", "Transform", "", "", kPending, &S::always, nullptr, A::Normal },
 
     // Text; Edit text is pending (the edit-text dialog), the others have no command.
