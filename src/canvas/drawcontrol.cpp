@@ -292,18 +292,21 @@ void DrawControl::setShowPenProperty(bool v)
 {
     m_settings.ShowPenProperty = v;
     markChanged("ShowPenProperty");
+    emit ShowPropertyChanged(1, v);
 }
 
 void DrawControl::setShowFillProperty(bool v)
 {
     m_settings.ShowFillProperty = v;
     markChanged("ShowFillProperty");
+    emit ShowPropertyChanged(2, v);
 }
 
 void DrawControl::setShowTranformProperty(bool v)
 {
     m_settings.ShowTranformProperty = v;
     markChanged("ShowTranformProperty");
+    emit ShowPropertyChanged(3, v);
 }
 
 // ---- layout and repaint -------------------------------------------------------------------

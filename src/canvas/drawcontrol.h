@@ -10,6 +10,7 @@
 
 class Editor;
 struct EditorState;
+class lmnObject;
 class QSettings;
 
 // The drawing canvas (DrawControl1): the page view of the editor's document with the canvas's
@@ -97,6 +98,30 @@ public:
     bool ShowTranformProperty() const { return m_settings.ShowTranformProperty; }
     void setShowTranformProperty(bool New_ShowTranformProperty);
 
+    // A panel's own close button hid it (1 pen, 2 fill, 3 transform): its flag clears without
+    // marking the setting changed.
+    void PropertyPanelClosed(int16_t panel);
+
+    // What the fill panel hands over: its fill becomes the current fill and the fill of every
+    // selected object, and the page is repainted. By nTypeFill: 1 style and colour; 2 style,
+    // both colours and the pattern; 3 style, both colours and the gradient; 4 style and
+    // pattern; then the blend in every case.
+    void CtlFill1_Apply(int16_t nTypeFill, int16_t nFillStyle, OleColor nColor1, OleColor nColor2,
+        const QString &nPattern, int16_t nTypeGradient, int16_t mBlend);
+    // A picture fill: only with an active object; every selected object gets the picture's
+    // path and the picture itself.
+    void CtlFill1_ApplyImage(int16_t nTypeFill, int16_t nFillStyle, const QString &nPattern,
+        const QImage &nPicture, int16_t mBlend);
+    // Whether the pen and fill setters reach an object: some object of Selection is selected.
+    bool hasSelectedObjects() const;
+
+    // The fill dropper. Armed, the arrow tool's next press on an object hands that object to
+    // DropFill (and then chooses the arrow tool again).
+    bool DropperFill() const { return m_dropperFill; }
+    void setDropperFill(bool New_DropperFill) { m_dropperFill = New_DropperFill; }
+    // Sends the object's fill to the fill panel (FillDropped) and disarms the dropper.
+    void DropFill(const lmnObject &obj);
+
     // Box of the active object in canvas pixels; all 0 when nothing is active.
     float XminBox = 0, YminBox = 0, XmaxBox = 0, YmaxBox = 0;
 
@@ -139,6 +164,11 @@ signals:
     void EnableMenusForSelection();
     void ColorSelected(int16_t tColor, OleColor cColor);
     void MsgControl(const QString &text);
+    // A panel flag was set through its setter (1 pen, 2 fill, 3 transform): the panel follows.
+    void ShowPropertyChanged(int16_t panel, bool shown);
+    // An object's fill taken by the fill dropper, in the order the fill panel takes it.
+    void FillDropped(OleColor fillColor, OleColor fillColor2, int16_t fillStyle,
+        const QString &pattern, int16_t gradient, int16_t blend);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -158,4 +188,5 @@ private:
     // state and are read from and written to it.
     CanvasSettings m_settings;
     QSet<QString> m_changed;
+    bool m_dropperFill = false;
 };

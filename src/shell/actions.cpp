@@ -95,7 +95,8 @@ const ActionRow kRows[] = {
     { kView, "mnusepform", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
     // Pen, Fills and Transform: pending (pen, fill and transform panels).
     { kView, "mnupenform", "Pen", "", "", kPending, &S::always, nullptr, A::Normal },
-    { kView, "mnufillform", "Fills", "", "", kPending, &S::always, nullptr, A::Normal },
+    { kView, "mnufillform", "Fills", "", "", [](frmLumeno &w) { w.Open_Form(13); }, &S::always,
+        nullptr, A::Normal },
     { kView, "mnutransformform", "Transform", "", "", kPending, &S::always, nullptr, A::Normal },
 
     // Text; Edit text is pending (the edit-text dialog), the others have no command.

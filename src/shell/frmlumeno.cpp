@@ -3,7 +3,10 @@
 #include "base/UiServices.h"
 #include "base/VbConvert.h"
 #include "canvas/drawcontrol.h"
+#include "color/colorpalette.h"
+#include "color/ctrcolor.h"
 #include "editor/Editor.h"
+#include "panels/canvaspanels.h"
 #include "panels/uctoolbar.h"
 #include "shell/actions.h"
 #include "shell/frmabout.h"
@@ -23,6 +26,7 @@
 #include <QStatusBar>
 #include <QSvgRenderer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 
@@ -65,12 +69,29 @@ frmLumeno::frmLumeno(EditorState &state, QWidget *parent)
     : QMainWindow(parent)
     , m_editor(std::make_unique<Editor>(state))
     , DrawControl1(new DrawControl(*m_editor, this))
+    , DrawControl1Panels(new CanvasPanels(*DrawControl1))
     , ComboZoom(new QComboBox(this))
+    , ColorPalette1(new ColorPalette(this))
+    , CtrColor1(new CtrColor(this))
 {
     setObjectName(QStringLiteral("frmLumeno"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tessary-draw.svg")));
     DrawControl1->setMinimumSize(3000 / kTwipsPerPixel, 3000 / kTwipsPerPixel);
-    setCentralWidget(DrawControl1);
+    // The canvas over the palette bar, both between the toolbars and the status bar.
+    auto *centre = new QWidget(this);
+    auto *column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(DrawControl1, 1);
+    column->addWidget(ColorPalette1);
+    setCentralWidget(centre);
+    ColorPalette1->setObjectName(QStringLiteral("ColorPalette1"));
+    ColorPalette1->setFixedHeight(
+        ColorPalette::CellSize + ColorPalette::ScrollBarHeight + 2 * ColorPalette1->frameWidth());
+    connect(ColorPalette1, &ColorPalette::ColorSelected, this, &frmLumeno::PaletteColorSelected);
+    connect(ColorPalette1, &ColorPalette::ColorOver, this, &frmLumeno::ColorOver);
+    CtrColor1->setObjectName(QStringLiteral("CtrColor1"));
+    CtrColor1->hide();
 
     for (int i = 0; i < 4; ++i) {
         m_panels[size_t(i)] = new QLabel(this);
@@ -276,6 +297,11 @@ QString frmLumeno::panelText(int panel) const
     return m_panels.at(size_t(panel - 1))->text();
 }
 
+QPixmap frmLumeno::panelPicture(int panel) const
+{
+    return m_panels.at(size_t(panel - 1))->pixmap();
+}
+
 void frmLumeno::setPanel(int panel, const QString &text)
 {
     m_panels.at(size_t(panel - 1))->setText(text);
@@ -413,10 +439,27 @@ void frmLumeno::SelectTool(int)
 void frmLumeno::drawToolbar_Click(int tool)
 {
     SelectTool(tool);
+    showPanelOfTool(tool);
     // Point editing comes back from SelectTool only when it has finished, and the pen and fill
     // buttons only open their panels: the arrow tool follows all three.
     if (tool == 2 || tool == 12 || tool == 13)
         SelectArrowTool();
+}
+
+void frmLumeno::Open_Form(int tool)
+{
+    SelectTool(tool);
+    showPanelOfTool(tool);
+    if (tool == 12 || tool == 13)
+        SelectArrowTool();
+}
+
+// What the canvas's tool 13 does, until its tool dispatch does it itself: the fill panel
+// shows. (The pen panel of tool 12 has no contents yet.)
+void frmLumeno::showPanelOfTool(int tool)
+{
+    if (tool == 13)
+        DrawControl1->setShowFillProperty(true);
 }
 
 void frmLumeno::ShowAbout()
@@ -473,6 +516,16 @@ void frmLumeno::ZoomStep(int step)
 
 // ---- colours and status -------------------------------------------------------------------
 
+OleColor frmLumeno::ColorFill() const
+{
+    return CtrColor1->ColorFill();
+}
+
+OleColor frmLumeno::ColorBorder() const
+{
+    return CtrColor1->ColorBorder();
+}
+
 void frmLumeno::PaletteColorSelected(int16_t button, OleColor color)
 {
     if (color == -1) {
@@ -482,17 +535,21 @@ void frmLumeno::PaletteColorSelected(int16_t button, OleColor color)
             DrawControl1->setDrawStyle(DrawStyle::Transparent);
     } else {
         if (button == 1) {
-            m_colorFill = color;
+            CtrColor1->setColorFill(color);
             DrawControl1->setFillStyle(FillStyle::Solid);
         } else if (button == 2) {
-            m_colorBorder = color;
+            CtrColor1->setColorBorder(color);
             DrawControl1->setDrawStyle(DrawStyle::Solid);
         }
-        DrawControl1->setForeColor(m_colorBorder);
-        DrawControl1->setFillColor(m_colorFill);
-        // Panel 4's swatch picture comes with the colour swatch control.
+        CtrColor1->Redraw();
+        DrawControl1->setForeColor(CtrColor1->ColorBorder());
+        DrawControl1->setFillColor(CtrColor1->ColorFill());
+        showSwatch();
     }
     DrawControl1->Redraw();
+    // The setters recoloured the selected objects: a change of the drawing like any other.
+    if (DrawControl1->hasSelectedObjects())
+        DrawControl1->Set_Dirty();
 }
 
 void frmLumeno::ColorOver(OleColor color)
@@ -506,9 +563,18 @@ void frmLumeno::ColorOver(OleColor color)
 void frmLumeno::onColorSelected(int16_t tColor, OleColor cColor)
 {
     if (tColor == 1)
-        m_colorFill = cColor;
+        CtrColor1->setColorFill(cColor);
     else if (tColor == 2)
-        m_colorBorder = cColor;
+        CtrColor1->setColorBorder(cColor);
+    CtrColor1->Redraw();
+    showSwatch();
+}
+
+void frmLumeno::showSwatch()
+{
+    QLabel *panel = m_panels[3];
+    panel->clear();
+    panel->setPixmap(CtrColor1->Image());
 }
 
 void frmLumeno::onMouseMove(int16_t, int16_t, float x, float y)

@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+class CanvasPanels;
+class ColorPalette;
+class CtrColor;
 class DrawControl;
 class Editor;
 struct EditorState;
@@ -43,7 +46,12 @@ public:
 
     Editor &editor() const { return *m_editor; }
     DrawControl *DrawControl1;
+    // The canvas's floating panels (pen, fill, transform).
+    CanvasPanels *DrawControl1Panels;
     QComboBox *ComboZoom;
+    // The palette bar at the bottom, and the hidden swatch whose picture status panel 4 shows.
+    ColorPalette *ColorPalette1;
+    CtrColor *CtrColor1;
     // The tools (left, vertical), file and edit, selection and stacking, and zoom toolbars.
     ucToolbar *drawToolbar = nullptr;
     ucToolbar *drawToolbar1 = nullptr;
@@ -55,8 +63,9 @@ public:
     // The menu entry or toolbar command of that name ("mnuFileSave"); null for none.
     QAction *action(const QString &name) const { return m_actions.value(name); }
 
-    // Status panel texts (1 to 4).
+    // Status panel texts (1 to 4), and panel 4's picture.
     QString panelText(int panel) const;
+    QPixmap panelPicture(int panel) const;
 
     // Recent files.
     void AddRecentFile(const QString &path);
@@ -76,9 +85,9 @@ public:
     // The palette bar's colour choice: button 1 fill, 2 pen; colour -1 is the no-colour cell.
     void PaletteColorSelected(int16_t button, OleColor color);
     void ColorOver(OleColor color);
-    // The swatch of the current fill and border colours.
-    OleColor ColorFill() const { return m_colorFill; }
-    OleColor ColorBorder() const { return m_colorBorder; }
+    // The swatch's current fill and border colours.
+    OleColor ColorFill() const;
+    OleColor ColorBorder() const;
 
     // The enabling rules applied to every entry and button, and the title to the state.
     void DrawControl1_EnableMenusForSelection();
@@ -93,6 +102,8 @@ public:
     void SelectTool(int tool);
     // A click on button `tool` of the tools toolbar.
     void drawToolbar_Click(int tool);
+    // The Pen (12) and Fills (13) commands: the tool, then the arrow tool.
+    void Open_Form(int tool);
 
     // Help > About: the About box, modal.
     void ShowAbout();
@@ -119,13 +130,13 @@ private:
     void setPanel(int panel, const QString &text);
     // The open symbol window hides while this window is minimized and shows again otherwise.
     void followSymbolWindow();
+    void showSwatch();
+    void showPanelOfTool(int tool);
 
     std::array<QLabel *, 4> m_panels {};
     QMenu *m_fileMenu = nullptr;
     QHash<QString, QAction *> m_actions;
     CommandState m_applied;
     RecentFiles m_recent;
-    OleColor m_colorFill = 0xFFFFFF;
-    OleColor m_colorBorder = 0;
     QPointer<frmSymbols> m_symbols;
 };

@@ -1,11 +1,10 @@
 #include "shell/qtuiservices.h"
 
-#include "render/Color.h"
+#include "color/colordialog.h"
 #include "shell/frmfonts.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -95,11 +94,12 @@ bool QtUiServices::ShowForm(FontSpec &font, std::string &text, int16_t &alignmen
 
 bool QtUiServices::chooseColor(OleColor &color)
 {
-    const QColor chosen = QColorDialog::getColor(QColor(render::toQRgb(color)), dialogParent(),
-        QString(), QColorDialog::DontUseNativeDialog);
-    if (!chosen.isValid())
+    // A fresh chooser every time, so the custom colours are always the 16 system colours.
+    ColorDialog dialog;
+    OleColor chosen = color;
+    if (!dialog.ChooseSystemColor(chosen, true, true, false, dialogParent(), 0))
         return false;
-    color = render::fromQRgb(chosen.rgb());
+    color = chosen;
     return true;
 }
 

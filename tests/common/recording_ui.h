@@ -29,6 +29,10 @@ public:
     std::vector<std::string> chosenFiles;
     std::string chosenFile;
     int chosenFilter = 1;
+    // Colour choosers: each start colour is recorded; the next scripted colour is the choice,
+    // and with none left the chooser is cancelled.
+    std::vector<OleColor> colorStarts;
+    std::vector<OleColor> chosenColors;
 
     Answer messageBox(
         const std::string &text, Buttons buttons, Icon icon, const std::string &) override
@@ -45,7 +49,15 @@ public:
         return {};
     }
     bool ShowForm(FontSpec &, std::string &, int16_t &) override { return true; }
-    bool chooseColor(OleColor &) override { return false; }
+    bool chooseColor(OleColor &color) override
+    {
+        colorStarts.push_back(color);
+        if (chosenColors.empty())
+            return false;
+        color = chosenColors.front();
+        chosenColors.erase(chosenColors.begin());
+        return true;
+    }
     std::string chooseFile(FileDialog kind, const std::string &title, const std::string &folder,
         const std::string &filter, const std::string &proposed, int *selectedFilter) override
     {

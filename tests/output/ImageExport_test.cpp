@@ -21,8 +21,7 @@ namespace {
 QImage samplePage(int w, int h)
 {
     render::RasterDC dc(QSize(w, h));
-    mGradFill::GradientFillBox(
-        dc, 0, 0, w / 2, h, RGBColor(255, 0, 0), RGBColor(0, 0, 255), 8);
+    mGradFill::GradientFillBox(dc, 0, 0, w / 2, h, RGBColor(255, 0, 0), RGBColor(0, 0, 255), 8);
     dc.setBrush(render::Brush::solid(RGBColor(0, 160, 0)));
     dc.ellipse(w / 2, 0, w, h);
     return dc.image();

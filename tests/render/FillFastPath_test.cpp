@@ -270,11 +270,12 @@ INSTANTIATE_TEST_SUITE_P(PensAndFills, HiddenOutline,
             Brush::hatch(HatchStyle::Cross, RGBColor(0, 90, 0)), 255 },
         OutlineCase { "WideDashed", Pen::dashed(RGBColor(200, 0, 0), 3, { 14, 9, 4, 9 }),
             Brush::solid(RGBColor(9, 9, 9)), 255 },
-        OutlineCase {
-            "WideBlended", Pen::solid(RGBColor(200, 0, 0), 2), Brush::solid(RGBColor(0, 0, 255)), 100 },
+        OutlineCase { "WideBlended", Pen::solid(RGBColor(200, 0, 0), 2),
+            Brush::solid(RGBColor(0, 0, 255)), 100 },
         OutlineCase { "DashedBlendedHatch", Pen::dashed(RGBColor(10, 0, 200), 2, { 2, 2, 2, 2 }),
             Brush::hatch(HatchStyle::ForwardDiagonal, RGBColor(0, 90, 0)), 40 },
-        OutlineCase { "ThinBlendedUnfilled", Pen::solid(RGBColor(200, 0, 0), 1), Brush::null(), 200 },
+        OutlineCase {
+            "ThinBlendedUnfilled", Pen::solid(RGBColor(200, 0, 0), 1), Brush::null(), 200 },
         OutlineCase { "TranslucentPattern", Pen::solid(RGBColor(200, 0, 0), 3),
             Brush::pattern(translucentTile()), 255 }),
     [](const auto &row) { return std::string(row.param.name); });

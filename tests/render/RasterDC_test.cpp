@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Brushes, FillTest,
                           Pen::solid(RGBColor(0, 0, 255)), qRgb(0, 255, 0), qRgb(0, 0, 255) },
         FillCase { "NullBrushOutlineOnly", Brush::null(), Pen::solid(RGBColor(0, 0, 255)), kWhite,
             qRgb(0, 0, 255) },
-        FillCase { "NullPenFillOnly", Brush::solid(RGBColor(0, 255, 0)), Pen::null(), qRgb(0, 255, 0),
-            qRgb(0, 255, 0) },
+        FillCase { "NullPenFillOnly", Brush::solid(RGBColor(0, 255, 0)), Pen::null(),
+            qRgb(0, 255, 0), qRgb(0, 255, 0) },
         FillCase { "SystemColourResolved", Brush::solid(OleColor(0x80000000u | 8)), Pen::null(),
             toQRgb(OleColor(0x80000000u | 8)), toQRgb(OleColor(0x80000000u | 8)) }),
     [](const auto &row) { return std::string(row.param.name); });
@@ -269,8 +269,8 @@ TEST(PathBracket, GetPathGivesTypedPoints)
     const PathData p = dc.path();
     EXPECT_EQ(p.points, (std::vector<QPoint> { { 1, 1 }, { 5, 1 }, { 5, 5 }, { 5, 5 }, { 9, 9 } }));
     EXPECT_EQ(p.types,
-        (std::vector<uint8_t> {
-            PointType::MoveTo, PointType::LineTo, PointType::LineTo | PointType::CloseFigure, PointType::MoveTo, PointType::LineTo }));
+        (std::vector<uint8_t> { PointType::MoveTo, PointType::LineTo,
+            PointType::LineTo | PointType::CloseFigure, PointType::MoveTo, PointType::LineTo }));
 }
 
 TEST(PathBracket, WorldTransformAppliesOnRecording)
@@ -352,12 +352,14 @@ TEST(PolyDraw, MalformedTypesDrawNothing)
 {
     RasterDC dc(QSize(20, 20));
     const std::array<QPoint, 3> pts = { QPoint(1, 1), QPoint(10, 1), QPoint(10, 10) };
-    const std::array<uint8_t, 3> twoBeziers = { PointType::MoveTo, PointType::BezierTo, PointType::BezierTo };
+    const std::array<uint8_t, 3> twoBeziers
+        = { PointType::MoveTo, PointType::BezierTo, PointType::BezierTo };
     const std::array<uint8_t, 3> zero = { PointType::MoveTo, 0, PointType::LineTo };
     EXPECT_FALSE(dc.polyDraw(pts, twoBeziers));
     EXPECT_FALSE(dc.polyDraw(pts, zero));
     EXPECT_EQ(at(dc, 5, 1), kWhite);
-    const std::array<uint8_t, 3> lines = { PointType::MoveTo, PointType::LineTo, PointType::LineTo | PointType::CloseFigure };
+    const std::array<uint8_t, 3> lines
+        = { PointType::MoveTo, PointType::LineTo, PointType::LineTo | PointType::CloseFigure };
     EXPECT_TRUE(dc.polyDraw(pts, lines));
     EXPECT_NE(at(dc, 5, 1), kWhite);
     EXPECT_NE(at(dc, 5, 5), kWhite); // the closing diagonal
@@ -407,7 +409,8 @@ TEST(Text, PaintsInTextColourAndRecordsOutlinesInPaths)
     dc.textOut(5, 5, QStringLiteral("HI"));
     dc.endPath();
     const PathData p = dc.path();
-    EXPECT_EQ(std::count(p.types.begin(), p.types.end(), PointType::MoveTo), 2); // one figure per glyph
+    EXPECT_EQ(
+        std::count(p.types.begin(), p.types.end(), PointType::MoveTo), 2); // one figure per glyph
     EXPECT_TRUE(p.types.back() & PointType::CloseFigure);
     const BoxL box = dc.pathToRegion().box();
     EXPECT_GE(box.top, 5);

@@ -61,7 +61,7 @@ const Entry kEntries[] = {
     { "&View", "mnuSymbol", "Symbol", "", true, true, -1, &S::always },
     { "&View", "mnusepform", "-", "", true, false, -1, nullptr },
     { "&View", "mnupenform", "Pen", "", true, false, -1, &S::always },
-    { "&View", "mnufillform", "Fills", "", true, false, -1, &S::always },
+    { "&View", "mnufillform", "Fills", "", true, true, -1, &S::always },
     { "&View", "mnutransformform", "Transform", "", true, false, -1, &S::always },
     { "&Text", "mnuedittext", "Edit text", "", true, false, -1, &S::always },
     { "&Text", "mnuexptudetext", "Extrude text", "", true, false, -1, &S::never },

@@ -22,7 +22,7 @@ struct BarCase
 };
 
 // Enabled below means: as the window opens on a new drawing. Buttons whose commands are still
-// to come (export, print, editing, panels, selection, stacking, lock) start disabled.
+// to come (editing, pen and transform panels, selection, stacking, lock) start disabled.
 const BarCase kBars[] = {
     { "drawToolbar", 1, "OOOOOOOOOOOOO",
         "Arrow|Point|Polyline|FreePolygon|Free Line|Free Line Closed|Curve|RectAngle|Polygon|"
@@ -31,7 +31,7 @@ const BarCase kBars[] = {
     { "drawToolbar1", 0, "NNNNN|NNN|NN|N|NNNN",
         "New draw|Open draw|Save draw|Export draw|Print|Cut|Copy|Paste|Undo|Redo|Delete|Symbol|"
         "Pen|Fill|Transforming",
-        "...............", "xxxxx......x..." },
+        "...............", "xxxxx......x.x." },
     { "drawToolbar2", 0, "NN|NNNN|C|NN",
         "Select all|UnselectAll|Bring to front|Send to back|Bring Forward|Send Backward|Lock|"
         "Group|Ungroup",
@@ -198,7 +198,7 @@ TEST_F(Toolbars, FileButtonsRunTheFileCommands)
     ASSERT_TRUE(clickButton(bar, 3));
     ASSERT_EQ(recording->fileRequests.size(), 2u);
     EXPECT_EQ(recording->fileRequests[1].kind, UiServices::FileDialog::Save);
-    for (int pending : { 13, 14, 15 })
+    for (int pending : { 13, 15 })
         EXPECT_FALSE(clickButton(bar, pending)) << pending;
     EXPECT_EQ(recording->fileRequests.size(), 2u);
 }
@@ -251,7 +251,8 @@ TEST_F(Toolbars, DockedAroundTheCanvas)
     };
     const QRect tools = bandOf(window->drawToolbar), one = bandOf(window->drawToolbar1),
                 two = bandOf(window->drawToolbar2), three = bandOf(window->drawToolbar3);
-    const QRect canvas = window->DrawControl1->geometry();
+    const QRect canvas(
+        window->DrawControl1->mapTo(window.get(), QPoint(0, 0)), window->DrawControl1->size());
     EXPECT_LE(tools.right(), canvas.left());
     EXPECT_LT(one.bottom(), three.top()) << "the zoom bar starts a new row";
     EXPECT_EQ(two.top(), three.top());
