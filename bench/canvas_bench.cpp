@@ -1,14 +1,18 @@
-// Figures for the editor's canvas: a full repaint of the page, and the undo history of a large
-// drawing (one snapshot after moving one object, and one Undo).
+// Figures for the editor's canvas: a full repaint of the page, the undo history of a large
+// drawing (one snapshot after moving one object, and one Undo), and the mouse moves of the
+// interactive tools on a large drawing (dragging a box's handle, moving a selected object).
 #include "canvas/drawcontrol.h"
+#include "canvas/pagesurface.h"
 #include "document/DrawingFile.h"
 #include "document/UndoHistory.h"
 #include "document/lmnScene.h"
 #include "editor/Editor.h"
+#include "editor/ToolDispatch.h"
 #include "generate.h"
 #include "tools/ShapeFactory.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -100,6 +104,84 @@ void BM_Undo(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Undo)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A page holding `count` objects at zoom 1, shown (offscreen) so that repaints really happen.
+struct LargePage
+{
+    explicit LargePage(int count)
+    {
+        control.resize(1600, 1000);
+        control.setCanvasWidth(1920);
+        control.setCanvasHeight(1080);
+        editorState.RootScene = drawing(count);
+        control.setZoomFactor(2.0f); // make the next call take effect
+        control.setZoomFactor(1.0f);
+        control.show();
+        QApplication::processEvents();
+    }
+    PageSurface &page() { return control.PicCanvas(); }
+    void send(QEvent::Type type, QPointF p, Qt::MouseButtons buttons)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, p, page().mapToGlobal(p), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&page(), &event);
+    }
+    // One pointer move with the left button held, and the screen update it asked for.
+    void dragMove(QPointF p)
+    {
+        send(QEvent::MouseMove, p, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    EditorState editorState;
+    Editor editor { editorState };
+    DrawControl control { editor };
+};
+
+// The pointer moving while the box tool drags the corner of a box it has drawn: the frame and its
+// handles are drawn inverted at the old and the new place, and only that part of the page is
+// shown again.
+void BM_DragBoxHandle(benchmark::State &state)
+{
+    LargePage large(static_cast<int>(state.range(0)));
+    large.control.SelectTool(ToolDispatch::Rectangle);
+    large.send(QEvent::MouseButtonPress, { 400, 300 }, Qt::LeftButton);
+    large.dragMove({ 600, 450 });
+    large.send(QEvent::MouseButtonRelease, { 600, 450 }, Qt::NoButton);
+    large.send(QEvent::MouseButtonPress, { 600, 450 }, Qt::LeftButton);
+    float dx = 0;
+    for (auto _ : state) {
+        dx = dx >= 100 ? 0 : dx + 1;
+        large.dragMove({ 600 + dx, 450 + dx / 2 });
+    }
+    large.send(QEvent::MouseButtonRelease, { 600 + dx, 450 }, Qt::NoButton);
+}
+BENCHMARK(BM_DragBoxHandle)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The pointer moving while the arrow tool moves one selected object: its box outline is drawn
+// inverted at the old and the new place, the status text follows.
+void BM_MoveSelectedObject(benchmark::State &state)
+{
+    LargePage large(static_cast<int>(state.range(0)));
+    // One object on top of the others, where the pointer will pick it.
+    ObjectPtr box = tools::CreateObjectForKeyword("RectAngle");
+    box->setSerialization("IsBox(True) RectAngle( FillStyle(0) FillColor(255) TypeDraw(4) "
+                          "IsClosed(True) NumPoints(4) X(700) Y(400) P(6) X(900) Y(400) P(2) "
+                          "X(900) Y(550) P(2) X(700) Y(550) P(3))");
+    box->MakeTransformation(1.0f);
+    large.editorState.RootScene->append(box);
+    large.control.Redraw();
+    large.send(QEvent::MouseButtonPress, { 800, 475 }, Qt::LeftButton);
+    if (large.editorState.ActiveObject != box)
+        state.SkipWithError("the object was not picked");
+    float dx = 0;
+    for (auto _ : state) {
+        dx = dx >= 100 ? 0 : dx + 1;
+        large.dragMove({ 800 + dx, 475 + dx / 2 });
+    }
+    large.send(QEvent::MouseButtonRelease, { 800 + dx, 475 }, Qt::NoButton);
+}
+BENCHMARK(BM_MoveSelectedObject)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,19 +6,22 @@
 #include "canvas/busyprogress.h"
 #include "canvas/frmcanvas.h"
 #include "canvas/frmprint.h"
+#include "canvas/imagemouse.h"
 #include "canvas/pagesurface.h"
 #include "canvas/printing.h"
 #include "document/lmnScene.h"
 #include "editor/Editor.h"
 #include "editor/ModLumeno.h"
 #include "editor/OutputCommands.h"
+#include "editor/ToolDispatch.h"
+#include "editor/ToolView.h"
 #include "output/ImageExport.h"
 #include "output/PageExport.h"
 #include "render/Color.h"
 #include "render/RasterDC.h"
-#include "tools/ShapeObject.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
@@ -33,41 +36,54 @@ int roundToInt(double v)
         r, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
-// The shape object that the current tool is building on `canvas`, if any; held so that it
-// stays alive while it handles an event that may finish it.
-std::shared_ptr<ShapeObject> shapeOn(const EditorState &state, const Canvas *canvas)
-{
-    auto shape = std::dynamic_pointer_cast<ShapeObject>(state.CurrentObject);
-    if (shape && shape->canvas() == canvas)
-        return shape;
-    return nullptr;
-}
-
-// Runs what a tool does for one page event. Nothing may escape a Qt event handler: an error a
-// tool raises is shown to the user, the tool's shape is dropped, and the program goes on.
-template <typename Handler> void guarded(EditorState &state, Handler handler)
-{
-    std::string message;
-    try {
-        handler();
-        return;
-    } catch (const ConversionError &e) {
-        message = "Error " + std::to_string(e.number()) + "\r\n" + e.description();
-    } catch (const std::exception &e) {
-        message = std::string("Error\r\n") + e.what();
-    }
-    if (auto shape = std::dynamic_pointer_cast<ShapeObject>(state.CurrentObject))
-        shape->setCanvas(nullptr);
-    state.CurrentObject = nullptr;
-    ui().messageBox(message, UiServices::Buttons::OK, UiServices::Icon::Error);
-}
-
 } // namespace
+
+// The canvas as the tool dispatch sees it.
+class DrawControl::PageTools : public ToolView
+{
+public:
+    explicit PageTools(DrawControl &control)
+        : m_c(control)
+    { }
+    Canvas &page() override { return m_c.PicCanvas(); }
+    void setPointer(int16_t picture) override { m_c.setMousePointer(picture); }
+    void MsgControl(const std::string &text) override
+    {
+        emit m_c.MsgControl(QString::fromStdString(text));
+    }
+    void Redraw() override { m_c.Redraw(); }
+    void Set_Dirty() override { m_c.Set_Dirty(); }
+    void EnableMenusForSelection() override { emit m_c.EnableMenusForSelection(); }
+    void ColorSelected(int16_t tColor, OleColor color) override
+    {
+        emit m_c.ColorSelected(tColor, color);
+    }
+    void ChoiceColorForControl() override { m_c.ChoiceColorForControl(); }
+    void takeStyle(int16_t drawWidth, int16_t drawStyle, int16_t fillStyle) override
+    {
+        m_c.setDrawWidth(drawWidth);
+        m_c.setDrawStyle(drawStyle);
+        m_c.setFillStyle(fillStyle);
+    }
+    void MouseUp(int16_t button, int16_t shift, float x, float y) override
+    {
+        emit m_c.MouseUp(button, shift, x, y);
+    }
+    void toolChosen(int16_t tool) override { emit m_c.ToolChosen(tool); }
+    void showPenPanel() override { m_c.setShowPenProperty(true); }
+    void showFillPanel() override { m_c.setShowFillProperty(true); }
+    void takeDroppedFill(const lmnObject &obj) override { m_c.DropFill(obj); }
+
+private:
+    DrawControl &m_c;
+};
 
 DrawControl::DrawControl(Editor &editor, QWidget *parent, const QSettings *settings)
     : PageView(parent)
     , m_editor(editor)
     , m_settings(CanvasSettings::read(settings))
+    , m_view(std::make_unique<PageTools>(*this))
+    , m_tools(std::make_unique<ToolDispatch>(editor, *m_view))
 {
     setObjectName(QStringLiteral("DrawControl1"));
     EditorState &s = state();
@@ -79,20 +95,26 @@ DrawControl::DrawControl(Editor &editor, QWidget *parent, const QSettings *setti
     m_editor.pageChooser = [this](PageSettings &page) { return choosePage(page); };
     connect(&m_editor, &Editor::documentReplaced, this, &DrawControl::LayoutPage);
     connect(&m_editor, &Editor::redrawNeeded, this, &DrawControl::Redraw);
+    // A finished (or dropped) shape hands back to the arrow tool.
+    connect(&m_editor, &Editor::objectFinished, this, [this] { SelectTool(ToolDispatch::Arrow); });
 
     PageSurface &page = PicCanvas();
     connect(&page, &PageSurface::pageMouseDown, this, &DrawControl::onPageMouseDown);
     connect(&page, &PageSurface::pageMouseMove, this, &DrawControl::onPageMouseMove);
     connect(&page, &PageSurface::pageMouseUp, this, &DrawControl::onPageMouseUp);
+    connect(&page, &PageSurface::pageKeyDown, this, &DrawControl::onPageKeyDown);
     connect(&page, &PageSurface::pageKeyUp, this, &DrawControl::onPageKeyUp);
     connect(&page, &PageSurface::pageLostFocus, this, &DrawControl::onPageLostFocus);
 
+    setMousePointer(0);
     NewDraw(false);
 }
 
 DrawControl::~DrawControl()
 {
     m_editor.pageChooser = nullptr;
+    m_editor.disconnect(this);
+    m_tools.reset();
 }
 
 EditorState &DrawControl::state() const
@@ -334,18 +356,9 @@ void DrawControl::Redraw()
         return;
     PageSurface &page = PicCanvas();
     page.setBackColor(s.Page.BackColor);
-    page.view.zoom = s.CurrentZoom;
-    page.view.wireframe = s.WireframeView;
-    page.view.keepsObjectState = true;
-    page.view.singleSelection = s.Selection.size() == 1;
-    page.Cls();
-    page.DrawMode = Canvas::CopyPen;
-    page.dc().setRop2(render::Rop2::CopyPen);
-    s.RootScene->Draw(page);
-    page.refresh();
-    // The shape being built draws its own feedback again over the fresh page.
-    if (auto shape = shapeOn(s, &page))
-        shape->Paint();
+    m_editor.DrawDocument(page);
+    if (m_tools)
+        m_tools->Repainted();
 }
 
 void DrawControl::PrepareToEdit()
@@ -453,48 +466,119 @@ bool DrawControl::choosePage(PageSettings &page)
     return true;
 }
 
+// ---- tools --------------------------------------------------------------------------------
+
+void DrawControl::SelectTool(int16_t index)
+{
+    m_tools->SelectTool(index);
+}
+
+void DrawControl::ChooseTool(int16_t index)
+{
+    m_tools->ChooseTool(index);
+}
+
+void DrawControl::DeselectAll()
+{
+    m_tools->DeselectAll();
+}
+
+void DrawControl::SelectAllObject()
+{
+    m_tools->SelectAllObject();
+}
+
+void DrawControl::UnSelectAllObject()
+{
+    m_tools->UnSelectAllObject();
+}
+
+bool DrawControl::IsSelectObject() const
+{
+    return m_tools->IsSelectObject();
+}
+
+void DrawControl::DelObject()
+{
+    m_tools->DeleteSelection();
+}
+
+void DrawControl::ChoiceColorForControl()
+{
+    emit ColorSelected(1, m_settings.FillColor);
+    emit ColorSelected(2, m_settings.ForeColor);
+}
+
+void DrawControl::setMousePointer(int16_t picture)
+{
+    if (picture == m_pointer)
+        return;
+    m_pointer = picture;
+    if (picture == ToolView::SizeNwSePointer)
+        PicCanvas().setCursor(Qt::SizeFDiagCursor);
+    else if (picture == ToolView::SizeNeSwPointer)
+        PicCanvas().setCursor(Qt::SizeBDiagCursor);
+    else
+        PicCanvas().setCursor(ImageMouse::cursor(picture));
+}
+
 // ---- page events --------------------------------------------------------------------------
+
+// Nothing may escape a Qt event handler: an error a tool raises is shown to the user, the tool's
+// shape is dropped, and the program goes on.
+template <typename Handler> void DrawControl::guarded(Handler handler)
+{
+    std::string message;
+    try {
+        handler();
+        return;
+    } catch (const ConversionError &e) {
+        message = "Error " + std::to_string(e.number()) + "\r\n" + e.description();
+    } catch (const std::exception &e) {
+        message = std::string("Error\r\n") + e.what();
+    }
+    m_tools->SelectTool(ToolDispatch::Arrow);
+    ui().messageBox(message, UiServices::Buttons::OK, UiServices::Icon::Error);
+    Redraw();
+}
 
 void DrawControl::onPageMouseDown(int16_t button, int16_t shift, float x, float y)
 {
-    guarded(state(), [&] {
-        if (auto shape = shapeOn(state(), &PicCanvas()))
-            shape->MouseDown(button, shift, x, y);
-    });
+    guarded([&] { m_tools->MouseDown(button, shift, x, y); });
 }
 
 void DrawControl::onPageMouseMove(int16_t button, int16_t shift, float x, float y)
 {
     emit MouseMove(button, shift, x / ZoomFactor(), y / ZoomFactor());
-    guarded(state(), [&] {
-        if (auto shape = shapeOn(state(), &PicCanvas()))
-            shape->MouseMove(button, shift, x, y);
-    });
+    guarded([&] { m_tools->MouseMove(button, shift, x, y); });
 }
 
 void DrawControl::onPageMouseUp(int16_t button, int16_t shift, float x, float y)
 {
-    guarded(state(), [&] {
-        if (auto shape = shapeOn(state(), &PicCanvas())) {
-            shape->MouseUp(button, shift, x, y);
-            return;
-        }
-        emit MouseUp(button, shift, x, y);
-    });
+    guarded([&] { m_tools->MouseUp(button, shift, x, y); });
+}
+
+void DrawControl::onPageKeyDown(int16_t keyCode, int16_t shift)
+{
+    guarded([&] { m_tools->KeyDown(keyCode, shift); });
 }
 
 void DrawControl::onPageKeyUp(int16_t keyCode, int16_t shift)
 {
-    guarded(state(), [&] {
-        if (auto shape = shapeOn(state(), &PicCanvas()))
-            shape->KeyUp(keyCode, shift);
-    });
+    guarded([&] { m_tools->KeyUp(keyCode, shift); });
 }
 
 void DrawControl::onPageLostFocus()
 {
-    guarded(state(), [&] {
-        if (auto shape = shapeOn(state(), &PicCanvas()))
-            shape->LostFocus();
-    });
+    guarded([&] { m_tools->LostFocus(); });
+}
+
+void DrawControl::keyReleaseEvent(QKeyEvent *event)
+{
+    // Delete released anywhere in the control deletes the selection (the page reports its own
+    // keys itself).
+    if (!event->isAutoRepeat() && PageSurface::vbKeyCode(event->key()) == 46)
+        guarded([&] { DelObject(); });
+    else
+        PageView::keyReleaseEvent(event);
 }

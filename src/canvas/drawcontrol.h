@@ -7,11 +7,13 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Editor;
 struct EditorState;
 class lmnObject;
 class QSettings;
+class ToolDispatch;
 
 // The drawing canvas (DrawControl1): the page view of the editor's document with the canvas's
 // properties, pen and fill settings and commands. The document, its page, file name and history
@@ -117,13 +119,30 @@ public:
 
     // The fill dropper. Armed, the arrow tool's next press on an object hands that object to
     // DropFill (and then chooses the arrow tool again).
-    bool DropperFill() const { return m_dropperFill; }
-    void setDropperFill(bool New_DropperFill) { m_dropperFill = New_DropperFill; }
+    bool DropperFill() const;
+    void setDropperFill(bool New_DropperFill);
     // Sends the object's fill to the fill panel (FillDropped) and disarms the dropper.
     void DropFill(const lmnObject &obj);
 
-    // Box of the active object in canvas pixels; all 0 when nothing is active.
-    float XminBox = 0, YminBox = 0, XmaxBox = 0, YmaxBox = 0;
+    // The current tool and the arrow tool's selection state, among them the box of the active
+    // object in canvas pixels (XminBox ... YmaxBox).
+    ToolDispatch &tools() const { return *m_tools; }
+    // Chooses a tool (1 arrow, 3 to 11 the drawing tools, 12 and 13 the pen and fill panels,
+    // 20 the dropper).
+    void SelectTool(int16_t index);
+    // As a click on the tool's toolbar button: point editing and the panels hand back to the
+    // arrow.
+    void ChooseTool(int16_t index);
+    void DeselectAll();
+    void SelectAllObject();
+    void UnSelectAllObject();
+    bool IsSelectObject() const;
+    // Deletes the selected objects.
+    void DelObject();
+    // Reports the current fill and pen colours (ColorSelected 1, then 2).
+    void ChoiceColorForControl();
+    // The pointer picture the page shows (ImageMouse index, or ToolView's sizing pointers).
+    int16_t MousePointer() const { return m_pointer; }
 
     void LayoutPage();
     void Redraw();
@@ -169,24 +188,36 @@ signals:
     // An object's fill taken by the fill dropper, in the order the fill panel takes it.
     void FillDropped(OleColor fillColor, OleColor fillColor2, int16_t fillStyle,
         const QString &pattern, int16_t gradient, int16_t blend);
+    // A tool was chosen (by the owner, a shortcut key, Escape or a finished shape).
+    void ToolChosen(int16_t tool);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    class PageTools;
+    void setMousePointer(int16_t picture);
+
     void markChanged(const char *name) { m_changed.insert(QString::fromLatin1(name)); }
     bool choosePage(PageSettings &page);
 
     void onPageMouseDown(int16_t button, int16_t shift, float x, float y);
     void onPageMouseMove(int16_t button, int16_t shift, float x, float y);
     void onPageMouseUp(int16_t button, int16_t shift, float x, float y);
+    void onPageKeyDown(int16_t keyCode, int16_t shift);
     void onPageKeyUp(int16_t keyCode, int16_t shift);
     void onPageLostFocus();
+    // Runs what a tool does for one event; an error escaping it becomes a message, the tool's
+    // shape is dropped and the arrow tool comes back.
+    template <typename Handler> void guarded(Handler handler);
 
     Editor &m_editor;
     // The control's own settings; the page size, page colour and file name live in the editor's
     // state and are read from and written to it.
     CanvasSettings m_settings;
     QSet<QString> m_changed;
-    bool m_dropperFill = false;
+    std::unique_ptr<PageTools> m_view;
+    std::unique_ptr<ToolDispatch> m_tools;
+    int16_t m_pointer = -100;
 };

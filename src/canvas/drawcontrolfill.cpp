@@ -3,6 +3,7 @@
 
 #include "document/lmnObject.h"
 #include "editor/EditorState.h"
+#include "editor/ToolDispatch.h"
 
 #include <memory>
 
@@ -81,9 +82,19 @@ void DrawControl::CtlFill1_ApplyImage(int16_t /*nTypeFill*/, int16_t nFillStyle,
         Set_Dirty();
 }
 
+bool DrawControl::DropperFill() const
+{
+    return m_tools->DropperFill;
+}
+
+void DrawControl::setDropperFill(bool New_DropperFill)
+{
+    m_tools->DropperFill = New_DropperFill;
+}
+
 void DrawControl::DropFill(const lmnObject &obj)
 {
-    m_dropperFill = false;
+    m_tools->DropperFill = false;
     emit FillDropped(obj.FillColor(), obj.FillColor2(), obj.FillStyle(),
         QString::fromStdString(obj.Pattern()), obj.Gradient(), obj.Blend());
 }

@@ -137,6 +137,8 @@ int16_t PageSurface::vbKeyCode(int key)
         return 45;
     case Qt::Key_Delete:
         return 46;
+    case Qt::Key_Asterisk:
+        return 106;
     default:
         return 0;
     }
@@ -185,5 +187,9 @@ void PageSurface::keyReleaseEvent(QKeyEvent *event)
 void PageSurface::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    // The page loses the focus when another control takes it; a menu popping up or the user
+    // switching to another window leaves the shape being drawn as it is.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
     emit pageLostFocus();
 }

@@ -35,6 +35,7 @@ public:
 
     render::DeviceContext &dc() override;
     void refresh() override { update(); }
+    void refreshArea(const QRect &area) override { update(area); }
     void Cls() override;
     void setCrosshairPointer() override { setCursor(Qt::CrossCursor); }
 
@@ -47,7 +48,7 @@ public:
     const QImage &buffer() const { return m_buffer; }
 
     // The platform's key to the key code the drawing code uses (arrows 37 to 40, Delete 46,
-    // letters as their capitals); 0 for keys without one.
+    // letters as their capitals, "*" 106); 0 for keys without one.
     static int16_t vbKeyCode(int qtKey);
     static int16_t vbShift(Qt::KeyboardModifiers modifiers);
     static int16_t vbButtons(Qt::MouseButtons buttons);

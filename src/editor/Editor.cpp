@@ -5,6 +5,7 @@
 #include "document/lmnScene.h"
 #include "editor/DocumentFiles.h"
 #include "editor/ModLumeno.h"
+#include "render/Canvas.h"
 
 Editor::Editor(EditorState &state, QObject *parent)
     : QObject(parent)
@@ -132,6 +133,29 @@ void Editor::InsertObject(const ObjectPtr &obj)
     m_state.RootScene->append(obj);
     SetDirty();
     emit redrawNeeded();
+}
+
+void Editor::DropUnfinishedObject(const ObjectPtr &obj)
+{
+    if (m_state.CurrentObject == obj)
+        m_state.CurrentObject = nullptr;
+    emit objectFinished();
+    emit redrawNeeded();
+}
+
+void Editor::DrawDocument(Canvas &canvas)
+{
+    if (!m_state.RootScene)
+        return;
+    canvas.view.zoom = m_state.CurrentZoom;
+    canvas.view.wireframe = m_state.WireframeView;
+    canvas.view.keepsObjectState = true;
+    canvas.view.singleSelection = m_state.Selection.size() == 1;
+    canvas.Cls();
+    canvas.DrawMode = Canvas::CopyPen;
+    canvas.dc().setRop2(render::Rop2::CopyPen);
+    m_state.RootScene->Draw(canvas);
+    canvas.refresh();
 }
 
 bool Editor::setZoom(float zoom)

@@ -2,6 +2,7 @@
 
 #include "editor/CommandState.h"
 #include "editor/EditorState.h"
+#include "tools/ShapeHost.h"
 
 #include <QObject>
 #include <functional>
@@ -11,7 +12,7 @@
 // The editor without its widgets: the document's life cycle (New, Open, Save, Undo, Redo), the
 // dirty flag, the zoom and the view flags, over the one EditorState it is given. The canvas and
 // the main window listen to its signals; tests drive it directly. Messages go through ui().
-class Editor : public QObject
+class Editor : public QObject, public ShapeHost
 {
     Q_OBJECT
 public:
@@ -40,10 +41,15 @@ public:
     bool Redo();
 
     // A finished shape joins the drawing on top, as one undoable change.
-    void AddFinishedObject(const ObjectPtr &obj);
     // An object made whole elsewhere (an inserted symbol) joins the drawing on top as one
     // undoable change. The selection and a shape being built stay as they are.
     void InsertObject(const ObjectPtr &obj);
+    void AddFinishedObject(const ObjectPtr &obj) override;
+    // A shape that ended with nothing to add: the tool ends, the page is repainted.
+    void DropUnfinishedObject(const ObjectPtr &obj) override;
+    // Clears the editor's page and draws the drawing on it at the zoom, with the selection marks
+    // (the objects keep the display points and regions of this drawing for hit testing).
+    void DrawDocument(Canvas &canvas) override;
 
     // The zoom used for every display point; ignored outside MinZoom..MaxZoom.
     static constexpr float MinZoom = 0.05f;
@@ -78,7 +84,7 @@ signals:
     void redrawNeeded();
     // The dirty flag, file name, history or selection changed: titles and enabling follow.
     void stateChanged();
-    // A shape tool finished its object: the arrow tool comes back.
+    // A shape tool finished (or dropped) its object: the arrow tool comes back.
     void objectFinished();
 
 private:

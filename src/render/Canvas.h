@@ -5,6 +5,7 @@
 #include "render/DeviceContext.h"
 
 #include <QImage>
+#include <QRect>
 #include <memory>
 
 namespace render {
@@ -43,6 +44,13 @@ public:
     virtual render::DeviceContext &dc() = 0;
     // Makes what was drawn visible (the widget shows its back buffer; images need nothing).
     virtual void refresh() { }
+    // Makes what was drawn inside `area` (canvas pixels) visible; feedback that touched only a
+    // small part of the page shows without copying the whole page to the screen.
+    virtual void refreshArea(const QRect &area)
+    {
+        (void)area;
+        refresh();
+    }
     // Clears the surface to its back colour (and background picture).
     virtual void Cls() = 0;
     // "Persistent image" mode: when off, feedback goes to the screen only.

@@ -71,14 +71,15 @@ const ActionRow kRows[] = {
     { kEdit, "mnuEditRedo", "&Redo", "Ctrl+Y", "", [](frmLumeno &w) { w.Redo(); }, &S::canRedo,
         nullptr, A::Normal },
     { kEdit, "mnusepcut", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
-    // Cut, Copy, Paste, Clear ClipBoard and Delete: pending (editing commands).
+    // Cut, Copy, Paste and Clear ClipBoard: pending (editing commands).
     { kEdit, "mnuCut", "Cut", "Ctrl+X", "", kPending, &S::hasActiveObject, nullptr, A::Normal },
     { kEdit, "MnuCopy", "Copy", "Ctrl+C", "", kPending, &S::hasActiveObject, nullptr, A::Normal },
     { kEdit, "mnupaste", "Paste", "Ctrl+V", "", kPending, &S::canPaste, nullptr, A::Normal },
     { kEdit, "mnusepclear", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
     { kEdit, "mnuclear", "Clear ClipBoard", "", "", kPending, &S::canPaste, nullptr, A::Normal },
     { kEdit, "mnusepDel", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
-    { kEdit, "mnuDelete", "Delete", "Del", "", kPending, &S::hasActiveObject, nullptr, A::Normal },
+    { kEdit, "mnuDelete", "Delete", "Del", "", [](frmLumeno &w) { w.DrawControl1->DelObject(); },
+        &S::hasActiveObject, nullptr, A::Normal },
 
     // View
     { kView, "Mnunormal", "Normal", "", "", [](frmLumeno &w) { editorOf(w).setWireframe(false); },
@@ -114,7 +115,7 @@ const ActionRow kRows[] = {
     { kText, "mnufitframe", "Fit Text to Frame", "", "", kNoCommand, &S::never, nullptr,
         A::Disabled },
 
-    // Arrange; transforms, selection, stacking and locking are pending (canvas commands).
+    // Arrange; transforms, stacking and locking are pending (canvas commands).
     { kArrange, "mnutransform", "&Transform", "", "", nullptr, nullptr, nullptr, A::Submenu },
     { kTransform, "mnuMove", "&Position", "Ctrl+F5", "", kPending, &S::hasSelection, nullptr,
         A::Normal },
@@ -129,10 +130,10 @@ const ActionRow kRows[] = {
     { kArrange, "mnuTransformClear", "&Clear Transformations", "", "", kPending, &S::hasSelection,
         nullptr, A::Normal },
     { kArrange, "mnusepSelectAll", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
-    { kArrange, "mnuselectall", "Select All", "Ctrl+A", "", kPending, &S::always, nullptr,
-        A::Normal },
-    { kArrange, "mnuunselectall", "UnSelect all", "Shift+F2", "", kPending, &S::always, nullptr,
-        A::Normal },
+    { kArrange, "mnuselectall", "Select All", "Ctrl+A", "",
+        [](frmLumeno &w) { w.DrawControl1->SelectAllObject(); }, &S::always, nullptr, A::Normal },
+    { kArrange, "mnuunselectall", "UnSelect all", "Shift+F2", "",
+        [](frmLumeno &w) { w.DrawControl1->UnSelectAllObject(); }, &S::always, nullptr, A::Normal },
     { kArrange, "mnuSepBringFront", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
     { kArrange, "mnuArrangeSendToFront", "&Bring To Front", "Ctrl+F1", "", kPending,
         &S::hasSelection, nullptr, A::Disabled },
@@ -154,8 +155,7 @@ const ActionRow kRows[] = {
         &S::always, nullptr, A::Normal },
 
     // Commands that only a toolbar shows.
-    // The tools toolbar: choosing the tool only moves the check mark until the canvas's tool
-    // dispatch is in place (see frmLumeno::SelectTool).
+    // The tools toolbar.
     { nullptr, "toolArrow", "Arrow", "", "", chooseTool<1>, &S::always, nullptr, A::Normal },
     { nullptr, "toolPoint", "Point", "", "", chooseTool<2>, &S::always, nullptr, A::Normal },
     { nullptr, "toolPolyline", "Polyline", "", "", chooseTool<3>, &S::always, nullptr, A::Normal },

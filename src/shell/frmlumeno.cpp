@@ -6,6 +6,7 @@
 #include "color/colorpalette.h"
 #include "color/ctrcolor.h"
 #include "editor/Editor.h"
+#include "editor/ToolDispatch.h"
 #include "panels/canvaspanels.h"
 #include "panels/uctoolbar.h"
 #include "shell/actions.h"
@@ -108,7 +109,11 @@ frmLumeno::frmLumeno(EditorState &state, QWidget *parent)
     connect(DrawControl1, &DrawControl::MouseMove, this, &frmLumeno::onMouseMove);
     connect(m_editor.get(), &Editor::stateChanged, this,
         &frmLumeno::DrawControl1_EnableMenusForSelection);
-    connect(m_editor.get(), &Editor::objectFinished, this, &frmLumeno::SelectArrowTool);
+    // The tools toolbar shows the tool the canvas has, however it was chosen.
+    connect(DrawControl1, &DrawControl::ToolChosen, this, [this](int16_t tool) {
+        if (drawToolbar && tool >= 1 && tool <= drawToolbar->ButtonsCount())
+            drawToolbar->CheckButton(tool, true);
+    });
     connect(m_editor.get(), &Editor::fileUsed, this, &frmLumeno::AddRecentFile);
 
     // 1. Initial settings: the zoom box at 100 %, white fill and black pen, the commands.
@@ -425,41 +430,24 @@ void frmLumeno::Redo()
 
 void frmLumeno::SelectArrowTool()
 {
-    if (drawToolbar)
-        drawToolbar->CheckButton(1, true);
-    SelectTool(1);
+    SelectTool(ToolDispatch::Arrow);
 }
 
-void frmLumeno::SelectTool(int)
+void frmLumeno::SelectTool(int tool)
 {
-    // The canvas's tool dispatch is not in place yet: choosing a tool only moves the check mark
-    // on the tools toolbar, and nothing is drawn.
+    DrawControl1->SelectTool(static_cast<int16_t>(tool));
 }
 
 void frmLumeno::drawToolbar_Click(int tool)
 {
-    SelectTool(tool);
-    showPanelOfTool(tool);
     // Point editing comes back from SelectTool only when it has finished, and the pen and fill
     // buttons only open their panels: the arrow tool follows all three.
-    if (tool == 2 || tool == 12 || tool == 13)
-        SelectArrowTool();
+    DrawControl1->ChooseTool(static_cast<int16_t>(tool));
 }
 
 void frmLumeno::Open_Form(int tool)
 {
-    SelectTool(tool);
-    showPanelOfTool(tool);
-    if (tool == 12 || tool == 13)
-        SelectArrowTool();
-}
-
-// What the canvas's tool 13 does, until its tool dispatch does it itself: the fill panel
-// shows. (The pen panel of tool 12 has no contents yet.)
-void frmLumeno::showPanelOfTool(int tool)
-{
-    if (tool == 13)
-        DrawControl1->setShowFillProperty(true);
+    DrawControl1->ChooseTool(static_cast<int16_t>(tool));
 }
 
 void frmLumeno::ShowAbout()
@@ -580,12 +568,12 @@ void frmLumeno::showSwatch()
 void frmLumeno::onMouseMove(int16_t, int16_t, float x, float y)
 {
     setPanel(2, QStringLiteral("X:") + fixed2(x) + QStringLiteral(" Y:") + fixed2(y));
-    const DrawControl &c = *DrawControl1;
-    const float w = c.XmaxBox - c.XminBox, h = c.YmaxBox - c.YminBox;
+    const ToolDispatch &t = DrawControl1->tools();
+    const float w = t.XmaxBox - t.XminBox, h = t.YmaxBox - t.YminBox;
     if (w == 0 && h == 0)
         setPanel(3, {});
     else
         setPanel(3,
-            QStringLiteral("X:") + fixed2(c.XminBox) + QStringLiteral(" Y:") + fixed2(c.YminBox)
+            QStringLiteral("X:") + fixed2(t.XminBox) + QStringLiteral(" Y:") + fixed2(t.YminBox)
                 + QStringLiteral("  W:") + fixed2(w) + QStringLiteral("   H:") + fixed2(h));
 }

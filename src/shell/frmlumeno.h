@@ -131,7 +131,6 @@ private:
     // The open symbol window hides while this window is minimized and shows again otherwise.
     void followSymbolWindow();
     void showSwatch();
-    void showPanelOfTool(int tool);
 
     std::array<QLabel *, 4> m_panels {};
     QMenu *m_fileMenu = nullptr;

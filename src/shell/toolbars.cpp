@@ -30,8 +30,10 @@ const ToolbarDef kToolbars[] = {
         "Group|Ungroup",
         kSelectionAndStacking, 0 },
     { "drawToolbar", "Drawing tools", ToolbarDef::Left, 1, ":/icons/tools.svg", "OOOOOOOOOOOOO",
-        "Arrow|Point|Polyline|FreePolygon|Free Line|Free Line Closed|Curve|RectAngle|Polygon|"
-        "Ellipse|Text Art|Pen|Fill",
+        // With each tool's shortcut key on the page.
+        "Arrow (S)|Point (N)|Polyline (L)|FreePolygon (Shift+L)|Free Line (P)|"
+        "Free Line Closed (Shift+P)|Curve (B)|RectAngle (R)|Polygon (*)|Ellipse (E)|Text Art (T)|"
+        "Pen|Fill",
         kTools, 1 },
 };
 

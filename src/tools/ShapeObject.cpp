@@ -1,8 +1,11 @@
 #include "tools/ShapeObject.h"
 
 #include "document/lmnStuff.h"
+#include "render/Canvas.h"
+#include "tools/ShapeHost.h"
 
 #include <algorithm>
+#include <cmath>
 
 ShapeObject::ShapeObject()
     : m_Draw(std::make_shared<lmnDraw>())
@@ -91,4 +94,216 @@ void ShapeObject::appendClosedWrapped(std::string &out, const char *keyword, int
     out += ')';
     m_Draw->appendSerialization(out);
     out += ')';
+}
+
+// ---- interactive life ---------------------------------------------------------------------
+
+float ShapeObject::squareRule(int16_t shift, float x, float y, float startX, float startY)
+{
+    return shift == 2 ? startY + std::fabs(x - startX) : y;
+}
+
+int16_t ShapeObject::handleAt(float x, float y) const
+{
+    const size_t count = std::min(size_t(std::max(m_PointCount, 0)), m_Points.size());
+    for (size_t i = 0; i < count; ++i) {
+        const PathPoint &p = m_Points[i];
+        if (float(p.x) - 2 <= x && x <= float(p.x) + 2 && float(p.y) - 2 <= y
+            && y <= float(p.y) + 2)
+            return static_cast<int16_t>(i + 1);
+    }
+    return 0;
+}
+
+float ShapeObject::canvasZoom() const
+{
+    return m_Canvas && m_Canvas->view.zoom > 0 ? m_Canvas->view.zoom : 1.0f;
+}
+
+void ShapeObject::setInvertMode()
+{
+    if (!m_Canvas)
+        return;
+    m_Canvas->DrawMode = ::Canvas::Invert;
+    m_Canvas->DrawStyle = DrawStyle::Dot;
+    m_Canvas->DrawWidth = 1;
+}
+
+void ShapeObject::setCopyMode()
+{
+    if (!m_Canvas)
+        return;
+    m_Canvas->DrawMode = ::Canvas::CopyPen;
+    m_Canvas->DrawStyle = DrawStyle::Solid;
+    m_Canvas->DrawWidth = 1;
+}
+
+void ShapeObject::touch(float x1, float y1, float x2, float y2)
+{
+    // Pen width and the handle squares reach a little beyond the points.
+    const int margin = 4 + (m_Canvas ? std::max<int>(1, m_Canvas->DrawWidth) : 1);
+    const auto lo = [](float a, float b) { return int(std::floor(std::min(a, b))); };
+    const auto hi = [](float a, float b) { return int(std::ceil(std::max(a, b))); };
+    const QRect r(QPoint(lo(x1, x2) - margin, lo(y1, y2) - margin),
+        QPoint(hi(x1, x2) + margin, hi(y1, y2) + margin));
+    m_touched = m_touched.united(r);
+    m_drawnOnPage = true;
+}
+
+void ShapeObject::touchPoints(const std::vector<QPoint> &points)
+{
+    if (points.empty())
+        return;
+    int l = points[0].x(), r = l, t = points[0].y(), b = t;
+    for (const QPoint &p : points) {
+        l = std::min(l, p.x());
+        r = std::max(r, p.x());
+        t = std::min(t, p.y());
+        b = std::max(b, p.y());
+    }
+    touch(float(l), float(t), float(r), float(b));
+}
+
+void ShapeObject::showFeedback()
+{
+    if (m_Canvas && !m_touched.isEmpty())
+        m_Canvas->refreshArea(m_touched);
+    m_touched = {};
+}
+
+void ShapeObject::drawBand(float x1, float y1, float x2, float y2, bool box)
+{
+    if (!m_Canvas)
+        return;
+    // A band is an outline: whatever brush the page has, nothing is filled.
+    const int16_t fillStyle = m_Canvas->FillStyle;
+    m_Canvas->FillStyle = FillStyle::Transparent;
+    if (box)
+        m_Canvas->Box(x1, y1, x2, y2);
+    else
+        m_Canvas->Line(x1, y1, x2, y2);
+    m_Canvas->FillStyle = fillStyle;
+    touch(x1, y1, x2, y2);
+}
+
+void ShapeObject::drawFrameOutline()
+{
+    if (!m_Canvas || m_PointCount < 1)
+        return;
+    std::vector<QPoint> points;
+    const size_t count = std::min(size_t(m_PointCount), m_Points.size());
+    for (size_t i = 0; i < count; ++i)
+        points.emplace_back(m_Points[i].x, m_Points[i].y);
+    m_Canvas->applyPenAndBrush(-1);
+    m_Canvas->dc().polyline(points);
+    touchPoints(points);
+}
+
+void ShapeObject::drawHandles(int count)
+{
+    if (!m_Canvas)
+        return;
+    const size_t n = std::min(size_t(std::max(count, 0)), m_Points.size());
+    for (size_t i = 0; i < n; ++i) {
+        const float x = float(m_Points[i].x), y = float(m_Points[i].y);
+        const OleColor color
+            = m_SelPoint == static_cast<int16_t>(i + 1) ? SelectedHandleColor : HandleColor;
+        m_Canvas->Box(x - 2, y - 2, x + 2, y + 2, color, true);
+        m_Canvas->Box(x - 2, y - 2, x + 2, y + 2);
+        touch(x - 2, y - 2, x + 2, y + 2);
+    }
+}
+
+void ShapeObject::DrawEditFrame(bool capture)
+{
+    if (!m_Canvas)
+        return;
+    drawFrameOutline();
+    drawHandles(m_PointCount);
+    if (!capture)
+        return;
+    const lmnDraw &d = *m_Draw;
+    m_Pending.DrawStyle = d.DrawStyle();
+    m_Pending.DrawWidth = d.DrawWidth();
+    m_Pending.FillColor = d.FillColor();
+    m_Pending.FillColor2 = d.FillColor2();
+    m_Pending.FillMode = d.FillMode();
+    m_Pending.FillStyle = d.FillStyle();
+    m_Pending.ForeColor = d.ForeColor();
+    m_Pending.TextDraw = d.TextDraw();
+    m_Pending.TypeDraw = d.TypeDraw();
+    m_Pending.TypeFill = d.TypeFill();
+    m_Pending.Gradient = d.Gradient();
+    m_Pending.Pattern = d.Pattern();
+    m_Pending.Shade = vb::fromBool(d.Shade());
+    m_Pending.Blend = d.Blend();
+}
+
+void ShapeObject::Paint()
+{
+    if (!m_Canvas || !m_Host)
+        return;
+    const int16_t mode = m_Canvas->DrawMode;
+    m_Host->DrawDocument(*m_Canvas);
+    m_Canvas->DrawMode = mode;
+    m_InvertShown = false;
+}
+
+void ShapeObject::Repainted()
+{
+    m_InvertShown = false;
+}
+
+void ShapeObject::detach()
+{
+    setCopyMode();
+    m_InvertShown = false;
+    m_Canvas = nullptr;
+}
+
+void ShapeObject::writePendingProperties()
+{
+    // Through the object's own setters, so that a class keeping some of them to itself (an
+    // ellipse's TypeFill and Shade) takes them there.
+    const ObjectProperties p = m_Pending;
+    setDrawStyle(p.DrawStyle);
+    setDrawWidth(p.DrawWidth);
+    setFillColor(p.FillColor);
+    setFillColor2(p.FillColor2);
+    setFillMode(p.FillMode);
+    setFillStyle(p.FillStyle);
+    setForeColor(p.ForeColor);
+    setTextDraw(p.TextDraw);
+    setTypeDraw(p.TypeDraw);
+    setTypeFill(p.TypeFill);
+    setGradient(p.Gradient);
+    setPattern(p.Pattern);
+    setBlend(p.Blend);
+    setShade(p.Shade != 0);
+    setBold(p.Bold != 0);
+    setCharset(p.Charset);
+    setItalic(p.Italic != 0);
+    setName(p.Name);
+    setSize(p.Size);
+    setStrikethrough(p.Strikethrough != 0);
+    setUnderline(p.Underline != 0);
+    setWeight(p.Weight);
+}
+
+void ShapeObject::addToDrawing(float zoom)
+{
+    MakeTransformation(zoom);
+    if (ShapeHost *host = m_Host) {
+        m_Host = nullptr;
+        host->AddFinishedObject(shared_from_this());
+    }
+}
+
+void ShapeObject::dropUnfinished()
+{
+    detach();
+    if (ShapeHost *host = m_Host) {
+        m_Host = nullptr;
+        host->DropUnfinishedObject(shared_from_this());
+    }
 }

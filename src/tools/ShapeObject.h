@@ -2,12 +2,20 @@
 
 #include "document/lmnDraw.h"
 
+#include <QPoint>
+#include <QRect>
 #include <initializer_list>
+#include <memory>
+
+class ShapeHost;
 
 // What the seven shape classes share. A shape object owns one path (its inner lmnDraw) and
 // forwards nearly every property and operation to it; the classes add their own keyword and
-// flags to the text form, and later their interactive creation and point editing on a canvas.
-class ShapeObject : public lmnObject
+// flags to the text form. While a tool builds it, it is attached to the page (its Canvas) and
+// to the editor (its host): it hears the page's mouse and key events, draws its own feedback,
+// and at the end builds a fresh path from its working points and hands itself to the host.
+// A shape that is to be finished must be owned by a std::shared_ptr.
+class ShapeObject : public lmnObject, public std::enable_shared_from_this<ShapeObject>
 {
 public:
     ShapeObject();
@@ -102,6 +110,10 @@ public:
     void NewTrPoint(const PointList &points) override;
     void DrawPoint() override { }
 
+    // The editor that takes the finished object; set with the canvas by the tool dispatcher.
+    void setHost(ShapeHost *host) { m_Host = host; }
+    ShapeHost *host() const { return m_Host; }
+
     // Canvas notifications while the shape is attached to a canvas (buttons: 1 left, 2 right,
     // 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; positions in canvas pixels). Each tool overrides
     // the ones it handles.
@@ -119,7 +131,17 @@ public:
     }
     virtual void KeyUp(int16_t keyCode, int16_t shift) { (void)keyCode, (void)shift; }
     virtual void LostFocus() { }
-    virtual void Paint() { }
+    // Clears the page and draws the drawing on it; the shape under construction is not drawn.
+    virtual void Paint();
+
+    // The page was drawn afresh under the shape: an inverted figure it had drawn is gone, and
+    // what it keeps on show for good (a box's frame and handles) is drawn again.
+    virtual void Repainted();
+    // Shows on screen the part of the page that the last notification drew on.
+    void showFeedback();
+    // The shape has drawn on the page since it was attached, so the page needs repainting when
+    // the shape is dropped.
+    bool hasDrawnOnPage() const { return m_drawnOnPage; }
 
     // The inner path; never null.
     const std::shared_ptr<lmnDraw> &path() const { return m_Draw; }
@@ -139,6 +161,18 @@ public:
     int32_t m_PointCount = 0;
     std::vector<PathPoint> m_Points;
     std::vector<uint8_t> m_Types;
+    // 1-based index of the grabbed handle (drawn red); 0 when none.
+    int16_t m_SelPoint = 0;
+
+    // Colours of the edit frame's handles.
+    static constexpr OleColor HandleColor = 0x00FF00;
+    static constexpr OleColor SelectedHandleColor = 0x0000FF;
+
+    // The vertical coordinate of a moving corner: with Ctrl alone (shift exactly 2) the box
+    // becomes a square of side |x - startX| extending downward from the start corner.
+    static float squareRule(int16_t shift, float x, float y, float startX, float startY);
+    // The first working point (in index order) within 2 pixels of (x, y) each way, or 0.
+    int16_t handleAt(float x, float y) const;
 
 protected:
     // The path keywords this class reads; a class may note the keyword before the path is read.
@@ -154,6 +188,41 @@ protected:
 
     static bool isOneOf(std::string_view keyword, std::initializer_list<std::string_view> list);
 
+    // Feedback. Rubber bands are drawn inverted with dotted lines, so drawing a figure a second
+    // time at the same place erases it; final drawing is in the copy mode with solid lines.
+    void setInvertMode();
+    void setCopyMode();
+    // A box outline (or a segment) from (x1, y1) to (x2, y2) in the page's current mode.
+    void drawBand(float x1, float y1, float x2, float y2, bool box);
+    // The outline through the working points and a handle on each, in the page's current mode;
+    // with `capture` the pending properties then take the inner path's current pen and fill.
+    void DrawEditFrame(bool capture);
+    // The outline part of the edit frame, with the page's current pen and brush.
+    virtual void drawFrameOutline();
+    // Draws the handle squares on the working points.
+    void drawHandles(int count);
+    // Notes that the page changed between these canvas pixels (for showFeedback).
+    void touch(float x1, float y1, float x2, float y2);
+    void touchPoints(const std::vector<QPoint> &points);
+    // Zoom of the attached page: canvas pixels per drawing unit.
+    float canvasZoom() const;
+
+    // Finishing. detach() leaves the page in the copy mode and stops listening to it;
+    // writePendingProperties() gives the inner path the pending pen, fill and text properties
+    // through the object's own setters; addToDrawing() makes the display points and hands the
+    // object to the host; dropUnfinished() ends a shape that has nothing to add.
+    void detach();
+    void writePendingProperties();
+    void addToDrawing(float zoom);
+    void dropUnfinished();
+
     std::shared_ptr<lmnDraw> m_Draw;
     ::Canvas *m_Canvas = nullptr;
+    ShapeHost *m_Host = nullptr;
+    // An inverted figure drawn by the shape is on the page (drawing it again removes it).
+    bool m_InvertShown = false;
+
+private:
+    QRect m_touched;
+    bool m_drawnOnPage = false;
 };

@@ -2,12 +2,24 @@
 
 #include "tools/ShapeObject.h"
 
-// The ellipse tool's shape: a closed chain of four Bezier segments. Font and text properties
-// are inert on an ellipse, and its TypeFill and Shade stay with the shape, never reaching the
-// path.
+#include <array>
+
+// The ellipse tool's shape: a closed chain of four Bezier segments. The user drags the bounding
+// box (any button; Ctrl alone makes a circle) and the release adds the ellipse at once. Font and
+// text properties are inert on an ellipse, and its TypeFill and Shade stay with the shape, never
+// reaching the path.
 class lmnEllipse : public ShapeObject
 {
 public:
+    void MouseDown(int16_t button, int16_t shift, float x, float y) override;
+    void MouseMove(int16_t button, int16_t shift, float x, float y) override;
+    void MouseUp(int16_t button, int16_t shift, float x, float y) override;
+
+    // The 13 points (start, then four segments of control, control, end) of the ellipse in the
+    // box from the corner (x0, y0) with the signed width w and height h, rounded; a negative w or
+    // h mirrors the figure.
+    static std::array<PathPoint, 13> EllipseBezierPoints(float x0, float y0, float w, float h);
+
     void appendSerialization(std::string &out) const override { appendBoxWrapped(out, "Ellipse("); }
 
     std::string TextDraw() const override { return {}; }
@@ -53,4 +65,8 @@ public:
 
 protected:
     bool acceptsPathKeyword(std::string_view k) const override;
+
+private:
+    // The band: the ellipse of the box from start to end, as one Bezier chain.
+    void DrawEllipseOutline();
 };

@@ -11,7 +11,6 @@ public:
     void appendSerialization(std::string &out) const override;
 
     int16_t IsClosed = vb::False;
-    int16_t m_SelPoint = 0;
     int16_t m_Dragging = vb::False;
     float m_LastX = 0, m_LastY = 0, m_EndX = 0, m_EndY = 0;
 

@@ -14,7 +14,6 @@ public:
     int16_t IsClosed = vb::False;
     int16_t m_Drawing = vb::False;
     int16_t m_Dragging = vb::False;
-    int16_t m_SelPoint = 0;
     float m_EndX = 0, m_EndY = 0;
 
 protected:

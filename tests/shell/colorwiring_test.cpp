@@ -175,8 +175,9 @@ INSTANTIATE_TEST_SUITE_P(Table, FillPanelOpens, ::testing::ValuesIn(kOpenCases),
 TEST_F(ColorWiring, FillPanelGradientAndBlendShowOnThePage)
 {
     showWindow();
-    const ObjectPtr box = selectBox(100, 100, 300, 200, 0xFFFFFF);
+    // Opening the panel goes through a tool change, which clears the selection: select after.
     action("mnufillform")->trigger();
+    const ObjectPtr box = selectBox(100, 100, 300, 200, 0xFFFFFF);
     CtlFill &fill = *panels().CtlFill1;
     // Red to blue, left to right, half blended with the white page.
     recording->chosenColors = { kRed, kBlue };

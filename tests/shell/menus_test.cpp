@@ -82,8 +82,8 @@ const Entry kEntries[] = {
     { "&Arrange", "mnuTransformClear", "&Clear Transformations", "", true, false, -1,
         &S::hasSelection },
     { "&Arrange", "mnusepSelectAll", "-", "", true, false, -1, nullptr },
-    { "&Arrange", "mnuselectall", "Select All", "Ctrl+A", true, false, -1, &S::always },
-    { "&Arrange", "mnuunselectall", "UnSelect all", "Shift+F2", true, false, -1, &S::always },
+    { "&Arrange", "mnuselectall", "Select All", "Ctrl+A", true, true, -1, &S::always },
+    { "&Arrange", "mnuunselectall", "UnSelect all", "Shift+F2", true, true, -1, &S::always },
     { "&Arrange", "mnuSepBringFront", "-", "", true, false, -1, nullptr },
     { "&Arrange", "mnuArrangeSendToFront", "&Bring To Front", "Ctrl+F1", true, false, -1,
         &S::hasSelection },
@@ -198,9 +198,10 @@ TEST_F(MenuBar, SelectionAndClipboardDecideTheEnabling)
     emit edit->aboutToShow();
     EXPECT_TRUE(window->appliedCommandState().canPaste);
 
+    EXPECT_TRUE(action("mnuDelete")->isEnabled());
     // Entries whose commands are still to come stay disabled whatever their rule says.
-    for (const char *name : { "mnuCut", "MnuCopy", "mnuDelete", "mnupaste", "mnuclear",
-             "mnuArrangeSendToFront", "mnuTransformRotate", "mnuTransformClear" })
+    for (const char *name : { "mnuCut", "MnuCopy", "mnupaste", "mnuclear", "mnuArrangeSendToFront",
+             "mnuTransformRotate", "mnuTransformClear" })
         EXPECT_FALSE(action(name)->isEnabled()) << name;
 
     state.Selection.clear();
@@ -269,6 +270,33 @@ TEST_F(MenuBar, HelpAboutShowsTheAboutBoxModallyWithItsOKButton)
     EXPECT_EQ(title, QStringLiteral("About Tessary Draw"));
     EXPECT_TRUE(okVisible);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuBar, SelectAllUnselectAllAndDeleteRunTheirCommands)
+{
+    change(10);
+    change(60);
+    ASSERT_TRUE(action("mnuselectall")->isEnabled());
+    action("mnuselectall")->trigger();
+    EXPECT_EQ(state.Selection.size(), 2u);
+    EXPECT_TRUE(window->appliedCommandState().hasSelection);
+    EXPECT_TRUE(window->drawToolbar2->IsButtonEnabled(1));
+    action("mnuunselectall")->trigger();
+    EXPECT_TRUE(state.Selection.empty());
+    EXPECT_FALSE(window->appliedCommandState().hasSelection);
+
+    action("mnuselectall")->trigger();
+    state.ActiveObject = state.Selection.front();
+    window->DrawControl1_EnableMenusForSelection();
+    ASSERT_TRUE(action("mnuDelete")->isEnabled());
+    action("mnuDelete")->trigger();
+    EXPECT_EQ(objectCount(), 0u);
+    action("mnuEditUndo")->trigger();
+    EXPECT_EQ(objectCount(), 2u);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "canvas/pagesurface.h"
 #include "shell/toolbars.h"
 #include "window_fixture.h"
 
@@ -22,11 +23,13 @@ struct BarCase
 };
 
 // Enabled below means: as the window opens on a new drawing. Buttons whose commands are still
-// to come (editing, pen and transform panels, selection, stacking, lock) start disabled.
+// to come (editing, pen and transform panels, stacking, lock) start disabled, and so does Delete
+// while nothing is active.
 const BarCase kBars[] = {
     { "drawToolbar", 1, "OOOOOOOOOOOOO",
-        "Arrow|Point|Polyline|FreePolygon|Free Line|Free Line Closed|Curve|RectAngle|Polygon|"
-        "Ellipse|Text Art|Pen|Fill",
+        "Arrow (S)|Point (N)|Polyline (L)|FreePolygon (Shift+L)|Free Line (P)|"
+        "Free Line Closed (Shift+P)|Curve (B)|RectAngle (R)|Polygon (*)|Ellipse (E)|Text Art (T)|"
+        "Pen|Fill",
         "x............", "xxxxxxxxxxxxx" },
     { "drawToolbar1", 0, "NNNNN|NNN|NN|N|NNNN",
         "New draw|Open draw|Save draw|Export draw|Print|Cut|Copy|Paste|Undo|Redo|Delete|Symbol|"
@@ -35,7 +38,7 @@ const BarCase kBars[] = {
     { "drawToolbar2", 0, "NN|NNNN|C|NN",
         "Select all|UnselectAll|Bring to front|Send to back|Bring Forward|Send Backward|Lock|"
         "Group|Ungroup",
-        ".........", "........." },
+        ".........", "xx......." },
     { "drawToolbar3", 0, "NNN", "Zoom All|Zoom+|Zoom-", "...", "xxx" },
 };
 
@@ -260,6 +263,50 @@ TEST_F(Toolbars, DockedAroundTheCanvas)
     EXPECT_LE(three.bottom(), canvas.top());
     // The zoom box sits beside the zoom buttons.
     EXPECT_EQ(bandOf(window->drawToolbar3), window->ComboZoom->parentWidget()->geometry());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Toolbars, ShortcutKeysOnThePageCheckTheirToolAsAClickWould)
+{
+    showWindow();
+    ucToolbar *tools = window->drawToolbar;
+    QWidget &page = window->DrawControl1->PicCanvas();
+    page.setFocus();
+    QTest::keyClick(&page, Qt::Key_R);
+    EXPECT_TRUE(tools->IsButtonChecked(8));
+    EXPECT_FALSE(tools->IsButtonChecked(1));
+    EXPECT_EQ(
+        window->panelText(1), QStringLiteral("Press and Hold ''Ctrl'' Button to make a Cube"));
+    QTest::keyClick(&page, Qt::Key_L, Qt::ShiftModifier);
+    EXPECT_TRUE(tools->IsButtonChecked(4));
+    // Point editing hands back to the arrow, as its button does.
+    QTest::keyClick(&page, Qt::Key_N);
+    EXPECT_TRUE(tools->IsButtonChecked(1));
+    QTest::keyClick(&page, Qt::Key_E);
+    EXPECT_TRUE(tools->IsButtonChecked(10));
+    QTest::keyClick(&page, Qt::Key_Escape);
+    EXPECT_TRUE(tools->IsButtonChecked(1));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw []")) << "nothing changed";
+    EXPECT_FALSE(action("mnuEditUndo")->isEnabled());
+}
+
+TEST_F(Toolbars, ADrawnRectangleIsAChangeAndTheArrowComesBack)
+{
+    showWindow();
+    ucToolbar *tools = window->drawToolbar;
+    ASSERT_TRUE(clickButton(tools, 8));
+    QWidget &page = window->DrawControl1->PicCanvas();
+    QTest::mousePress(&page, Qt::LeftButton, {}, QPoint(20, 30));
+    QTest::mouseMove(&page, QPoint(80, 70));
+    QTest::mouseRelease(&page, Qt::LeftButton, {}, QPoint(120, 90));
+    QTest::mouseClick(&page, Qt::LeftButton, {}, QPoint(300, 300));
+    ASSERT_EQ(objectCount(), 1u);
+    EXPECT_TRUE(tools->IsButtonChecked(1));
+    EXPECT_TRUE(action("mnuEditUndo")->isEnabled());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw*[]"));
 }
 
 } // namespace

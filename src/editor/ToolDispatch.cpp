@@ -1,0 +1,690 @@
+#include "editor/ToolDispatch.h"
+
+#include "document/lmnScene.h"
+#include "editor/Editor.h"
+#include "editor/ModLumeno.h"
+#include "editor/ToolView.h"
+#include "geometry/M2Ops.h"
+#include "render/Canvas.h"
+#include "render/Region.h"
+#include "tools/LmPolygon.h"
+#include "tools/LmText.h"
+#include "tools/lmnCurve.h"
+#include "tools/lmnEllipse.h"
+#include "tools/lmnLine.h"
+#include "tools/lmnPolygon.h"
+#include "tools/lmnScribble.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr const char *kSelectObject = "Select object";
+
+// Key codes.
+constexpr int16_t kKeyEscape = 27;
+constexpr int16_t kKeyLeft = 37;
+constexpr int16_t kKeyUp = 38;
+constexpr int16_t kKeyRight = 39;
+constexpr int16_t kKeyDown = 40;
+constexpr int16_t kKeyDelete = 46;
+constexpr int16_t kKeyMultiply = 106;
+
+// Pointer pictures.
+constexpr int16_t kArrowPointer = 0;
+constexpr int16_t kDropperPointer = 11;
+constexpr int16_t kRotatePointer = 12;
+constexpr int16_t kHorizontalPointer = 13;
+constexpr int16_t kVerticalPointer = 14;
+constexpr int16_t kMovePointer = 19;
+
+std::string fixed1(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
+
+// The shape objects' start settings: their own pen and fill, not the canvas's current ones.
+void giveStartSettings(ShapeObject &shape, int32_t typeDraw)
+{
+    ObjectProperties &p = shape.m_Pending;
+    p.DrawStyle = DrawStyle::Solid;
+    p.DrawWidth = 1;
+    p.FillColor = RGBColor(255, 255, 255);
+    p.FillStyle = FillStyle::Transparent;
+    p.ForeColor = RGBColor(0, 0, 0);
+    p.TypeDraw = typeDraw;
+    p.Shade = vb::False;
+}
+
+template <typename Shape> std::shared_ptr<Shape> startShape(int32_t typeDraw)
+{
+    auto shape = std::make_shared<Shape>();
+    giveStartSettings(*shape, typeDraw);
+    return shape;
+}
+
+} // namespace
+
+ToolDispatch::ToolDispatch(Editor &editor, ToolView &view)
+    : m_editor(editor)
+    , m_state(editor.state())
+    , m_view(view)
+{ }
+
+ToolDispatch::~ToolDispatch()
+{
+    if (auto shape = std::dynamic_pointer_cast<ShapeObject>(m_state.CurrentObject)) {
+        shape->setCanvas(nullptr);
+        shape->setHost(nullptr);
+    }
+}
+
+std::shared_ptr<ShapeObject> ToolDispatch::attachedShape() const
+{
+    auto shape = std::dynamic_pointer_cast<ShapeObject>(m_state.CurrentObject);
+    if (shape && shape->canvas() == &m_view.page())
+        return shape;
+    return nullptr;
+}
+
+// ---- choosing a tool ----------------------------------------------------------------------
+
+ObjectPtr ToolDispatch::makeShape(int16_t index, int16_t &pointer, std::string &hint) const
+{
+    switch (index) {
+    case Polyline: {
+        auto s = startShape<lmnPolygon>(TypeDraw::Polyline);
+        s->IsClosed = vb::False;
+        pointer = 1;
+        hint = "Draw Line or Polyline";
+        return s;
+    }
+    case FreePolygon: {
+        auto s = startShape<lmnPolygon>(TypeDraw::FreePolygon);
+        s->IsClosed = vb::True;
+        pointer = 3;
+        hint = "Draw free Polygon";
+        return s;
+    }
+    case FreeLine:
+    case FreeLineClosed: {
+        auto s = startShape<lmnScribble>(TypeDraw::Scribble);
+        s->IsClosed = vb::fromBool(index == FreeLineClosed);
+        pointer = 2;
+        hint = index == FreeLine ? "Draw free line" : "Draw free line close";
+        return s;
+    }
+    case Curve: {
+        auto s = startShape<lmnCurve>(TypeDraw::Curve);
+        s->IsClosed = vb::False;
+        pointer = 6;
+        hint = "Select 4 point to draw curve";
+        return s;
+    }
+    case Rectangle: {
+        auto s = startShape<lmnLine>(TypeDraw::RectAngle);
+        s->IsBox = vb::True;
+        pointer = 5;
+        hint = "Press and Hold ''Ctrl'' Button to make a Cube";
+        return s;
+    }
+    case RegularPolygon: {
+        auto s = startShape<LmPolygon>(TypeDraw::Polygon);
+        s->IsBox = vb::True;
+        pointer = 4;
+        hint = "Press and Hold ''Ctrl'' Button to make a Polygon";
+        return s;
+    }
+    case Ellipse: {
+        auto s = startShape<lmnEllipse>(TypeDraw::Ellipse);
+        pointer = 6;
+        hint = "Press and Hold ''Ctrl'' Button to make a Circle";
+        return s;
+    }
+    case Text: {
+        auto s = startShape<LmText>(TypeDraw::Text);
+        s->IsBox = vb::True;
+        pointer = 7;
+        hint = "Select position for text";
+        return s;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void ToolDispatch::SelectTool(int16_t index)
+{
+    // A shape under construction is dropped: it stops listening to the page, and what it drew
+    // there goes with the next repaint.
+    bool repaint = false;
+    if (auto old = std::dynamic_pointer_cast<ShapeObject>(m_state.CurrentObject)) {
+        repaint = old->canvas() == &m_view.page() && old->hasDrawnOnPage();
+        old->setCanvas(nullptr);
+        old->setHost(nullptr);
+    }
+    m_state.CurrentObject = nullptr;
+    ArrowSuspended = true;
+    if (index != Arrow) {
+        // The selection marks go from the page too.
+        repaint = repaint || !m_state.Selection.empty();
+        DeselectAll();
+    }
+
+    std::string hint;
+    switch (index) {
+    case Arrow:
+    case Dropper:
+        m_view.setPointer(index == Arrow ? kArrowPointer : kDropperPointer);
+        hint = kSelectObject;
+        ArrowSuspended = false;
+        break;
+    case PenPanel:
+        m_view.showPenPanel();
+        break;
+    case FillPanel:
+        m_view.showFillPanel();
+        break;
+    default: {
+        int16_t pointer = kArrowPointer;
+        if (ObjectPtr shape = makeShape(index, pointer, hint)) {
+            m_state.CurrentObject = shape;
+            m_view.setPointer(pointer);
+        }
+        break;
+    }
+    }
+    m_tool = index;
+
+    if (auto shape = std::dynamic_pointer_cast<ShapeObject>(m_state.CurrentObject)) {
+        Canvas &page = m_view.page();
+        page.view.zoom = m_state.CurrentZoom;
+        shape->setHost(&m_editor);
+        shape->setCanvas(&page);
+    }
+    if (repaint)
+        m_view.Redraw();
+    m_view.MsgControl(hint);
+    m_view.toolChosen(index);
+}
+
+void ToolDispatch::ChooseTool(int16_t index)
+{
+    SelectTool(index);
+    if (index == PointEdit || index == PenPanel || index == FillPanel)
+        SelectTool(Arrow);
+}
+
+int16_t ToolDispatch::shortcutTool(int16_t keyCode, int16_t shift)
+{
+    if (shift & (2 | 4))
+        return 0;
+    const bool shifted = (shift & 1) != 0;
+    if (keyCode == kKeyMultiply)
+        return RegularPolygon;
+    switch (keyCode) {
+    case 'L':
+        return shifted ? FreePolygon : Polyline;
+    case 'P':
+        return shifted ? FreeLineClosed : FreeLine;
+    default:
+        break;
+    }
+    if (shifted)
+        return 0;
+    switch (keyCode) {
+    case 'S':
+        return Arrow;
+    case 'N':
+        return PointEdit;
+    case 'B':
+        return Curve;
+    case 'R':
+        return Rectangle;
+    case 'E':
+        return Ellipse;
+    case 'T':
+        return Text;
+    default:
+        return 0;
+    }
+}
+
+// ---- selection ----------------------------------------------------------------------------
+
+void ToolDispatch::DeselectAll()
+{
+    ModLumeno::ClearSelection(m_state);
+    m_view.ChoiceColorForControl();
+    XminBox = YminBox = XmaxBox = YmaxBox = 0;
+}
+
+void ToolDispatch::SelectAllObject()
+{
+    m_state.RootScene->SelectAllObject(m_state.Selection);
+    m_view.Redraw();
+    m_view.EnableMenusForSelection();
+}
+
+void ToolDispatch::UnSelectAllObject()
+{
+    m_state.RootScene->DeselectAllObject(m_state.Selection);
+    m_view.Redraw();
+    m_view.EnableMenusForSelection();
+}
+
+bool ToolDispatch::IsSelectObject() const
+{
+    return m_state.ActiveObject != nullptr;
+}
+
+void ToolDispatch::DeleteSelection()
+{
+    if (m_state.Selection.empty())
+        return;
+    const size_t before = m_state.RootScene->SceneObjects().size();
+    ModLumeno::DeleteSelected(m_state);
+    const bool removed = m_state.RootScene->SceneObjects().size() != before;
+    ModLumeno::ClearSelection(m_state);
+    // Deleting objects that had already left the drawing changes nothing worth an undo step.
+    if (removed)
+        m_view.Set_Dirty();
+    else
+        m_view.EnableMenusForSelection();
+    m_view.Redraw();
+}
+
+bool ToolDispatch::moveSelection(float dx, float dy)
+{
+    Matrix3 move;
+    M2Ops::SetTranslation(move, dx, dy);
+    bool moved = false;
+    for (const ObjectPtr &obj : m_state.Selection) {
+        if (!obj->Selected() || obj->ObjLock())
+            continue;
+        obj->AddTransformation(move);
+        obj->MakeTransformation(m_state.CurrentZoom);
+        moved = true;
+    }
+    if (moved)
+        m_view.Set_Dirty();
+    return moved;
+}
+
+bool ToolDispatch::MoveSelected(float dx, float dy)
+{
+    if (!moveSelection(dx, dy))
+        return false;
+    m_view.Redraw();
+    return true;
+}
+
+void ToolDispatch::readActiveBox(bool boundsWhenNoRegion)
+{
+    const ObjectPtr &obj = m_state.ActiveObject;
+    if (!obj)
+        return;
+    const render::Region *region = obj->hRegion();
+    const render::BoxL box = region ? region->box() : render::BoxL {};
+    if (box == render::BoxL {} && boundsWhenNoRegion) {
+        obj->Bound(XminBox, YminBox, XmaxBox, YmaxBox);
+        return;
+    }
+    XminBox = float(box.left);
+    YminBox = float(box.top);
+    XmaxBox = float(box.right);
+    YmaxBox = float(box.bottom);
+}
+
+// ---- page events --------------------------------------------------------------------------
+
+void ToolDispatch::MouseDown(int16_t button, int16_t shift, float x, float y)
+{
+    if (auto shape = attachedShape()) {
+        shape->MouseDown(button, shift, x, y);
+        shape->showFeedback();
+        return;
+    }
+    arrowDown(button, shift, x, y);
+}
+
+void ToolDispatch::MouseMove(int16_t button, int16_t shift, float x, float y)
+{
+    if (auto shape = attachedShape()) {
+        shape->MouseMove(button, shift, x, y);
+        shape->showFeedback();
+        return;
+    }
+    arrowMove(button, x, y);
+}
+
+void ToolDispatch::MouseUp(int16_t button, int16_t shift, float x, float y)
+{
+    if (auto shape = attachedShape()) {
+        shape->MouseUp(button, shift, x, y);
+        shape->showFeedback();
+        return;
+    }
+    arrowUp(button, shift, x, y);
+}
+
+bool ToolDispatch::KeyDown(int16_t keyCode, int16_t shift)
+{
+    if (keyCode == kKeyEscape) {
+        if (!attachedShape())
+            return false;
+        m_usedKey = keyCode;
+        SelectTool(Arrow);
+        return true;
+    }
+    const int16_t tool = shortcutTool(keyCode, shift);
+    if (tool == 0)
+        return false;
+    m_usedKey = keyCode;
+    ChooseTool(tool);
+    return true;
+}
+
+void ToolDispatch::KeyUp(int16_t keyCode, int16_t shift)
+{
+    if (keyCode != 0 && keyCode == m_usedKey) {
+        m_usedKey = 0;
+        return;
+    }
+    if (keyCode == kKeyDelete)
+        DeleteSelection();
+    if (auto shape = attachedShape()) {
+        shape->KeyUp(keyCode, shift);
+        shape->showFeedback();
+        return;
+    }
+    if (ArrowSuspended || m_state.CurrentObject)
+        return;
+    arrowKeyUp(keyCode);
+}
+
+void ToolDispatch::LostFocus()
+{
+    if (auto shape = attachedShape()) {
+        shape->LostFocus();
+        shape->showFeedback();
+    }
+}
+
+void ToolDispatch::Repainted()
+{
+    if (auto shape = attachedShape()) {
+        shape->Repainted();
+        shape->showFeedback();
+    }
+}
+
+// ---- the arrow tool -----------------------------------------------------------------------
+
+void ToolDispatch::arrowDown(int16_t button, int16_t shift, float x, float y)
+{
+    if (ArrowSuspended || m_state.CurrentObject)
+        return;
+    const bool wasEmpty = !m_state.ActiveObject;
+    // While a hover test has armed a drag, the press keeps the active object even when the
+    // point lies outside it.
+    if (!DragRotate && !DragScale && !DragSkew && !DragMove)
+        m_state.ActiveObject = ModLumeno::ObjectAt(m_state, x, y);
+    const ObjectPtr active = m_state.ActiveObject;
+
+    if (!active) {
+        DeselectAll();
+        clearDragFlags();
+        m_state.LockObject = false;
+        if (wasEmpty)
+            return;
+    } else if (button == 2) {
+        m_view.ViewMenu();
+        return;
+    } else if (button == 1 && (shift & 1)) {
+        if (active->Selected()) {
+            ModLumeno::RemoveFromSelection(m_state, active);
+            DragRotate = DragScale = DragMove = false;
+            XminBox = YminBox = XmaxBox = YmaxBox = 0;
+        } else {
+            ModLumeno::AddToSelection(m_state, active);
+        }
+    } else if (button == 1) {
+        if (m_state.Selection.size() > 1) {
+            // The whole selection will move, whichever object was pressed.
+            DragMove = true;
+            HoverArmed = true;
+            DownX = LastX = x;
+            DownY = LastY = y;
+            return;
+        }
+        ModLumeno::ClearSelection(m_state);
+        ModLumeno::AddToSelection(m_state, active);
+        // The lock flag mirrors the picked object; picking changes nothing in the drawing.
+        m_state.LockObject = active->ObjLock();
+        if (DropperPen) {
+            m_view.takeDroppedPen(*active);
+            DropperPen = false;
+            SelectTool(Arrow);
+        }
+        if (DropperFill) {
+            m_view.takeDroppedFill(*active);
+            DropperFill = false;
+            SelectTool(Arrow);
+        }
+        m_view.takeStyle(active->DrawWidth(), active->DrawStyle(), active->FillStyle());
+        DownX = LastX = x;
+        DownY = LastY = y;
+        readActiveBox(true);
+        GrabBox = { XminBox - DownX, YminBox - DownY, XmaxBox - DownX, YmaxBox - DownY };
+        if (!DragScale && !DragRotate && !DragSkew) {
+            DragMove = true;
+            HoverArmed = true;
+        }
+        // An outline drawn here would be cleared at once by the repaint below; the drag
+        // draws its own from the first move on.
+    }
+
+    if (active) {
+        m_view.ColorSelected(1, active->FillColor());
+        m_view.ColorSelected(2, active->ForeColor());
+    }
+    m_view.Redraw();
+    m_view.EnableMenusForSelection();
+}
+
+bool ToolDispatch::hoverTest(float x, float y)
+{
+    const float L = XminBox, T = YminBox, R = XmaxBox, B = YmaxBox;
+    const float cx = L + (R - L) / 2, cy = T + (B - T) / 2;
+    const auto in = [x, y](float x0, float x1, float y0, float y1) {
+        return x0 <= x && x <= x1 && y0 <= y && y <= y1;
+    };
+    if (in(cx - 6, cx + 6, cy - 3, cy + 3)) {
+        clearDragFlags();
+        DragMove = true;
+        HoverArmed = true;
+        m_view.setPointer(kMovePointer);
+        return true;
+    }
+    if (in(R + 18, R + 22, cy - 3, cy + 3)) {
+        clearDragFlags();
+        DragRotate = true;
+        HoverArmed = true;
+        m_view.setPointer(kRotatePointer);
+        return true;
+    }
+    int16_t handle = 0;
+    if (in(L - 6, L + 6, T - 6, T + 6))
+        handle = 1;
+    else if (in(cx - 3, cx + 3, T - 6, T))
+        handle = 2;
+    else if (in(R - 6, R + 6, T - 6, T + 6))
+        handle = 3;
+    else if (in(R - 6, R + 6, cy - 3, cy + 3))
+        handle = 4;
+    else if (in(R, R + 6, B, B + 6))
+        handle = 5;
+    else if (in(cx - 3, cx + 3, B, B + 6))
+        handle = 6;
+    else if (in(L - 6, L + 6, B - 6, B + 6))
+        handle = 7;
+    else if (in(L - 6, L + 6, cy - 3, cy + 3))
+        handle = 8;
+    if (handle == 0)
+        return false;
+    HandleIndex = handle;
+    const bool corner = handle % 2 == 1;
+    DragScale = corner;
+    DragSkew = !corner;
+    DragMove = DragRotate = false;
+    HoverArmed = true;
+    switch (handle) {
+    case 1:
+    case 5:
+        m_view.setPointer(ToolView::SizeNwSePointer);
+        break;
+    case 3:
+    case 7:
+        m_view.setPointer(ToolView::SizeNeSwPointer);
+        break;
+    case 2:
+    case 6:
+        m_view.setPointer(kHorizontalPointer);
+        break;
+    default:
+        m_view.setPointer(kVerticalPointer);
+        break;
+    }
+    return true;
+}
+
+void ToolDispatch::arrowMove(int16_t button, float x, float y)
+{
+    if (ArrowSuspended || m_state.CurrentObject)
+        return;
+    const ObjectPtr &active = m_state.ActiveObject;
+    if (active && active->ObjLock()) {
+        clearDragFlags();
+        m_view.setPointer(kArrowPointer);
+        return;
+    }
+    if ((button & 1) && active && HoverArmed && (DragMove || DragScale || DragSkew || DragRotate)) {
+        dragFeedback(x, y);
+        return;
+    }
+    if (!active || !HoverArmed)
+        return;
+    if (hoverTest(x, y))
+        return;
+    if (DropperPen || DropperFill || button != 0)
+        return;
+    clearDragFlags();
+    m_view.setPointer(kArrowPointer);
+}
+
+void ToolDispatch::drawMoveOutline(float x, float y)
+{
+    Canvas &page = m_view.page();
+    const float l = x + GrabBox.left, t = y + GrabBox.top;
+    const float r = x + GrabBox.right, b = y + GrabBox.bottom;
+    page.Box(l, t, r, b);
+    page.refreshArea(
+        QRect(QPoint(int(std::floor(std::min(l, r))) - 2, int(std::floor(std::min(t, b))) - 2),
+            QPoint(int(std::ceil(std::max(l, r))) + 2, int(std::ceil(std::max(t, b))) + 2)));
+}
+
+void ToolDispatch::dragFeedback(float x, float y)
+{
+    if (!DragMove) {
+        // Rotating, scaling and skewing by the handles are not built yet: their handles show
+        // their pointers, and dragging them changes nothing.
+        return;
+    }
+    Canvas &page = m_view.page();
+    const int16_t mode = page.DrawMode, style = page.DrawStyle, fill = page.FillStyle;
+    const int16_t width = page.DrawWidth;
+    page.DrawMode = Canvas::Invert;
+    page.DrawStyle = DrawStyle::Dot;
+    page.DrawWidth = 1;
+    page.FillStyle = FillStyle::Transparent;
+    // The figure at the previous position goes (before the first move that draws the figure at
+    // the press point, which then stays in view until the release repaints the page).
+    drawMoveOutline(LastX, LastY);
+    LastX = x;
+    LastY = y;
+    drawMoveOutline(x, y);
+    page.DrawMode = mode;
+    page.DrawStyle = style;
+    page.DrawWidth = width;
+    page.FillStyle = fill;
+    m_view.MsgControl("Move X:" + fixed1(DownX) + " Y:" + fixed1(DownY) + " DX:" + fixed1(LastX)
+        + " DY:" + fixed1(LastY));
+}
+
+bool ToolDispatch::finishDrag(float x, float y)
+{
+    if (!DragMove)
+        return true;
+    const float zoom = m_state.CurrentZoom;
+    const float dx = (x - DownX) / zoom, dy = (y - DownY) / zoom;
+    if (dx == 0 && dy == 0)
+        return false;
+    moveSelection(dx, dy);
+    m_view.MsgControl("Move X:" + fixed1(dx) + " Y:" + fixed1(dy));
+    return true;
+}
+
+void ToolDispatch::arrowUp(int16_t button, int16_t shift, float x, float y)
+{
+    if (ArrowSuspended || m_state.CurrentObject)
+        return;
+    const ObjectPtr active = m_state.ActiveObject;
+    const bool movingSelection = m_state.Selection.size() > 1 && DragMove;
+    if (movingSelection) {
+        LastX = x;
+        LastY = y;
+    }
+    if (!movingSelection && !active) {
+        SelectTool(Arrow);
+    } else if (!active || !active->ObjLock()) {
+        m_view.page().DrawMode = Canvas::CopyPen;
+        if (!finishDrag(x, y))
+            return;
+        m_view.Redraw();
+        SelectTool(Arrow);
+    }
+    clearDragFlags();
+    if (active)
+        readActiveBox(false);
+    m_view.MouseUp(button, shift, x, y);
+}
+
+void ToolDispatch::arrowKeyUp(int16_t keyCode)
+{
+    if (!m_state.ActiveObject)
+        return;
+    float dx = 0, dy = 0;
+    switch (keyCode) {
+    case kKeyLeft:
+        dx = -1;
+        break;
+    case kKeyUp:
+        dy = -1;
+        break;
+    case kKeyRight:
+        dx = 1;
+        break;
+    case kKeyDown:
+        dy = 1;
+        break;
+    default:
+        // Other keys move nothing, and so change nothing.
+        return;
+    }
+    const float zoom = m_state.CurrentZoom;
+    MoveSelected(dx / zoom, dy / zoom);
+}

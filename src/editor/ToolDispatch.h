@@ -1,0 +1,127 @@
+#pragma once
+
+#include "document/lmnObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Editor;
+class ShapeObject;
+class ToolView;
+struct EditorState;
+
+// The canvas's current tool and the arrow tool's selection, without widgets. Every tool but the
+// arrow is a shape object that this dispatch creates and attaches to the page: page events go to
+// it until it finishes (the editor then returns to the arrow). The arrow tool picks objects,
+// keeps the selection, finds the handle under the pointer and moves the selection by dragging.
+// The widget showing the page forwards its events here (canvas pixels, button bits 1/2/4, shift
+// bits 1/2/4, key codes as the drawing code knows them) and implements ToolView.
+class ToolDispatch
+{
+public:
+    // Tool indexes (as the tools toolbar numbers its buttons).
+    enum Tool : int16_t {
+        Arrow = 1,
+        PointEdit = 2,
+        Polyline = 3,
+        FreePolygon = 4,
+        FreeLine = 5,
+        FreeLineClosed = 6,
+        Curve = 7,
+        Rectangle = 8,
+        RegularPolygon = 9,
+        Ellipse = 10,
+        Text = 11,
+        PenPanel = 12,
+        FillPanel = 13,
+        Dropper = 20,
+    };
+
+    ToolDispatch(Editor &editor, ToolView &view);
+    ~ToolDispatch();
+    ToolDispatch(const ToolDispatch &) = delete;
+    ToolDispatch &operator=(const ToolDispatch &) = delete;
+
+    // Chooses the tool: any shape under construction is dropped, every tool but the arrow clears
+    // the selection, a drawing tool's shape is created and attached to the page.
+    void SelectTool(int16_t index);
+    // A tool chosen as its toolbar button chooses it: point editing and the pen and fill panels
+    // hand back to the arrow.
+    void ChooseTool(int16_t index);
+    int16_t currentTool() const { return m_tool; }
+    // The shape the current tool is building, while it listens to the page.
+    std::shared_ptr<ShapeObject> attachedShape() const;
+
+    // Selection.
+    void DeselectAll();
+    void SelectAllObject();
+    void UnSelectAllObject();
+    bool IsSelectObject() const;
+    // The selected objects leave the drawing, the selection is cleared, and the change is
+    // recorded and repainted once. Nothing happens while nothing is selected.
+    void DeleteSelection();
+    // Moves every selected, unlocked object by (dx, dy) drawing units; when one moved, the
+    // change is recorded and the page repainted. True when one moved.
+    bool MoveSelected(float dx, float dy);
+
+    // Page events.
+    void MouseDown(int16_t button, int16_t shift, float x, float y);
+    void MouseMove(int16_t button, int16_t shift, float x, float y);
+    void MouseUp(int16_t button, int16_t shift, float x, float y);
+    // A key went down on the page: the tool shortcuts and Escape. True when the key was used.
+    bool KeyDown(int16_t keyCode, int16_t shift);
+    void KeyUp(int16_t keyCode, int16_t shift);
+    void LostFocus();
+    // The page was drawn afresh (the shape under construction puts back what it shows).
+    void Repainted();
+
+    // The tool a shortcut key chooses (0 for none): s arrow, n point editing, l polyline,
+    // Shift+L free polygon, p free line, Shift+P closed free line, b curve, r rectangle,
+    // * regular polygon, e ellipse, t text. Key codes are the capitals' codes, 106 for "*".
+    static int16_t shortcutTool(int16_t keyCode, int16_t shift);
+
+    // Arrow tool state (canvas pixels).
+    bool ArrowSuspended = false;
+    bool HoverArmed = false;
+    float DownX = 0, DownY = 0;
+    float LastX = 0, LastY = 0;
+    // The active object's box less the press point, recorded at a single-object press.
+    struct Offsets
+    {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    Offsets GrabBox;
+    bool DragMove = false, DragRotate = false, DragScale = false, DragSkew = false;
+    // Handle under the pointer: 1 top-left, then clockwise to 8 left-middle.
+    int16_t HandleIndex = 0;
+    bool DropperPen = false, DropperFill = false;
+    // Box of the active object (left, top, right, bottom); all 0 when nothing is active.
+    float XminBox = 0, YminBox = 0, XmaxBox = 0, YmaxBox = 0;
+
+private:
+    void arrowDown(int16_t button, int16_t shift, float x, float y);
+    void arrowMove(int16_t button, float x, float y);
+    void arrowUp(int16_t button, int16_t shift, float x, float y);
+    void arrowKeyUp(int16_t keyCode);
+    // Sets the drag flags and pointer of the spot under (x, y); false when there is none.
+    bool hoverTest(float x, float y);
+    void clearDragFlags() { DragMove = DragRotate = DragScale = DragSkew = false; }
+    // Draws the outline of the moved box with the pointer at (x, y), inverted.
+    void drawMoveOutline(float x, float y);
+    void dragFeedback(float x, float y);
+    // Ends the running drag at (x, y); false for a move that went nowhere.
+    bool finishDrag(float x, float y);
+    // MoveSelected without the repaint.
+    bool moveSelection(float dx, float dy);
+    // The active object's box from its region (or its bounds when it has no region yet).
+    void readActiveBox(bool boundsWhenNoRegion);
+    ObjectPtr makeShape(int16_t index, int16_t &pointer, std::string &hint) const;
+
+    Editor &m_editor;
+    EditorState &m_state;
+    ToolView &m_view;
+    int16_t m_tool = Arrow;
+    // The key whose press chose a tool: its release belongs to no tool.
+    int16_t m_usedKey = 0;
+};

@@ -1,0 +1,235 @@
+// The tool dispatch and the arrow tool at the editor level, over a page that is an image.
+#include "common/test_drawings.h"
+#include "document/lmnScene.h"
+#include "editor/Editor.h"
+#include "editor/ModLumeno.h"
+#include "editor/ToolDispatch.h"
+#include "editor/ToolView.h"
+#include "render/Canvas.h"
+#include "tools/ShapeObject.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The view as a recording: what the dispatch asked of the widget.
+class FakeView : public ToolView
+{
+public:
+    explicit FakeView(Editor &editor)
+        : m_editor(editor)
+    { }
+    Canvas &page() override { return canvas; }
+    void setPointer(int16_t picture) override { pointer = picture; }
+    void MsgControl(const std::string &text) override { hints.push_back(text); }
+    void Redraw() override
+    {
+        ++redraws;
+        m_editor.DrawDocument(canvas);
+    }
+    void Set_Dirty() override
+    {
+        ++changes;
+        m_editor.SetDirty();
+    }
+    void EnableMenusForSelection() override { ++notifications; }
+    void ColorSelected(int16_t, OleColor) override { }
+    void ChoiceColorForControl() override { }
+    void takeStyle(int16_t, int16_t, int16_t) override { }
+    void MouseUp(int16_t, int16_t, float, float) override { }
+    void toolChosen(int16_t tool) override { tools.push_back(tool); }
+    void ViewMenu() override { ++menus; }
+
+    ImageCanvas canvas { 640, 480 };
+    int16_t pointer = 0;
+    std::vector<std::string> hints;
+    std::vector<int16_t> tools;
+    int redraws = 0, changes = 0, notifications = 0, menus = 0;
+
+private:
+    Editor &m_editor;
+};
+
+class ToolDispatchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { editor.PrepareToEdit(); }
+    ObjectPtr box(int l, int t, int r, int b)
+    {
+        ObjectPtr o = testdrawings::addBox(*state.RootScene, l, t, r, b, 0x00FF00);
+        view.Redraw(); // regions for hit testing
+        return o;
+    }
+    void click(float x, float y, int16_t shift = 0, int16_t button = 1)
+    {
+        dispatch.MouseMove(0, shift, x, y);
+        dispatch.MouseDown(button, shift, x, y);
+        dispatch.MouseUp(button, shift, x, y);
+    }
+
+    EditorState state;
+    Editor editor { state };
+    FakeView view { editor };
+    ToolDispatch dispatch { editor, view };
+};
+
+TEST_F(ToolDispatchTest, SelectAllSelectsTopToBottom)
+{
+    ObjectPtr a = box(10, 10, 20, 20), b = box(30, 10, 40, 20), c = box(50, 10, 60, 20);
+    dispatch.SelectAllObject();
+    EXPECT_EQ(state.Selection, (ObjectList { c, b, a }));
+    dispatch.UnSelectAllObject();
+    EXPECT_TRUE(state.Selection.empty());
+    EXPECT_FALSE(a->Selected());
+    EXPECT_EQ(view.notifications, 2);
+}
+
+TEST_F(ToolDispatchTest, ChoosingADrawingToolAndTheArrowAgainChangesNothing)
+{
+    box(10, 10, 20, 20);
+    const std::string before = state.RootScene->Serialization();
+    dispatch.SelectTool(ToolDispatch::Curve);
+    EXPECT_TRUE(dispatch.ArrowSuspended);
+    ASSERT_NE(state.CurrentObject, nullptr);
+    EXPECT_EQ(state.CurrentObject->canvas(), &view.canvas);
+    dispatch.SelectTool(ToolDispatch::Arrow);
+    EXPECT_FALSE(dispatch.ArrowSuspended);
+    EXPECT_EQ(state.CurrentObject, nullptr);
+    EXPECT_EQ(state.RootScene->Serialization(), before);
+    EXPECT_EQ(view.hints.back(), "Select object");
+    EXPECT_EQ(view.changes, 0);
+}
+
+TEST_F(ToolDispatchTest, PanelsAndUnknownToolsLeaveTheCanvasSuspendedWithoutAHint)
+{
+    dispatch.SelectTool(ToolDispatch::PenPanel);
+    EXPECT_TRUE(dispatch.ArrowSuspended);
+    EXPECT_EQ(state.CurrentObject, nullptr);
+    EXPECT_EQ(view.hints.back(), "");
+    dispatch.ChooseTool(ToolDispatch::FillPanel);
+    EXPECT_EQ(dispatch.currentTool(), ToolDispatch::Arrow);
+    EXPECT_EQ(view.tools, (std::vector<int16_t> { 12, 13, 1 }));
+}
+
+TEST_F(ToolDispatchTest, StartSettingsAreTheShapesOwn)
+{
+    dispatch.SelectTool(ToolDispatch::FreePolygon);
+    auto shape = std::dynamic_pointer_cast<ShapeObject>(state.CurrentObject);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->m_Pending.TypeDraw, TypeDraw::FreePolygon);
+    EXPECT_EQ(shape->m_Pending.FillColor, RGBColor(255, 255, 255));
+    EXPECT_EQ(shape->m_Pending.FillStyle, FillStyle::Transparent);
+    EXPECT_EQ(shape->m_Pending.ForeColor, 0);
+    EXPECT_EQ(view.pointer, 3);
+    EXPECT_EQ(view.hints.back(), "Draw free Polygon");
+}
+
+TEST_F(ToolDispatchTest, RightPressShowsTheMenuAndKeepsTheSelection)
+{
+    ObjectPtr a = box(10, 10, 50, 50), b = box(100, 10, 150, 50);
+    click(30, 30);
+    click(120, 30, 0, 2);
+    EXPECT_EQ(view.menus, 1);
+    EXPECT_EQ(state.ActiveObject, b);
+    EXPECT_EQ(state.Selection, (ObjectList { a }));
+}
+
+TEST_F(ToolDispatchTest, APressOnAnObjectIsNoChangeButAMoveIs)
+{
+    ObjectPtr a = box(10, 10, 50, 50);
+    click(30, 30);
+    EXPECT_EQ(state.ActiveObject, a);
+    EXPECT_FALSE(state.IsDirty);
+    EXPECT_EQ(state.UndoHistory->count(), 1);
+    dispatch.MouseDown(1, 0, 30, 30);
+    dispatch.MouseMove(1, 0, 40, 35);
+    dispatch.MouseUp(1, 0, 40, 35);
+    EXPECT_TRUE(state.IsDirty);
+    EXPECT_EQ(state.UndoHistory->count(), 2);
+    float l, t, r, b;
+    a->Bound(l, t, r, b);
+    EXPECT_EQ(l, 20);
+    EXPECT_EQ(t, 15);
+}
+
+TEST_F(ToolDispatchTest, LockedObjectsShowNoSpotsAndDoNotMove)
+{
+    ObjectPtr a = box(10, 10, 50, 50);
+    a->setObjLock(true);
+    click(30, 30);
+    EXPECT_TRUE(state.LockObject);
+    dispatch.MouseMove(0, 0, 30, 30);
+    EXPECT_EQ(view.pointer, 0);
+    EXPECT_FALSE(dispatch.DragMove);
+    dispatch.MouseDown(1, 0, 30, 30);
+    dispatch.MouseMove(1, 0, 45, 30);
+    dispatch.MouseUp(1, 0, 45, 30);
+    float l, t, r, b;
+    a->Bound(l, t, r, b);
+    EXPECT_EQ(l, 10);
+    EXPECT_EQ(view.changes, 0);
+    dispatch.KeyUp(39, 0);
+    EXPECT_EQ(view.changes, 0) << "the arrow keys skip locked objects";
+}
+
+TEST_F(ToolDispatchTest, DeleteRemovesTheSelectedObjectsAsOneChange)
+{
+    ObjectPtr a = box(10, 10, 50, 50), b = box(100, 10, 150, 50), c = box(200, 10, 250, 50);
+    dispatch.SelectAllObject();
+    ModLumeno::RemoveFromSelection(state, b);
+    dispatch.DeleteSelection();
+    EXPECT_EQ(state.RootScene->SceneObjects(), (ObjectList { b }));
+    EXPECT_TRUE(state.Selection.empty());
+    EXPECT_FALSE(a->Selected());
+    EXPECT_EQ(view.changes, 1);
+    dispatch.DeleteSelection();
+    EXPECT_EQ(view.changes, 1) << "nothing selected, nothing changed";
+}
+
+TEST_F(ToolDispatchTest, EscapeWithoutAShapeIsNotUsed)
+{
+    EXPECT_FALSE(dispatch.KeyDown(27, 0));
+    dispatch.SelectTool(ToolDispatch::Rectangle);
+    EXPECT_TRUE(dispatch.KeyDown(27, 0));
+    EXPECT_EQ(dispatch.currentTool(), ToolDispatch::Arrow);
+}
+
+struct KeyCase
+{
+    const char *name;
+    int16_t keyCode;
+    int16_t shift;
+    int16_t tool;
+};
+
+const KeyCase kKeys[] = {
+    { "s", 'S', 0, 1 },
+    { "n", 'N', 0, 2 },
+    { "l", 'L', 0, 3 },
+    { "ShiftL", 'L', 1, 4 },
+    { "p", 'P', 0, 5 },
+    { "ShiftP", 'P', 1, 6 },
+    { "b", 'B', 0, 7 },
+    { "r", 'R', 0, 8 },
+    { "Star", 106, 1, 9 },
+    { "e", 'E', 0, 10 },
+    { "t", 'T', 0, 11 },
+    { "ShiftR", 'R', 1, 0 },
+    { "CtrlR", 'R', 2, 0 },
+    { "AltL", 'L', 4, 0 },
+    { "x", 'X', 0, 0 },
+};
+
+class Shortcut : public ::testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(Shortcut, NamesItsTool)
+{
+    EXPECT_EQ(ToolDispatch::shortcutTool(GetParam().keyCode, GetParam().shift), GetParam().tool);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Shortcut, ::testing::ValuesIn(kKeys),
+    [](const auto &row) { return std::string(row.param.name); });
+
+} // namespace
