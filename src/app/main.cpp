@@ -9,9 +9,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <csignal>
 
 int main(int argc, char **argv)
 {
+    // Past a file-size limit a save should fail with its message and keep the older file,
+    // rather than end the program and lose the drawing.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessary Draw"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));

@@ -93,22 +93,31 @@ std::string fromWindows1252(const std::string &bytes)
     return out;
 }
 
+namespace {
+
+    bool validUtf8From(const std::string &bytes, size_t start)
+    {
+        for (size_t i = start; i < bytes.size();) {
+            uint32_t cp;
+            const size_t len = utf8Sequence(bytes, i, cp);
+            if (len == 0)
+                return false;
+            i += len;
+        }
+        return true;
+    }
+
+} // namespace
+
 void decodeFileText(std::string &bytes)
 {
+    // Editors that write UTF-8 often start with a byte-order mark; it is not part of the text.
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        bytes.erase(0, 3);
     const size_t start = firstNonAscii(bytes);
     if (start == bytes.size())
         return; // plain ASCII reads the same either way
-    bool valid = true;
-    for (size_t i = start; i < bytes.size();) {
-        uint32_t cp;
-        const size_t len = utf8Sequence(bytes, i, cp);
-        if (len == 0) {
-            valid = false;
-            break;
-        }
-        i += len;
-    }
-    if (!valid)
+    if (!validUtf8From(bytes, start))
         bytes = fromWindows1252(bytes);
 }
 
@@ -125,14 +134,18 @@ bool encodeFileText(std::string &text)
             return false;
         i += len;
     }
-    size_t out = start;
+    std::string encoded = text.substr(0, start);
     for (size_t i = start; i < text.size();) {
         uint32_t cp;
         const size_t len = utf8Sequence(text, i, cp);
-        text[out++] = static_cast<char>(unicodeToCp1252(cp));
+        encoded += static_cast<char>(unicodeToCp1252(cp));
         i += len;
     }
-    text.resize(out);
+    // Code page bytes that happen to form valid UTF-8 ("Ã©" is C3 A9, UTF-8 for "é") would
+    // read back as other characters: such a text stays UTF-8, which reads back as it was.
+    if (validUtf8From(encoded, start))
+        return false;
+    text = std::move(encoded);
     return true;
 }
 

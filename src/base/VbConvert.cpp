@@ -2,6 +2,7 @@
 
 #include "base/ConversionError.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -110,11 +111,37 @@ namespace {
         auto result = std::from_chars(out, out + n, value);
         if (result.ec == std::errc::result_out_of_range) {
             // Too large for a double is an overflow; too small underflows to zero as VB did.
-            bool tiny = false;
-            for (size_t k = 0; k < n; ++k)
-                if (out[k] == 'e')
-                    tiny = k + 1 < n && out[k + 1] == '-';
-            if (tiny)
+            // Which of the two it is follows from the decimal magnitude: where the first
+            // significant digit stands, moved by the exponent ("0.000...1" is tiny too).
+            long magnitude = 0;
+            bool seenPoint = false, significant = false;
+            size_t k = 0;
+            if (k < n && out[k] == '-')
+                ++k;
+            for (; k < n && out[k] != 'e'; ++k) {
+                if (out[k] == '.') {
+                    seenPoint = true;
+                } else if (!significant) {
+                    if (out[k] != '0')
+                        significant = true;
+                    else if (seenPoint)
+                        --magnitude;
+                } else if (!seenPoint) {
+                    ++magnitude;
+                }
+            }
+            long exponent = 0;
+            if (k < n) {
+                bool negativeExponent = false;
+                ++k;
+                if (k < n && (out[k] == '-' || out[k] == '+'))
+                    negativeExponent = out[k++] == '-';
+                for (; k < n && isDigit(out[k]); ++k)
+                    exponent = std::min(exponent * 10 + (out[k] - '0'), 1000000L);
+                if (negativeExponent)
+                    exponent = -exponent;
+            }
+            if (magnitude + exponent < 0)
                 return 0.0;
             throw ConversionError::overflow();
         }

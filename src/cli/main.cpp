@@ -3,6 +3,7 @@
 #include "cli/Convert.h"
 
 #include <QGuiApplication>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -19,6 +20,9 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietHandler);
+    // Past a file-size limit a write should fail with its error, which we report and recover
+    // from, rather than end the program with the file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Fonts and images need a GUI application, but never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

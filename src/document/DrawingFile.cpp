@@ -2,12 +2,12 @@
 
 #include "base/CodePage.h"
 #include "base/ConversionError.h"
+#include "base/SafeFile.h"
 #include "document/Kinds.h"
 #include "document/lmnStuff.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -55,6 +55,13 @@ namespace {
         else if (err == ENOMEM)
             number = vberr::OutOfMemory;
         return { number, vberr::description(number) };
+    }
+
+    ConversionError tooLarge()
+    {
+        return { vberr::OutOfMemory,
+            "The file is larger than " + std::to_string(kMaxDrawingFileBytes >> 20)
+                + " MB, more than any drawing holds" };
     }
 
 } // namespace
@@ -112,6 +119,12 @@ std::string ReadFileText(const std::string &path)
         throw fileError(ENOENT);
     if (info.isDir())
         throw fileError(EISDIR);
+    // A device or a pipe never ends, or never starts: only regular files are drawings.
+    if (!info.isFile())
+        throw ConversionError(vberr::PathFileAccess,
+            vberr::description(vberr::PathFileAccess) + ": not a regular file");
+    if (info.size() > kMaxDrawingFileBytes)
+        throw tooLarge();
     std::FILE *file = std::fopen(path.c_str(), "rb");
     if (!file)
         throw fileError(errno);
@@ -120,13 +133,19 @@ std::string ReadFileText(const std::string &path)
         if (std::fseek(file, 0, SEEK_END) == 0) {
             const long size = std::ftell(file);
             if (size > 0)
-                bytes.reserve(size_t(size));
+                bytes.reserve(size_t(std::min<long>(size, kMaxDrawingFileBytes)));
             std::fseek(file, 0, SEEK_SET);
         }
         char buffer[1 << 16];
         size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        // The file may grow while it is read: the cap holds for what is read, too.
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+            if (bytes.size() + n > size_t(kMaxDrawingFileBytes)) {
+                std::fclose(file);
+                throw tooLarge();
+            }
             bytes.append(buffer, n);
+        }
     } catch (const std::bad_alloc &) {
         std::fclose(file);
         throw fileError(ENOMEM);
@@ -143,8 +162,12 @@ namespace {
 
     ConversionError openError(const std::string &path)
     {
-        if (!QFileInfo(QFileInfo(QString::fromStdString(path)).path()).isDir())
+        const QFileInfo target(QString::fromStdString(path));
+        if (!QFileInfo(target.path()).isDir())
             return { 76, "Path not found" };
+        if (target.exists() && !target.isFile())
+            return { vberr::PathFileAccess,
+                vberr::description(vberr::PathFileAccess) + ": not a regular file" };
         return { vberr::PathFileAccess, vberr::description(vberr::PathFileAccess) };
     }
 
@@ -170,8 +193,8 @@ namespace {
         const std::string &path, const PageSettings &page, const lmnScene &scene, bool windows1252)
     {
         constexpr size_t chunkSize = 1 << 20;
-        QSaveFile file(QString::fromStdString(path));
-        if (!file.open(QIODevice::WriteOnly))
+        safefile::File file(QString::fromStdString(path));
+        if (!safefile::open(file, nullptr))
             throw openError(path);
         bool fits = true;
         auto flush = [&](std::string &chunk) {
@@ -195,7 +218,7 @@ namespace {
             file.cancelWriting();
             return false;
         }
-        if (!file.commit())
+        if (!safefile::commit(file, nullptr))
             throw writeError();
         return true;
     }
@@ -205,10 +228,11 @@ namespace {
 void WriteFileText(const std::string &path, std::string text)
 {
     codepage::encodeFileText(text);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
+    safefile::File file(QString::fromStdString(path));
+    if (!safefile::open(file, nullptr))
         throw openError(path);
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())
+        || !safefile::commit(file, nullptr))
         throw writeError();
 }
 

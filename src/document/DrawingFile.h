@@ -42,7 +42,12 @@ struct Parsed
 // Shapes are made by `factory`.
 Parsed ParseDrawing(std::string text, ObjectFactory factory);
 
-// The bytes of a file, decoded; file errors raise ConversionError with the file error numbers.
+// The largest drawing file read: a million objects take about a gigabyte, and a file past it
+// is more likely a device, a disk image or a mistake than a drawing.
+constexpr long kMaxDrawingFileBytes = 1L << 30;
+
+// The bytes of a regular file, decoded; file errors raise ConversionError with the file error
+// numbers.
 std::string ReadFileText(const std::string &path);
 // Writes the text atomically beside the target and renames it over, so a failed save never
 // destroys the previous file.

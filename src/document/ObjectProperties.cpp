@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 ObjectProperties ObjectProperties::zero()
 {
@@ -38,6 +39,45 @@ namespace {
         vb::appendWhole(out, v);
     }
 
+    // Free text goes into the drawing between parentheses, and the format has no escaping: a
+    // reader pairs brackets, so an unpaired one would take the rest of the object with it.
+    // Paired brackets are written as they are; an unpaired one becomes its full-width form,
+    // which looks alike and reads back as itself.
+    void appendFreeText(std::string &out, std::string_view text)
+    {
+        int depth = 0;
+        bool paired = true;
+        for (const char c : text) {
+            if (c == '(')
+                ++depth;
+            else if (c == ')' && --depth < 0)
+                paired = false;
+        }
+        if (paired && depth == 0) {
+            out += text;
+            return;
+        }
+        // Which opening brackets find a partner: those matched by a later closing one.
+        std::vector<bool> matched(text.size(), false);
+        std::vector<size_t> open;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '(') {
+                open.push_back(i);
+            } else if (text[i] == ')' && !open.empty()) {
+                matched[open.back()] = matched[i] = true;
+                open.pop_back();
+            }
+        }
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '(' && !matched[i])
+                out += "\xEF\xBC\x88"; // U+FF08
+            else if (text[i] == ')' && !matched[i])
+                out += "\xEF\xBC\x89"; // U+FF09
+            else
+                out += text[i];
+        }
+    }
+
     // In the order drawings list them.
     const Field kFields[] = {
         { "DrawWidth", [](const P &p, std::string &o) { whole(o, p.DrawWidth); },
@@ -57,14 +97,14 @@ namespace {
         { "FillMode", [](const P &p, std::string &o) { whole(o, p.FillMode); },
             [](P &p, std::string_view v) { p.FillMode = vb::toInt32(vb::toNumber(v)); },
             [](P &p) { p.FillMode = P {}.FillMode; } },
-        { "Pattern", [](const P &p, std::string &o) { o += trimSpaces(p.Pattern); },
+        { "Pattern", [](const P &p, std::string &o) { appendFreeText(o, trimSpaces(p.Pattern)); },
             [](P &p, std::string_view v) { p.Pattern = trimSpaces(v); }, nullptr },
         { "Gradient", [](const P &p, std::string &o) { whole(o, p.Gradient); },
             [](P &p, std::string_view v) { p.Gradient = vb::toInt16(v); }, nullptr },
         { "FillStyle", [](const P &p, std::string &o) { whole(o, p.FillStyle); },
             [](P &p, std::string_view v) { p.FillStyle = vb::toInt16(v); },
             [](P &p) { p.FillStyle = P {}.FillStyle; } },
-        { "TextDraw", [](const P &p, std::string &o) { o += p.TextDraw; },
+        { "TextDraw", [](const P &p, std::string &o) { appendFreeText(o, p.TextDraw); },
             [](P &p, std::string_view v) { p.TextDraw = trimSpaces(v); },
             [](P &p) { p.TextDraw.clear(); } },
         { "TypeDraw", [](const P &p, std::string &o) { whole(o, p.TypeDraw); },
@@ -95,7 +135,7 @@ namespace {
         { "Italic", [](const P &p, std::string &o) { o += vb::booleanText(p.Italic != 0); },
             [](P &p, std::string_view v) { p.Italic = vb::fromBool(vb::toBoolean(v)); },
             [](P &p) { p.Italic = P {}.Italic; } },
-        { "Name", [](const P &p, std::string &o) { o += p.Name; },
+        { "Name", [](const P &p, std::string &o) { appendFreeText(o, p.Name); },
             [](P &p, std::string_view v) { p.Name = trimSpaces(v); },
             [](P &p) { p.Name = P {}.Name; } },
         { "Size", [](const P &p, std::string &o) { whole(o, p.Size); },

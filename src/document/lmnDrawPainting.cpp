@@ -41,9 +41,12 @@ namespace {
     // that, tiled from the device origin, lines up with the object's box. Only the part of that
     // bitmap from the gradient's own corner (or the origin) on is described; it is shaded when a
     // surface needs it, and a surface over an image shades only the pixels the fill covers.
-    Brush gradientBrush(const lmnDraw &o, const Box &b)
+    //
+    // Only what can show on the surface is described: a gradient reaching far past the page
+    // gets a tile that ends at the page's edge, so its cost is that of the page, not the box.
+    Brush gradientBrush(const lmnDraw &o, const Box &b, QSize surface)
     {
-        const int right = px(b.xmax), bottom = px(b.ymax);
+        int right = px(b.xmax), bottom = px(b.ymax);
         const int gx = px(b.xmin - 5), gy = px(b.ymin - 5);
         const int ox = std::max(gx, 0), oy = std::max(gy, 0);
         if (right - ox <= 0 || bottom - oy <= 0)
@@ -51,20 +54,35 @@ namespace {
         MeshCapture capture;
         mGradFill::GradientFillBox(capture, gx - ox, gy - oy, right - ox, bottom - oy,
             resolveColor(o.FillColor()), resolveColor(o.FillColor2()), o.Gradient());
+        if (!surface.isEmpty()) {
+            right = std::min(right, surface.width());
+            bottom = std::min(bottom, surface.height());
+            if (right - ox <= 0 || bottom - oy <= 0)
+                return Brush::null();
+        }
         // A gradient that shades nothing leaves the tile black.
         return Brush::shadedPattern(
             std::move(capture.mesh), QSize(right - ox, bottom - oy), QPoint(ox, oy));
     }
 
-    Brush pictureBrush(const lmnDraw &o, const Box &b)
+    Brush pictureBrush(const lmnDraw &o, const Box &b, QSize surface)
     {
         const int w = px(b.xmax - b.xmin), h = px(b.ymax - b.ymin);
         if (w <= 0 || h <= 0 || px(b.xmax) <= 0 || px(b.ymax) <= 0)
             return Brush::null();
-        const QImage picture = lmnStuff::LoadBitmapFile(QString::fromStdString(o.Pattern()), w, h);
+        const QPoint origin(std::max(px(b.xmin), 0), std::max(px(b.ymin), 0));
+        const QString path = QString::fromStdString(o.Pattern());
+        // A picture stretched far past the surface is made only as far as the surface reaches.
+        const QSize shown = surface.isEmpty() ? QSize(w, h)
+                                              : QSize(std::min(w, surface.width() - origin.x()),
+                                                  std::min(h, surface.height() - origin.y()));
+        if (shown.isEmpty())
+            return Brush::null();
+        const QImage picture = shown == QSize(w, h) ? lmnStuff::LoadBitmapFile(path, w, h)
+                                                    : render::readPicturePart(path, w, h, shown);
         if (picture.isNull())
             return Brush::null();
-        return Brush::pattern(picture, QPoint(std::max(px(b.xmin), 0), std::max(px(b.ymin), 0)));
+        return Brush::pattern(picture, origin);
     }
 
     // Makes the brush current and restores the previous pen and brush when it goes.
@@ -180,7 +198,7 @@ namespace {
 
 } // namespace
 
-Brush ObjectBrush(const lmnDraw &o)
+Brush ObjectBrush(const lmnDraw &o, QSize surface)
 {
     const int16_t style = o.FillStyle();
     switch (style) {
@@ -199,9 +217,9 @@ Brush ObjectBrush(const lmnDraw &o)
                               : Brush::pattern(lmnStuff::LoadBitmapFile(file, 8, 8));
     }
     case FillStyle::Gradient:
-        return gradientBrush(o, boundOf(o));
+        return gradientBrush(o, boundOf(o), surface);
     case FillStyle::Picture:
-        return pictureBrush(o, boundOf(o));
+        return pictureBrush(o, boundOf(o), surface);
     default:
         return Brush::null();
     }
@@ -234,7 +252,7 @@ template <typename Figure>
 void drawObject(
     lmnDraw &o, DeviceContext &dc, bool wireframe, render::LazyRegion &region, Figure figure)
 {
-    const Brush brush = wireframe ? Brush::null() : ObjectBrush(o);
+    const Brush brush = wireframe ? Brush::null() : ObjectBrush(o, dc.size());
     finishOpenPath(dc);
     SelectedPenAndBrush selected(dc, objectPen(o, wireframe), brush);
 

@@ -2,16 +2,17 @@
 
 #include "base/ModOther.h"
 #include "base/ProgramFolder.h"
+#include "base/SafeFile.h"
 #include "base/UiServices.h"
 #include "document/lmnScene.h"
 #include "editor/Editor.h"
 #include "editor/ModLumeno.h"
 #include "output/ImageExport.h"
+#include "output/PageExport.h"
 #include "tools/lmnLine.h"
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <array>
 
 namespace OutputCommands {
@@ -96,15 +97,16 @@ bool FileExport(Editor &editor, const std::string &Filename, const output::Expor
 {
     EditorState &s = editor.state();
     const QString path = QString::fromStdString(Filename);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QSize extent = output::PageExtent(s.Page.CanvasWidth, s.Page.CanvasHeight, s.CurrentZoom);
+    safefile::File file(path);
+    if (!output::FitsMetafile(extent) || !safefile::open(file, nullptr)) {
         ui().messageBox(
             "Error creating the metafile.", UiServices::Buttons::OK, UiServices::Icon::Warning);
         return false;
     }
     const QByteArray data = output::PageMetafile(
         *s.RootScene, s.Page.CanvasWidth, s.Page.CanvasHeight, s.CurrentZoom, progress);
-    bool saved = file.write(data) == data.size() && file.commit();
+    bool saved = file.write(data) == data.size() && safefile::commit(file, nullptr);
     reportDone(progress, *s.RootScene);
     if (!saved)
         ui().messageBox(

@@ -1,5 +1,6 @@
 #include "output/ImageExport.h"
 
+#include "base/SafeFile.h"
 #include "output/GifWriter.h"
 #include "render/DeviceContext.h"
 
@@ -7,7 +8,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <array>
 
 namespace output {
@@ -87,20 +87,22 @@ bool SaveBitmapFile(const QImage &picture, const QString &path, QString *error)
     if (picture.isNull())
         return failWith(error, QStringLiteral("There is no picture to save."));
 
-    QSaveFile file(path);
+    safefile::File file(path);
     const char *qtFormat = qtFormatFor(mime);
     if (mime == QLatin1String("image/gif")) {
         const QByteArray data = encodeGif(picture, error);
         if (data.isEmpty())
             return false;
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        if (!safefile::open(file, error))
+            return false;
+        if (file.write(data) != data.size())
             return failWith(error, file.errorString());
     } else if (qtFormat) {
         if (!QImageWriter::supportedImageFormats().contains(qtFormat))
             return failWith(
                 error, QStringLiteral("No image encoder for %1 is installed.").arg(mime));
-        if (!file.open(QIODevice::WriteOnly))
-            return failWith(error, file.errorString());
+        if (!safefile::open(file, error))
+            return false;
         QImageWriter writer(&file, qtFormat);
         if (mime == QLatin1String("image/png")) {
             // Qt takes the PNG zlib level from the quality: 70 gives level 2. On a 1920 x 1080
@@ -112,14 +114,15 @@ bool SaveBitmapFile(const QImage &picture, const QString &path, QString *error)
         // Encoders get opaque 24-bit pixels, as the page has no transparency.
         const QImage opaque
             = picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_RGB32) : picture;
-        if (!writer.write(opaque))
-            return failWith(error, writer.errorString());
+        if (!writer.write(opaque)) {
+            // The encoders only say "Unknown error" when the file refused their bytes.
+            const QString cause = safefile::failureCause(file);
+            return failWith(error, cause.isEmpty() ? writer.errorString() : cause);
+        }
     } else {
         return failWith(error, QStringLiteral("No image encoder for %1.").arg(mime));
     }
-    if (!file.commit())
-        return failWith(error, file.errorString());
-    return true;
+    return safefile::commit(file, error);
 }
 
 bool DrawImageFile(const QString &path, render::DeviceContext &target, QString &message)

@@ -2,6 +2,7 @@
 
 #include "output/ImageExport.h"
 
+#include "base/SafeFile.h"
 #include "base/VbConvert.h"
 #include "document/lmnScene.h"
 #include "render/Canvas.h"
@@ -10,7 +11,6 @@
 #include "render/WmfDC.h"
 
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 
@@ -40,6 +40,11 @@ QSize PageExtent(int pageWidth, int pageHeight, float zoom)
         return int(std::clamp(scaled, 1.0, double(std::numeric_limits<int>::max())));
     };
     return { side(pageWidth), side(pageHeight) };
+}
+
+bool FitsMetafile(QSize size)
+{
+    return size.width() <= 32767 && size.height() <= 32767;
 }
 
 bool FitsPixelBudget(QSize size)
@@ -77,14 +82,13 @@ QByteArray PageMetafile(
 bool WritePageMetafile(
     lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path, QString *error)
 {
-    const QByteArray data = PageMetafile(scene, pageWidth, pageHeight, zoom);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!FitsMetafile(PageExtent(pageWidth, pageHeight, zoom))) {
         if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("The page at this zoom is larger than the 32767 x 32767 "
+                                    "units a metafile holds.");
         return false;
     }
-    return true;
+    return safefile::write(path, PageMetafile(scene, pageWidth, pageHeight, zoom), error);
 }
 
 bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
@@ -93,12 +97,9 @@ bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
     const QSize size = PageExtent(pageWidth, pageHeight, zoom);
     const bool pdf = path.endsWith(".pdf", Qt::CaseInsensitive);
     // Written beside the target and renamed over it, so a failed export keeps an older file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+    safefile::File file(path);
+    if (!safefile::open(file, error))
         return false;
-    }
     if (pdf) {
         QPdfWriter writer(&file);
         writer.setResolution(96);
@@ -126,12 +127,7 @@ bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
         dc.rectangle(0, 0, size.width() + 1, size.height() + 1);
         drawObjects(scene, canvas, progress);
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return safefile::commit(file, error);
 }
 
 bool WritePage(
@@ -143,9 +139,20 @@ bool WritePage(
         return WritePageMetafile(scene, pageWidth, pageHeight, zoom, path, error);
     case ImageFormat::Kind::Vector:
         return WritePageVector(scene, pageWidth, pageHeight, zoom, path, error);
-    default:
+    default: {
+        const QSize size = PageExtent(pageWidth, pageHeight, zoom);
+        if (format && !FitsPixelBudget(size)) {
+            if (error)
+                *error = QStringLiteral("The page at this zoom is %1 x %2 pixels, more than the "
+                                        "%3 pixels a picture may have.")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(MaxPagePixels);
+            return false;
+        }
         // SaveBitmapFile gives the message for extensions without an encoder.
         return SaveBitmapFile(RenderPageImage(scene, pageWidth, pageHeight, zoom), path, error);
+    }
     }
 }
 

@@ -26,6 +26,8 @@ QSize PageExtent(int pageWidth, int pageHeight, float zoom);
 // huge page at a high zoom is refused instead of taking the machine's memory.
 constexpr qint64 MaxPagePixels = qint64(128) * 1024 * 1024;
 bool FitsPixelBudget(QSize size);
+// Whether a page of this size fits a metafile's 16-bit window extent.
+bool FitsMetafile(QSize size);
 
 // The page drawn at `zoom`; a null image when the picture would exceed MaxPagePixels.
 QImage RenderPageImage(lmnScene &scene, int pageWidth, int pageHeight, float zoom,

@@ -3,14 +3,27 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <list>
 #include <mutex>
+#include <vector>
 
 namespace render {
 
+namespace {
+
+    // Only regular files that hold something: not devices, pipes or the kernel's files.
+    bool readableFile(const QString &path)
+    {
+        const QFileInfo info(path);
+        return !path.trimmed().isEmpty() && info.isFile() && info.size() > 0;
+    }
+
+} // namespace
+
 QImage readPicture(const QString &path, int cx, int cy)
 {
-    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile())
+    if (!readableFile(path) || qint64(std::max(cx, 0)) * std::max(cy, 0) > kMaxPicturePixels)
         return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -20,6 +33,35 @@ QImage readPicture(const QString &path, int cx, int cy)
     if (!image.isNull() && cx > 0 && cy > 0 && image.size() != QSize(cx, cy))
         image = image.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return image;
+}
+
+QImage readPicturePart(const QString &path, int cx, int cy, QSize part)
+{
+    if (!readableFile(path) || cx <= 0 || cy <= 0 || part.isEmpty()
+        || qint64(part.width()) * part.height() > kMaxPicturePixels)
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage source = reader.read().convertToFormat(QImage::Format_ARGB32);
+    if (source.isNull())
+        return {};
+    part = part.boundedTo(QSize(cx, cy));
+    QImage out(part, QImage::Format_ARGB32);
+    if (out.isNull())
+        return {};
+    // Nearest pixel of the source for each pixel of the scaled picture.
+    const qint64 sw = source.width(), sh = source.height();
+    std::vector<int> columns(size_t(part.width()));
+    for (int x = 0; x < part.width(); ++x)
+        columns[size_t(x)] = int(std::min<qint64>(sw - 1, (2 * qint64(x) + 1) * sw / (2 * cx)));
+    for (int y = 0; y < part.height(); ++y) {
+        const int sy = int(std::min<qint64>(sh - 1, (2 * qint64(y) + 1) * sh / (2 * cy)));
+        const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(sy));
+        auto *to = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < part.width(); ++x)
+            to[x] = from[columns[size_t(x)]];
+    }
+    return out;
 }
 
 } // namespace render

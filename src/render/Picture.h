@@ -7,6 +7,11 @@ namespace render {
 // The image file at `path` scaled to cx x cy pixels (its own size when either is 0 or less), or
 // a null image when the file does not exist or cannot be decoded.
 QImage readPicture(const QString &path, int cx = 0, int cy = 0);
+// The top-left `part` of that scaled picture, made without the whole of it: for a picture
+// stretched over a box far larger than the page.
+QImage readPicturePart(const QString &path, int cx, int cy, QSize part);
+// The most pixels a picture is made with, as for the page.
+constexpr qint64 kMaxPicturePixels = qint64(128) * 1024 * 1024;
 } // namespace render
 
 namespace lmnStuff {

@@ -1,5 +1,7 @@
 #include "render/WideStroke.h"
 
+#include "render/DashPattern.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -89,6 +91,39 @@ void WideStroker::addSegment(QPointF a, QPointF b)
         m_continuing = true;
         return;
     }
+    const double fullLength = std::hypot(b.x() - a.x(), b.y() - a.y());
+    DashPhase phase { m_dashIndex, m_dashLeft };
+    // Only the part that can reach the clip is walked; the rest just moves the pattern on.
+    const double margin = m_radius + 2;
+    const QRectF reach(m_clipLeft - margin, m_clipTop - margin,
+        m_clipRight - m_clipLeft + 1 + 2 * margin, m_clipBottom - m_clipTop + 1 + 2 * margin);
+    double t0 = 0, t1 = 1;
+    if (fullLength > 0 && !clipSegment(a, b, reach, t0, t1)) {
+        phase.skip(m_dashes, fullLength);
+        m_dashIndex = phase.index;
+        m_dashLeft = phase.left;
+        m_continuing = false;
+        return;
+    }
+    if (t0 > 0) {
+        phase.skip(m_dashes, t0 * fullLength);
+        m_dashIndex = phase.index;
+        m_dashLeft = phase.left;
+        m_continuing = false;
+    }
+    const QPointF from = a + (b - a) * t0, to = a + (b - a) * t1;
+    walkDashes(from, to);
+    if (t1 < 1) {
+        phase = { m_dashIndex, m_dashLeft };
+        phase.skip(m_dashes, (1 - t1) * fullLength);
+        m_dashIndex = phase.index;
+        m_dashLeft = phase.left;
+        m_continuing = false;
+    }
+}
+
+void WideStroker::walkDashes(QPointF a, QPointF b)
+{
     const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
     double at = 0;
     // Walk the pattern along the segment; the pen is down on even entries.

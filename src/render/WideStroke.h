@@ -38,6 +38,7 @@ public:
 
 private:
     void addSegment(QPointF a, QPointF b);
+    void walkDashes(QPointF a, QPointF b);
     // `startDisc` false leaves out the disc at a, when the piece before already ends there.
     void addCapsule(QPointF a, QPointF b, bool startDisc);
     void addFigurePoints(bool closed);

@@ -1,7 +1,10 @@
 #include "render/WmfDC.h"
 
-#include <QSaveFile>
+#include "base/SafeFile.h"
+#include "render/DashPattern.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace render {
@@ -28,6 +31,74 @@ namespace {
         if (IsSystemColor(c))
             c = systemColorToRgb(c);
         return static_cast<uint32_t>(c) & 0x00ffffff;
+    }
+
+    // Where a metafile's 16-bit coordinates reach.
+    QRectF wordBox()
+    {
+        return QRectF(QPointF(-32768, -32768), QPointF(32767, 32767));
+    }
+
+    bool fitInWords(std::span<const QPoint> points)
+    {
+        return std::all_of(points.begin(), points.end(), [](const QPoint &p) {
+            return p.x() >= -32768 && p.x() <= 32767 && p.y() >= -32768 && p.y() <= 32767;
+        });
+    }
+
+    QPoint toWords(QPointF p)
+    {
+        return QPoint(int(std::clamp(std::round(p.x()), -32768.0, 32767.0)),
+            int(std::clamp(std::round(p.y()), -32768.0, 32767.0)));
+    }
+
+    // One ring cut to wordBox(), edge by edge.
+    std::vector<QPoint> clipRingToWords(std::span<const QPoint> ring)
+    {
+        std::vector<QPointF> current(ring.begin(), ring.end()), next;
+        const QRectF box = wordBox();
+        // Inside tests and crossings of the four edges: left, right, top, bottom.
+        for (int edge = 0; edge < 4 && !current.empty(); ++edge) {
+            auto inside = [&](const QPointF &p) {
+                switch (edge) {
+                case 0:
+                    return p.x() >= box.left();
+                case 1:
+                    return p.x() <= box.right();
+                case 2:
+                    return p.y() >= box.top();
+                default:
+                    return p.y() <= box.bottom();
+                }
+            };
+            auto cross = [&](const QPointF &a, const QPointF &b) {
+                const double bound = edge == 0 ? box.left()
+                    : edge == 1                ? box.right()
+                    : edge == 2                ? box.top()
+                                               : box.bottom();
+                const double t = edge < 2 ? (bound - a.x()) / (b.x() - a.x())
+                                          : (bound - a.y()) / (b.y() - a.y());
+                return a + (b - a) * t;
+            };
+            next.clear();
+            for (size_t i = 0; i < current.size(); ++i) {
+                const QPointF &a = current[i];
+                const QPointF &b = current[(i + 1) % current.size()];
+                if (inside(a)) {
+                    next.push_back(a);
+                    if (!inside(b))
+                        next.push_back(cross(a, b));
+                } else if (inside(b)) {
+                    next.push_back(cross(a, b));
+                }
+            }
+            current.swap(next);
+        }
+        std::vector<QPoint> out;
+        out.reserve(current.size());
+        for (const QPointF &p : current)
+            out.push_back(toWords(p));
+        return out;
     }
 
     void appendPoints(std::vector<uint16_t> &params, std::span<const QPoint> points)
@@ -74,6 +145,7 @@ namespace {
 
 WmfDC::WmfDC(QSize windowExtent, QPoint windowOrigin)
     : m_extent(windowExtent)
+    , m_origin(windowOrigin)
 {
     emitRecord(META_SETWINDOWEXT, { word(windowExtent.height()), word(windowExtent.width()) });
     if (!windowOrigin.isNull())
@@ -123,14 +195,7 @@ QByteArray WmfDC::bytes() const
 
 bool WmfDC::saveTo(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
-    const QByteArray data = bytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return safefile::write(path, bytes(), error);
 }
 
 // --- Objects and state -------------------------------------------------------------------
@@ -270,13 +335,70 @@ void WmfDC::prepare(PenUse penUse, BrushUse brushUse)
 
 void WmfDC::writePolyline(std::span<const QPoint> points)
 {
-    std::vector<uint16_t> params { static_cast<uint16_t>(points.size()) };
-    appendPoints(params, points);
-    emitRecord(META_POLYLINE, std::move(params));
+    if (!fitInWords(points)) {
+        // Only the part within reach of a metafile's coordinates is written; the page lies
+        // well inside it, so what shows is the same.
+        std::vector<QPoint> run;
+        auto flush = [&] {
+            if (run.size() >= 2)
+                writePolyline(run);
+            run.clear();
+        };
+        const QRectF box = wordBox();
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            double t0 = 0, t1 = 1;
+            const QPointF a = points[i], b = points[i + 1];
+            if (!clipSegment(a, b, box, t0, t1)) {
+                flush();
+                continue;
+            }
+            const QPoint from = toWords(a + (b - a) * t0), to = toWords(a + (b - a) * t1);
+            if (run.empty() || run.back() != from) {
+                flush();
+                run.push_back(from);
+            }
+            run.push_back(to);
+            if (t1 < 1)
+                flush();
+        }
+        flush();
+        return;
+    }
+    // A record counts its points in 16 bits: a longer line goes in pieces that share their
+    // ends.
+    constexpr size_t kMaxPoints = 0xffff;
+    for (size_t first = 0; first + 1 < points.size() || first == 0; first += kMaxPoints - 1) {
+        const std::span<const QPoint> piece
+            = points.subspan(first, std::min(kMaxPoints, points.size() - first));
+        std::vector<uint16_t> params { static_cast<uint16_t>(piece.size()) };
+        appendPoints(params, piece);
+        emitRecord(META_POLYLINE, std::move(params));
+        if (piece.size() < kMaxPoints)
+            break;
+    }
 }
 
 void WmfDC::writePolygons(std::span<const QPoint> points, std::span<const int> counts)
 {
+    if (!fitInWords(points)) {
+        // Each ring is cut to the reach of a metafile's coordinates (Sutherland-Hodgman); the
+        // cut runs far outside the page, so the fill that shows is the same.
+        std::vector<QPoint> clipped;
+        std::vector<int> clippedCounts;
+        size_t at = 0;
+        for (int count : counts) {
+            const size_t n = size_t(std::max(count, 0));
+            const std::vector<QPoint> ring = clipRingToWords(points.subspan(at, n));
+            at += n;
+            if (ring.size() < 3)
+                continue;
+            clipped.insert(clipped.end(), ring.begin(), ring.end());
+            clippedCounts.push_back(int(ring.size()));
+        }
+        if (!clippedCounts.empty())
+            writePolygons(clipped, clippedCounts);
+        return;
+    }
     std::vector<uint16_t> params;
     if (counts.size() == 1) {
         params.push_back(static_cast<uint16_t>(points.size()));
@@ -294,8 +416,7 @@ void WmfDC::writePolygons(std::span<const QPoint> points, std::span<const int> c
 void WmfDC::writeDashes(std::span<const QPoint> points, bool closed)
 {
     const std::vector<int> &dashes = pen().dashes();
-    size_t entry = 0;
-    double left = dashes[0];
+    DashPhase phase { 0, double(dashes[0]) };
     std::vector<QPoint> run;
     auto flush = [&]() {
         if (run.size() >= 2)
@@ -310,34 +431,54 @@ void WmfDC::writeDashes(std::span<const QPoint> points, bool closed)
         else if (run.size() == 1)
             run.push_back(q); // a zero-length dash still shows as a round dot
     };
+    // What lies off the picture only moves the pattern on: a segment running far past the page
+    // writes the dashes that show, not millions that do not.
+    auto skip = [&](double distance) {
+        if (distance <= 0)
+            return;
+        flush();
+        phase.skip(dashes, distance);
+    };
+    const double margin = pen().width() + 2.0;
+    const QRectF reach(m_origin.x() - margin, m_origin.y() - margin, m_extent.width() + 2 * margin,
+        m_extent.height() + 2 * margin);
     const size_t n = points.size();
     const size_t segments = closed ? n : n - 1;
-    if (entry % 2 == 0)
-        add(points[0]);
     for (size_t s = 0; s < segments; ++s) {
-        QPointF a = points[s];
-        const QPointF b = points[(s + 1) % n];
+        const QPointF from = points[s], to = points[(s + 1) % n];
+        const double fullLength = std::hypot(to.x() - from.x(), to.y() - from.y());
+        double t0 = 0, t1 = 1;
+        if (fullLength > 0 && !clipSegment(from, to, reach, t0, t1)) {
+            skip(fullLength);
+            continue;
+        }
+        skip(t0 * fullLength);
+        QPointF a = from + (to - from) * t0;
+        const QPointF b = from + (to - from) * t1;
+        if (phase.index % 2 == 0 && run.empty())
+            add(a);
         double length = std::hypot(b.x() - a.x(), b.y() - a.y());
         while (length > 0) {
-            const double step = std::min(left, length);
+            const double step = std::min(phase.left, length);
             const QPointF p = a + (b - a) * (step / length);
-            const bool on = entry % 2 == 0;
+            const bool on = phase.index % 2 == 0;
             if (on)
                 add(p);
             length -= step;
-            left -= step;
+            phase.left -= step;
             a = p;
-            if (left <= 0) {
+            if (phase.left <= 0) {
                 if (on)
                     flush();
-                entry = (entry + 1) % dashes.size();
-                left = dashes[entry];
-                if (entry % 2 == 0)
+                phase.index = (phase.index + 1) % dashes.size();
+                phase.left = dashes[phase.index];
+                if (phase.index % 2 == 0)
                     add(a);
             }
         }
+        skip((1 - t1) * fullLength);
     }
-    if (entry % 2 == 0)
+    if (phase.index % 2 == 0)
         flush();
 }
 
@@ -373,6 +514,15 @@ void WmfDC::drawLine(QPoint from, QPoint to)
     if (pen().isDashed()) {
         const QPoint pts[2] = { from, to };
         writeDashes(pts, false);
+        return;
+    }
+    if (!fitInWords(std::array { from, to })) {
+        double t0 = 0, t1 = 1;
+        const QPointF a = from, b = to;
+        if (clipSegment(a, b, wordBox(), t0, t1)) {
+            const QPoint pts[2] = { toWords(a + (b - a) * t0), toWords(a + (b - a) * t1) };
+            writePolyline(pts);
+        }
         return;
     }
     if (from != m_playerPosition)

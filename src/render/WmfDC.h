@@ -99,6 +99,7 @@ private:
     void writeStretchDib(const QRect &target, const QImage &image);
 
     QSize m_extent;
+    QPoint m_origin;
     std::vector<WmfRecord> m_records;
 
     std::vector<bool> m_slots; // object table: true where an object lives

@@ -30,4 +30,7 @@ public:
     void DrawPoint() override { }
 
     int16_t m_Drawing = vb::True;
+
+protected:
+    void afterPathItem(std::string_view keyword) override;
 };

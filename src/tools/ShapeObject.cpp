@@ -40,6 +40,7 @@ void ShapeObject::setSerialization(std::string_view text)
             m_Draw = path;
             beforePathItem(keyword);
             path->setSerialization(arguments);
+            afterPathItem(keyword);
         }
     }
 }

@@ -178,6 +178,8 @@ protected:
     // The path keywords this class reads; a class may note the keyword before the path is read.
     virtual bool acceptsPathKeyword(std::string_view keyword) const;
     virtual void beforePathItem(std::string_view) { }
+    // ... and settle what the path read says of itself, so the object writes what it read.
+    virtual void afterPathItem(std::string_view) { }
     // The class's own "IsClosed" flag, for the classes that write one.
     virtual int16_t *ownIsClosed() { return nullptr; }
 

@@ -1,5 +1,6 @@
 #include "tools/ShapeFactory.h"
 
+#include "document/Kinds.h"
 #include "document/lmnScene.h"
 #include "tools/LmPolygon.h"
 #include "tools/LmText.h"
@@ -44,6 +45,14 @@ void lmnPolygon::beforePathItem(std::string_view keyword)
     }
 }
 
+void lmnPolygon::afterPathItem(std::string_view keyword)
+{
+    // The wrapper names the kind: a PolyDraw path read without its own TypeDraw(9) would
+    // otherwise be written back as a bare path that reads as nothing.
+    if (keyword == "PolyDraw")
+        m_Draw->setTypeDraw(TypeDraw::PolyDraw);
+}
+
 void lmnPolygon::appendSerialization(std::string &out) const
 {
     switch (m_Pending.TypeDraw) {
@@ -59,6 +68,14 @@ void lmnPolygon::appendSerialization(std::string &out) const
     default:
         break;
     }
+}
+
+void LmText::afterPathItem(std::string_view)
+{
+    // A path of a kind without a keyword of its own would be written back as nothing, and
+    // read back as an empty path: inside "Text(" it is a text.
+    if (Kinds::keyword(m_Draw->TypeDraw()).empty())
+        m_Draw->setTypeDraw(TypeDraw::Text);
 }
 
 void LmText::appendSerialization(std::string &out) const

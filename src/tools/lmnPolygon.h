@@ -16,5 +16,6 @@ public:
 
 protected:
     void beforePathItem(std::string_view keyword) override;
+    void afterPathItem(std::string_view keyword) override;
     int16_t *ownIsClosed() override { return &IsClosed; }
 };

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -92,6 +93,86 @@ TEST(Convert, ReadErrorsWriteNothingAndSayWhy)
     EXPECT_EQ(convert({ kSample, dir.filePath("x.emf") }).status, 2);
     EXPECT_EQ(convert({ kSample, dir.filePath("x.png"), "--zoom", "9" }).status, 2);
     EXPECT_EQ(convert({}).status, 2);
+}
+
+// Under a file-size limit every format fails with the cause and keeps the older file whole.
+TEST(Convert, AWriteThatDoesNotFitKeepsTheOlderFile)
+{
+    QTemporaryDir dir;
+    for (const char *extension :
+        { "svg", "pdf", "png", "bmp", "gif", "tif", "jpg", "wmf", "vemo" }) {
+        const QString out = dir.filePath(QStringLiteral("old.") + extension);
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("older file");
+        f.close();
+        QProcess p;
+        p.start("bash",
+            { "-c", "ulimit -f 1; exec \"$0\" \"$1\" \"$2\" --zoom 2",
+                QStringLiteral(TESSARY_BINARY_DIR "/tessary-convert"), kSample, out });
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << extension;
+        EXPECT_EQ(p.exitCode(), 1) << extension << " " << err.toStdString();
+        EXPECT_TRUE(err.contains(out)) << err.toStdString();
+        EXPECT_EQ(readAll(out), "older file") << extension;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 9) << "no temporary left";
+}
+
+TEST(Convert, DevicesAreNeitherReadNorReplaced)
+{
+    QTemporaryDir dir;
+    ProgramRun r = convert({ "--info", "/dev/zero" });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("not a regular file")) << r.err.toStdString();
+    // A name that leads to a device is written through, never replaced by a file.
+    for (const char *name : { "null.png", "null.svg", "null.wmf", "null.vemo" }) {
+        const QString link = dir.filePath(name);
+        ASSERT_TRUE(QFile::link("/dev/null", link));
+        r = convert({ kSample, link });
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_TRUE(r.err.contains("not a regular file")) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo("/dev/null").isFile());
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+}
+
+// Shapes reaching far past the page cost what shows of them: every format is written, and the
+// metafiles and vector files hold the page's worth, not the shape's.
+TEST(Convert, FarReachingShapesCostWhatShows)
+{
+    QTemporaryDir dir;
+    // A picture fill stretched over the same 30000 x 30000 box as the gradient.
+    const QString picture = dir.filePath("picture.png");
+    QImage tile(40, 30, QImage::Format_RGB32);
+    tile.fill(Qt::darkGreen);
+    ASSERT_TRUE(tile.save(picture));
+    QByteArray wide = readAll(testenv::sourcePath("tests/cli/hostile/wide_gradient.vemo"));
+    wide.replace("FillStyle(9)", "FillStyle(10) Pattern(" + picture.toUtf8() + ")");
+    const QString widePicture = dir.filePath("wide_picture.vemo");
+    QFile f(widePicture);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(wide);
+    f.close();
+
+    const QString inputs[] = { testenv::sourcePath("tests/cli/hostile/far_dash.vemo"),
+        testenv::sourcePath("tests/cli/hostile/wide_gradient.vemo"), widePicture };
+    for (const QString &in : inputs) {
+        for (const char *extension : { "png", "wmf", "svg", "pdf" }) {
+            const QString out = dir.filePath(QStringLiteral("out.") + extension);
+            const ProgramRun r = convert({ in, out });
+            EXPECT_EQ(r.status, 0) << in.toStdString() << " " << r.err.toStdString();
+            EXPECT_LT(QFileInfo(out).size(), 8 << 20) << in.toStdString() << " " << extension;
+        }
+        const QImage page(dir.filePath("out.png"));
+        ASSERT_FALSE(page.isNull());
+        // Each shows on the page: dashes along the diagonal, the fills all over it.
+        int inked = 0;
+        for (int i = 0; i < 480; ++i)
+            inked += (page.pixel(i, i) | 0xff000000) != 0xffffffff;
+        EXPECT_GT(inked, 100) << in.toStdString();
+    }
 }
 
 // Every export format, decoded by an independent reader at the page size times the zoom.

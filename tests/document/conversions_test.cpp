@@ -70,6 +70,20 @@ TEST(VbConversion, Int32RangeAndBooleans)
     EXPECT_THROW(vb::toBoolean("maybe"), ConversionError);
 }
 
+TEST(VbConversion, NumbersTooSmallForADoubleReadAsZeroHowEverWritten)
+{
+    const std::string zeros(400, '0');
+    EXPECT_EQ(vb::toNumber("1e-400"), 0.0);
+    EXPECT_EQ(vb::toNumber("0." + zeros + "1"), 0.0);
+    EXPECT_EQ(vb::toNumber("-0." + zeros + "1"), 0.0);
+    EXPECT_EQ(vb::toNumber("0." + zeros + "1e5"), 0.0);
+    EXPECT_EQ(vb::toReal("0." + zeros + "1"), 0.0f);
+    // Too large stays an overflow, however written.
+    EXPECT_THROW(vb::toNumber("1" + zeros), ConversionError);
+    EXPECT_THROW(vb::toNumber("0." + zeros + "1e800"), ConversionError);
+    EXPECT_THROW(vb::toNumber("1e400"), ConversionError);
+}
+
 TEST(VbConversion, LeadingNumberTakesTheNumericPrefix)
 {
     EXPECT_DOUBLE_EQ(vb::leadingNumber("12.7"), 12.7);

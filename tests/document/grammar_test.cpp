@@ -160,13 +160,29 @@ TEST(Grammar, TextValuesThroughWriteAndRead)
     EXPECT_EQ(copy.TextDraw(), "f(x) = (a)");
     EXPECT_EQ(copy.Pattern(), "brick.bmp");
 
-    // An unbalanced ")" ends the value early and the rest reads as further items.
-    path.setTextDraw("oops) Size(99");
-    text = path.Serialization();
-    all = text;
-    lmnStuff::SplitToken(all, k, args);
-    copy.setSerialization(args);
-    EXPECT_EQ(copy.TextDraw(), "oops");
+    // An unpaired bracket would end the value early, or swallow the rest of the object: it is
+    // written in its full-width form, and what follows it stays where it was.
+    const std::pair<const char *, const char *> unpaired[] = {
+        { "oops) Size(99",
+            "oops\xEF\xBC\x89 Size\xEF\xBC\x88"
+            "99" },
+        { "a(b",
+            "a\xEF\xBC\x88"
+            "b" },
+        { ")(x)(", "\xEF\xBC\x89(x)\xEF\xBC\x88" },
+    };
+    for (const auto &[typed, stored] : unpaired) {
+        path.setTextDraw(typed);
+        path.setName("Arial");
+        text = path.Serialization();
+        all = text;
+        lmnStuff::SplitToken(all, k, args);
+        lmnDraw reread;
+        reread.setSerialization(args);
+        EXPECT_EQ(reread.TextDraw(), stored) << typed;
+        EXPECT_EQ(reread.Name(), "Arial") << typed;
+        EXPECT_EQ(reread.Serialization(), text) << typed;
+    }
 }
 
 } // namespace

@@ -14,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -222,6 +225,58 @@ TEST_F(DocumentCommandsTest, TextsKeepTheirCharactersInEitherCodePage)
     EXPECT_NE(readBytes(path).find("\xce\xb1\xce\xb2 caf\xc3\xa9"), std::string::npos); // UTF-8
     ASSERT_TRUE(editor.OpenDraw(path, "latin.vemo"));
     EXPECT_EQ(state.RootScene->SceneObjects()[1]->TextDraw(), "\xce\xb1\xce\xb2 caf\xc3\xa9");
+}
+
+TEST_F(DocumentCommandsTest, TextsWhoseCodePageBytesLookLikeUtf8ReadBackTheSame)
+{
+    // In Windows-1252 "\xc3\x83\xc2\xa9" would be the bytes C3 A9, which read as UTF-8 "\xc3\xa9".
+    for (const char *words : { "\xc3\x83\xc2\xa9t", "\xc3\x83\xc2\xa9t and caf\xc3\xa9" }) {
+        auto text = std::make_shared<lmnLine>();
+        text->setTextDraw(words);
+        state.RootScene->SceneObjects().clear();
+        state.RootScene->append(text);
+        const std::string path = dir.filePath("tricky.vemo").toStdString();
+        ASSERT_TRUE(editor.SaveDraw(path, "tricky.vemo"));
+        const std::string first = readBytes(path);
+        ASSERT_TRUE(editor.OpenDraw(path, "tricky.vemo"));
+        EXPECT_EQ(state.RootScene->SceneObjects()[0]->TextDraw(), words);
+        ASSERT_TRUE(editor.SaveDraw(path, "tricky.vemo"));
+        EXPECT_EQ(readBytes(path), first);
+    }
+}
+
+TEST_F(DocumentCommandsTest, AByteOrderMarkDoesNotHideThePage)
+{
+    const std::string path = dir.filePath("bom.vemo").toStdString();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "\xEF\xBB\xBFPage (W(800)  H(600) C(255))\r\nScene(Rectangle(Caf\xC3\xA9))\r\n";
+    }
+    ASSERT_TRUE(editor.OpenDraw(path, "bom.vemo"));
+    EXPECT_EQ(state.Page.CanvasWidth, 800);
+    EXPECT_EQ(state.Page.BackColor, 255);
+}
+
+TEST_F(DocumentCommandsTest, OnlyRegularFilesOfReasonableSizeAreRead)
+{
+    seedDocument();
+    const std::string fifo = dir.filePath("pipe.vemo").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A sparse file past the cap is refused before a byte of it is read.
+    const std::string big = write("big.vemo", "Scene()");
+    ASSERT_EQ(::truncate(big.c_str(), DrawingFile::kMaxDrawingFileBytes + 1), 0);
+    const std::pair<std::string, const char *> cases[] = {
+        { "/dev/zero", "not a regular file" },
+        { fifo, "not a regular file" },
+        { big, "larger than 1024 MB" },
+    };
+    for (const auto &[path, message] : cases) {
+        ui->messages.clear();
+        EXPECT_FALSE(editor.OpenDraw(path, "x.vemo")) << path;
+        ASSERT_EQ(ui->messages.size(), 1u) << path;
+        EXPECT_NE(ui->messages[0].text.find(message), std::string::npos) << ui->messages[0].text;
+        expectSeedKept();
+    }
 }
 
 TEST_F(DocumentCommandsTest, PastingAddsObjectsOnTopOrLeavesTheDocumentAlone)

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs one for a bounded time.
 #   tests/fuzz/run.sh [seconds] [target]
-#   targets: fuzz_drawing_text (default), fuzz_palette, fuzz_font_reader
+#   targets: fuzz_drawing_text (default; a save must read back the same), fuzz_render (drawing
+#   and metafile export of what reads, a slow input being a finding), fuzz_palette,
+#   fuzz_font_reader
 # Findings (crash-*, timeout-*, oom-*) land in the working folder of the run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-600}
 target=${2:-fuzz_drawing_text}
 case "$target" in
-  fuzz_drawing_text) corpus=tests/fuzz/corpus dict=tests/fuzz/drawing_text.dict ;;
+  fuzz_drawing_text | fuzz_render) corpus=tests/fuzz/corpus dict=tests/fuzz/drawing_text.dict ;;
   fuzz_palette) corpus=tests/fuzz/corpus_palette dict=tests/fuzz/palette.dict ;;
   fuzz_font_reader) corpus=tests/fuzz/font_corpus dict=tests/fuzz/font_reader.dict ;;
   *) echo "unknown fuzz target: $target" >&2; exit 2 ;;

@@ -1,4 +1,5 @@
 #include "render/RasterDC.h"
+#include "render/WideStroke.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,33 @@ TEST(WideStroke, InvertModePaintsEachPixelOnce)
 }
 
 // A figure's region is exactly the pixels its fill paints, straight edges and curves alike.
+// A dashed segment reaching far past the page is walked only where it can show, and the dashes
+// that show stand where walking all of it would put them: compare with the same line started a
+// whole number of pattern periods before the page.
+TEST(WideStroke, DashesOfAFarReachingSegmentKeepTheirPhase)
+{
+    const std::vector<int> dashes = { 15, 5, 5, 5 }; // period 30
+    auto stroke = [&](QPoint from, QPoint to) {
+        WideStroker s;
+        s.begin(3, dashes, QRect(0, 0, 200, 100));
+        const std::array<QPoint, 2> line = { from, to };
+        s.addFigure(line, false);
+        std::vector<std::array<int, 3>> spans;
+        for (const PixelSpan &p : s.finish())
+            spans.push_back({ p.y, p.x0, p.x1 });
+        return spans;
+    };
+    const int far = -2000000010; // a whole number of periods left of 0
+    const auto walkedFar = stroke(QPoint(far, 50), QPoint(2000000000, 50));
+    const auto walkedNear = stroke(QPoint(0, 50), QPoint(300, 50));
+    EXPECT_FALSE(walkedNear.empty());
+    EXPECT_EQ(walkedFar, walkedNear);
+
+    // Diagonal from one far corner to the other, as a hostile drawing has it: some dashes show.
+    const auto diagonal = stroke(QPoint(-2147483520, -2147483520), QPoint(2147483520, 2147483520));
+    EXPECT_FALSE(diagonal.empty());
+}
+
 TEST(Fill, PaintsExactlyItsRegion)
 {
     for (FillMode mode : { FillMode::Alternate, FillMode::Winding }) {

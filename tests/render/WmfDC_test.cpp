@@ -139,6 +139,55 @@ TEST(WmfDC, DashedPolylineWritesOneLinePerDash)
     EXPECT_EQ(pen->params[0], 0); // PS_SOLID: the dashes are in the geometry
 }
 
+// Coordinates past 16 bits are never clamped: what reaches past them is cut where it leaves
+// their range, far outside the page, so the picture on the page stays whole.
+TEST(WmfDC, ShapesReachingPastSixteenBitsAreCutNotClamped)
+{
+    WmfDC dc(QSize(640, 480));
+    dc.setPen(Pen::solid(RGBColor(0, 0, 0), 1));
+    dc.setBrush(Brush::solid(RGBColor(255, 0, 0)));
+    // The box 400..79600 across, 10..100 down.
+    const std::array<QPoint, 4> box
+        = { QPoint(400, 10), QPoint(79600, 10), QPoint(79600, 100), QPoint(400, 100) };
+    const int count = 4;
+    dc.polyPolygon(box, std::span<const int>(&count, 1));
+    const WmfRecord *polygon = firstOf(dc, META_POLYGON);
+    ASSERT_NE(polygon, nullptr);
+    const std::vector<uint16_t> expected = { 4, 400, 10, 32767, 10, 32767, 100, 400, 100 };
+    EXPECT_EQ(polygon->params, expected);
+
+    // A line from far corner to far corner, and one wholly out of reach.
+    const std::array<QPoint, 2> diagonal = { QPoint(-100000, -100000), QPoint(100000, 100000) };
+    dc.polyline(diagonal);
+    const std::array<QPoint, 2> gone = { QPoint(40000, 0), QPoint(50000, 0) };
+    dc.polyline(gone);
+    std::vector<std::vector<uint16_t>> lines;
+    for (const WmfRecord &r : dc.records())
+        if (r.function == META_POLYLINE)
+            lines.push_back(r.params);
+    const std::vector<std::vector<uint16_t>> cut = { { 2, 32768, 32768, 32767, 32767 } };
+    EXPECT_EQ(lines, cut);
+}
+
+// A dashed line across the whole coordinate range writes the dashes near the page only.
+TEST(WmfDC, DashesFarOffThePageAreNotWritten)
+{
+    WmfDC dc(QSize(640, 480));
+    dc.setPen(Pen::dashed(RGBColor(0, 0, 0), 1, { 9, 3 }));
+    const std::array<QPoint, 2> line
+        = { QPoint(-2147483520, -2147483520), QPoint(2147483520, 2147483520) };
+    dc.polyline(line);
+    const int dashes = countOf(dc, META_POLYLINE);
+    EXPECT_GT(dashes, 40); // the diagonal of the page, about 800 pixels, in dashes of 12
+    EXPECT_LT(dashes, 100);
+    for (const WmfRecord &r : dc.records()) {
+        if (r.function != META_POLYLINE)
+            continue;
+        for (size_t i = 1; i < r.params.size(); ++i)
+            EXPECT_LT(std::abs(int16_t(r.params[i])), 700);
+    }
+}
+
 TEST(WmfDC, ObjectsAreReplacedAndStateWrittenOnlyWhenNeeded)
 {
     WmfDC dc(QSize(50, 50));

@@ -117,6 +117,26 @@ TEST(ShapeObjects, PolygonOwnKindDecidesItsText)
     EXPECT_EQ(poly->Serialization(), "");
 }
 
+TEST(ShapeObjects, WrappersDecideWhatAPathOfAnUnwrittenKindIs)
+{
+    // Each is written as what it was read as, and that reads back to the same text.
+    const std::pair<const char *, const char *> cases[] = {
+        { "PolyDraw(PolyDraw( NumPoints(1) X(1) Y(2) P(6)))", "PolyDraw(PolyDraw(" },
+        { "Text(  IsBox(False) Text( TypeDraw(7) TextDraw(hi) NumPoints(1) X(1) Y(2) P(6)))",
+            "Text(  IsBox(False) Text(" },
+    };
+    for (const auto &[stored, prefix] : cases) {
+        ObjectPtr first = readItem(stored);
+        ASSERT_NE(first, nullptr) << stored;
+        const std::string text = first->Serialization();
+        EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+        EXPECT_NE(text.find("X(1) Y(2) P(6)"), std::string::npos) << text;
+        ObjectPtr second = readItem(text);
+        ASSERT_NE(second, nullptr) << text;
+        EXPECT_EQ(second->Serialization(), text);
+    }
+}
+
 TEST(ShapeObjects, ClassesReadOnlyTheirPathKeywords)
 {
     // Ellipses do not read "FreePolygon" paths but do read "FreePolyline"; a later path
