@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real editor, chooses the text tool with the T key, clicks on the page, types a text
-# into the Edit Text dialog and confirms it with Ok, saves the drawing with File > Save As and
-# checks that the saved file holds one text object with that text, black on white, whose outline
-# lies right of and below the click.
+# into the Edit Text dialog and confirms it with Ok, double-clicks the text and types another
+# one, saves the drawing with File > Save As and checks that the saved file holds one text
+# object with the second text, black on white, whose outline lies right of and below the click.
 # Usage: editor_text_tool.sh <bin-dir>   (needs Xvfb, xdotool and ImageMagick)
 # It runs on an X server of its own: on display $TESSARY_E2E_DISPLAY when that is set, else on
 # the first free display.
@@ -85,26 +85,39 @@ click() { # window x y
   sleep 0.3
 }
 
+# Types $1 into the open Edit Text dialog (replacing what its edit box holds) and presses Ok.
+type_and_confirm() {
+  local dialog
+  dialog=$(wait_window 10 '^Edit Text$') || fail "the Edit Text dialog did not appear"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+  sleep 0.5
+  # The edit box fills the middle of the 443 x 301 dialog; Ok is the left one of the two
+  # buttons (81 pixels wide) at its bottom right.
+  click "$dialog" 200 150
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  sleep 0.3
+  click "$dialog" $((443 - 8 - 81 - 6 - 40)) $((301 - 8 - 14))
+  for _ in $(seq 50); do
+    xdotool search --all --onlyvisible --pid "$pid" --name '^Edit Text$' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the dialog did not close on Ok"
+}
+
 # A click on the empty page gives it the focus; T chooses the text tool; a click places the text.
 click "$main" $((px + 600)) $((py + 20))
 xdotool key t
 sleep 0.3
 click "$main" $((px + 100)) $((py + 50))
-dialog=$(wait_window 10 '^Edit Text$') || fail "the Edit Text dialog did not appear"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+type_and_confirm "Tessary text"
 sleep 0.5
-# The edit box fills the middle of the 443 x 301 dialog; Ok is the left one of the two buttons
-# (81 pixels wide) at its bottom right.
-click "$dialog" 200 150
-xdotool type --delay 20 "Tessary text"
-sleep 0.3
-click "$dialog" $((443 - 8 - 81 - 6 - 40)) $((301 - 8 - 14))
-for _ in $(seq 50); do
-  xdotool search --all --onlyvisible --pid "$pid" --name '^Edit Text$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --all --onlyvisible --pid "$pid" --name '^Edit Text$' >/dev/null 2>&1 \
-  && fail "the dialog did not close on Ok"
+# A double click on the stem of the first letter (a T 15 pixels wide, 20 high, right of and
+# below the click) opens the dialog again on that text; the new text replaces it.
+xdotool mousemove --window "$main" $((px + 108)) $((py + 65))
+sleep 0.2
+xdotool click --repeat 2 --delay 80 1
+type_and_confirm "Edited text"
 sleep 0.5
 
 # File > Save As, typing the path into the dialog.
@@ -127,7 +140,7 @@ expect() { # description, extended regular expression over the whole text
   echo "$text" | grep -Eq "$2" || fail "the saved drawing lacks $1"
 }
 expect "a text object" '^Page .*Scene\( +Text\(  IsBox\(True\) Text\( '
-expect "the typed text" 'TextDraw\(Tessary text\) TypeDraw\(6\)'
+expect "the edited text" 'TextDraw\(Edited text\) TypeDraw\(6\)'
 expect "black on white" 'ForeColor\(0\) FillColor\(16777215\)'
 expect "the font" 'Name\(Arial\) Size\(20\)'
 [ "$(grep -c 'NumPoints' "$saved")" -eq 1 ] || fail "the drawing holds other than one object"
