@@ -206,6 +206,37 @@ TEST_F(TextTools, EditingATextToNothingTakesItAway)
     EXPECT_EQ(objects().size(), 1u);
 }
 
+TEST_F(TextTools, AFrameKeepsItsFrameAndAlignmentWhenItsTextIsEdited)
+{
+    auto frame = std::make_shared<LmText>();
+    lmnDraw &path = *frame->path();
+    path.setTypeDraw(TypeDraw::TextFrame);
+    path.setAlingText(2);
+    path.setTextDraw("Frame");
+    path.IsClosed = vb::True;
+    const std::vector<PathPoint> corners
+        = { { 100, 100 }, { 300, 100 }, { 300, 200 }, { 100, 200 } };
+    path.setNumPoints(4);
+    for (int i = 1; i <= 4; ++i) {
+        path.setX(i, corners[size_t(i - 1)].x);
+        path.setY(i, corners[size_t(i - 1)].y);
+        path.setTypePoint(i, i == 1 ? PointType::MoveTo : PointType::LineTo);
+    }
+    state.RootScene->append(frame);
+    control->Redraw();
+
+    FontSpec font;
+    font.Size = 12;
+    recording->textAnswers.push_back(RecordingUi::TextDialog { font, "Framed text", 0 });
+    doubleClick({ 100, 150 }); // on the frame's left edge
+    ASSERT_EQ(recording->textDialogs.size(), 1u);
+    EXPECT_EQ(recording->textDialogs[0].alignment, 2);
+    EXPECT_EQ(frame->TextDraw(), "Framed text");
+    EXPECT_EQ(frame->Size(), 12);
+    EXPECT_EQ(frame->AlingText(), 2) << "the dialog shows no alignment, so none is taken back";
+    EXPECT_EQ(frame->path()->points(), corners);
+}
+
 TEST_F(TextTools, ADoubleClickBelongsToTheShapeBeingBuilt)
 {
     auto text = placeText({ 100, 50 }, "Hi");
