@@ -105,6 +105,8 @@ DrawControl::DrawControl(Editor &editor, QWidget *parent, const QSettings *setti
     connect(&page, &PageSurface::pageKeyDown, this, &DrawControl::onPageKeyDown);
     connect(&page, &PageSurface::pageKeyUp, this, &DrawControl::onPageKeyUp);
     connect(&page, &PageSurface::pageLostFocus, this, &DrawControl::onPageLostFocus);
+    connect(&page, &PageSurface::pageDoubleClick, this,
+        [this] { guarded([this] { m_tools->DoubleClick(); }); });
 
     setMousePointer(0);
     NewDraw(false);

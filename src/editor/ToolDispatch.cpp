@@ -1,5 +1,6 @@
 #include "editor/ToolDispatch.h"
 
+#include "base/UiServices.h"
 #include "document/lmnScene.h"
 #include "editor/Editor.h"
 #include "editor/ModLumeno.h"
@@ -420,6 +421,80 @@ void ToolDispatch::Repainted()
         shape->Repainted();
         shape->showFeedback();
     }
+}
+
+// ---- text editing -------------------------------------------------------------------------
+
+void ToolDispatch::DoubleClick()
+{
+    // While a drawing tool is building its shape, a quick second click is the tool's: the
+    // object picked before the tool was chosen is not the user's target.
+    const ObjectPtr &active = m_state.ActiveObject;
+    if (!active || m_state.CurrentObject)
+        return;
+    const int32_t kind = active->TypeDraw();
+    if (kind == TypeDraw::Text || kind == TypeDraw::TextFrame)
+        EditText();
+}
+
+bool ToolDispatch::EditText()
+{
+    const ObjectPtr obj = m_state.ActiveObject;
+    if (!obj)
+        return false;
+    const int32_t kind = obj->TypeDraw();
+    if (kind != TypeDraw::Text && kind != TypeDraw::TextFrame)
+        return false;
+    // Bold stays out: the weight says it.
+    FontSpec font;
+    font.Name = obj->Name();
+    font.Size = float(obj->Size());
+    font.Italic = obj->Italic();
+    font.Underline = obj->Underline();
+    font.Strikethrough = obj->Strikethrough();
+    font.Weight = obj->Weight();
+    font.Charset = obj->Charset();
+    std::string text = obj->TextDraw();
+    int16_t alignment = obj->AlingText();
+    // Where the text stands, read before its font and text change.
+    const auto shape = std::dynamic_pointer_cast<LmText>(obj);
+    const QPointF anchor = shape ? shape->textAnchor() : QPointF();
+    if (ui().ShowForm(font, text, alignment))
+        return false;
+
+    // The alignment the dialog gives back is not kept: it shows none of its own.
+    font.Size = float(LmText::wholeSize(font.Size));
+    obj->setBold(font.Bold);
+    obj->setCharset(font.Charset);
+    obj->setItalic(font.Italic);
+    obj->setName(font.Name);
+    obj->setSize(int16_t(font.Size));
+    obj->setStrikethrough(font.Strikethrough);
+    obj->setUnderline(font.Underline);
+    obj->setWeight(font.Weight);
+    obj->setTextDraw(text);
+    Canvas &page = m_view.page();
+    page.font = font;
+    if (kind == TypeDraw::Text && shape) {
+        const float zoom = m_state.CurrentZoom;
+        page.CurrentX = float(anchor.x()) * zoom;
+        page.CurrentY = float(anchor.y()) * zoom;
+        const PointList glyphs = LmText::outline(font, anchor, text);
+        if (glyphs.count() == 0) {
+            // A text without ink could be neither seen nor picked again.
+            m_state.RootScene->RemoveObjects({ obj });
+            ModLumeno::RemoveFromSelection(m_state, obj);
+            m_state.ActiveObject = nullptr;
+            XminBox = YminBox = XmaxBox = YmaxBox = 0;
+        } else {
+            obj->NewPoint(glyphs);
+            obj->MakeTransformation(zoom);
+        }
+    }
+    // Unsaved work and an undo step like any other change of the drawing.
+    m_view.Set_Dirty();
+    UnSelectAllObject();
+    return true;
 }
 
 // ---- the arrow tool -----------------------------------------------------------------------

@@ -69,6 +69,13 @@ public:
     void MouseDown(int16_t button, int16_t shift, float x, float y);
     void MouseMove(int16_t button, int16_t shift, float x, float y);
     void MouseUp(int16_t button, int16_t shift, float x, float y);
+    // A double click on the page while no shape is being built: the active object's text is
+    // edited when it is a text or a text frame.
+    void DoubleClick();
+    // The edit-text dialog for the active object when it is a text or a text frame: on OK its
+    // font and text change, a text's outline is rebuilt where the text stands (a text left
+    // without ink leaves the drawing), and the change is recorded. True when something changed.
+    bool EditText();
     // A key went down on the page: the tool shortcuts and Escape. True when the key was used.
     bool KeyDown(int16_t keyCode, int16_t shift);
     void KeyUp(int16_t keyCode, int16_t shift);

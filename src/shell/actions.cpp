@@ -2,6 +2,7 @@
 
 #include "canvas/drawcontrol.h"
 #include "editor/Editor.h"
+#include "editor/ToolDispatch.h"
 #include "shell/frmlumeno.h"
 #include "shell/outputcommands.h"
 
@@ -100,8 +101,10 @@ const ActionRow kRows[] = {
         nullptr, A::Normal },
     { kView, "mnutransformform", "Transform", "", "", kPending, &S::always, nullptr, A::Normal },
 
-    // Text; Edit text is pending (the edit-text dialog), the others have no command.
-    { kText, "mnuedittext", "Edit text", "", "", kPending, &S::always, nullptr, A::Normal },
+    // Text; Edit text edits the active text as a double click on it does, the others have no
+    // command.
+    { kText, "mnuedittext", "Edit text", "", "",
+        [](frmLumeno &w) { w.DrawControl1->tools().EditText(); }, &S::always, nullptr, A::Normal },
     { kText, "mnuexptudetext", "Extrude text", "", "", kNoCommand, &S::never, nullptr,
         A::Disabled },
     { kText, "sepparag", "-", "", "", nullptr, nullptr, nullptr, A::Normal },

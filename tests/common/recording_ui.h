@@ -2,6 +2,7 @@
 
 #include "base/UiServices.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,16 @@ public:
     // and with none left the chooser is cancelled.
     std::vector<OleColor> colorStarts;
     std::vector<OleColor> chosenColors;
+    // Edit-text dialogs: each opening is recorded with what it was given; the next scripted
+    // answer is the user's, confirmed with OK (nullopt, or none left: cancelled).
+    struct TextDialog
+    {
+        FontSpec font;
+        std::string text;
+        int16_t alignment = 0;
+    };
+    std::vector<TextDialog> textDialogs;
+    std::vector<std::optional<TextDialog>> textAnswers;
 
     Answer messageBox(
         const std::string &text, Buttons buttons, Icon icon, const std::string &) override
@@ -48,7 +59,20 @@ public:
     {
         return {};
     }
-    bool ShowForm(FontSpec &, std::string &, int16_t &) override { return true; }
+    bool ShowForm(FontSpec &font, std::string &text, int16_t &alignment) override
+    {
+        textDialogs.push_back({ font, text, alignment });
+        if (textAnswers.empty())
+            return true;
+        const std::optional<TextDialog> answer = textAnswers.front();
+        textAnswers.erase(textAnswers.begin());
+        if (!answer)
+            return true;
+        font = answer->font;
+        text = answer->text;
+        alignment = answer->alignment;
+        return false;
+    }
     bool chooseColor(OleColor &color) override
     {
         colorStarts.push_back(color);

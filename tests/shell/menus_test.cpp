@@ -63,7 +63,7 @@ const Entry kEntries[] = {
     { "&View", "mnupenform", "Pen", "", true, false, -1, &S::always },
     { "&View", "mnufillform", "Fills", "", true, true, -1, &S::always },
     { "&View", "mnutransformform", "Transform", "", true, false, -1, &S::always },
-    { "&Text", "mnuedittext", "Edit text", "", true, false, -1, &S::always },
+    { "&Text", "mnuedittext", "Edit text", "", true, true, -1, &S::always },
     { "&Text", "mnuexptudetext", "Extrude text", "", true, false, -1, &S::never },
     { "&Text", "sepparag", "-", "", true, false, -1, nullptr },
     { "&Text", "mnuConvertparagraph", "Convert paragraph", "", true, false, -1, &S::never },

@@ -40,7 +40,7 @@ TEST(ShapeObjects, EllipseKeepsFontPropertiesInertAndFillKindToItself)
     EXPECT_EQ(e.path()->FillColor(), 255);
 }
 
-TEST(ShapeObjects, TextKeepsAnchorAndCharsetToItself)
+TEST(ShapeObjects, TextKeepsAnchorToItselfAndCharsetAlsoInItsPath)
 {
     LmText t;
     t.setCurrentX(12);
@@ -50,7 +50,7 @@ TEST(ShapeObjects, TextKeepsAnchorAndCharsetToItself)
     EXPECT_EQ(t.CurrentX(), 12);
     EXPECT_EQ(t.path()->CurrentX(), 0);
     EXPECT_EQ(t.Charset(), 161);
-    EXPECT_EQ(t.path()->Charset(), 0);
+    EXPECT_EQ(t.path()->Charset(), 161) << "passed on, so that a saved text keeps it";
     EXPECT_EQ(t.TypeFill(), 0);
     EXPECT_EQ(t.path()->Name(), "Symbol");
     EXPECT_TRUE(t.ReadPoint().x.empty());

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Starts the real editor, chooses the text tool with the T key, clicks on the page, types a text
+# into the Edit Text dialog and confirms it with Ok, double-clicks the text and types another
+# one, saves the drawing with File > Save As and checks that the saved file holds one text
+# object with the second text, black on white, whose outline lies right of and below the click.
+# Usage: editor_text_tool.sh <bin-dir>   (needs Xvfb, xdotool and ImageMagick)
+# It runs on an X server of its own: on display $TESSARY_E2E_DISPLAY when that is set, else on
+# the first free display.
+set -euo pipefail
+bin=${1:?usage: editor_text_tool.sh <bin-dir>}
+editor="$bin/tessary-draw"
+fail() {
+  echo "FAIL: $1"
+  [ -n "${main:-}" ] && import -window root "${TMPDIR:-/tmp}/editor_text_tool_failed.png" 2>/dev/null
+  exit 1
+}
+[ -x "$editor" ] || fail "no editor at $editor"
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -n "${TESSARY_E2E_DISPLAY:-}" ]; then
+  Xvfb "$TESSARY_E2E_DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=$TESSARY_E2E_DISPLAY
+else
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$work/display")"
+fi
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getmouselocation >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
+
+export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$TESSARY_HOME/Samples" "$XDG_CONFIG_HOME"
+saved="$work/text.vemo"
+
+# Waits up to $1 seconds for a window whose name matches $2; prints its id.
+wait_window() {
+  local seconds=$1 name=$2 id
+  for _ in $(seq $((seconds * 10))); do
+    id=$(xdotool search --all --onlyvisible --pid "$pid" --name "$name" 2>/dev/null | head -n1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+"$editor" >"$work/editor.log" 2>&1 &
+pid=$!
+main=$(wait_window 20 '^Tessary Draw \[\]$') || { cat "$work/editor.log"; fail "the editor window did not appear"; }
+xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+sleep 1
+
+# The page: the white 640 x 480 area inside the window.
+import -window "$main" "$work/screen.png"
+page=$(convert "$work/screen.png" -fill black +opaque white \
+  -define connected-components:verbose=true -define connected-components:area-threshold=200000 \
+  -connected-components 4 null: | awk '$NF == "srgb(255,255,255)" || $NF == "gray(255)" { print $2; exit }')
+[[ "$page" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no page on the screen ($page)"
+px=${BASH_REMATCH[3]} py=${BASH_REMATCH[4]}
+echo "page at $px,$py"
+click() { # window x y
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.1
+  xdotool click 1
+  sleep 0.3
+}
+
+# Types $1 into the open Edit Text dialog (replacing what its edit box holds) and presses Ok.
+type_and_confirm() {
+  local dialog
+  dialog=$(wait_window 10 '^Edit Text$') || fail "the Edit Text dialog did not appear"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+  sleep 0.5
+  # The edit box fills the middle of the 443 x 301 dialog; Ok is the left one of the two
+  # buttons (81 pixels wide) at its bottom right.
+  click "$dialog" 200 150
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  sleep 0.3
+  click "$dialog" $((443 - 8 - 81 - 6 - 40)) $((301 - 8 - 14))
+  for _ in $(seq 50); do
+    xdotool search --all --onlyvisible --pid "$pid" --name '^Edit Text$' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the dialog did not close on Ok"
+}
+
+# A click on the empty page gives it the focus; T chooses the text tool; a click places the text.
+click "$main" $((px + 600)) $((py + 20))
+xdotool key t
+sleep 0.3
+click "$main" $((px + 100)) $((py + 50))
+type_and_confirm "Tessary text"
+sleep 0.5
+# A double click on the stem of the first letter (a T 15 pixels wide, 20 high, right of and
+# below the click) opens the dialog again on that text; the new text replaces it.
+xdotool mousemove --window "$main" $((px + 108)) $((py + 65))
+sleep 0.2
+xdotool click --repeat 2 --delay 80 1
+type_and_confirm "Edited text"
+sleep 0.5
+
+# File > Save As, typing the path into the dialog.
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key a
+save=$(wait_window 10 '^Save As$') || fail "the Save As dialog did not appear"
+xdotool windowfocus "$save" 2>/dev/null || true
+sleep 0.5
+xdotool type --delay 5 "$saved"
+xdotool key Return
+wait_window 10 '^Tessary Draw \[text.vemo\]$' >/dev/null || fail "the drawing was not saved"
+[ -f "$saved" ] || fail "no file at $saved"
+
+text=$(tr -d '\r' < "$saved" | tr '\n' ' ')
+echo "$text" | head -c 1500
+echo
+expect() { # description, extended regular expression over the whole text
+  echo "$text" | grep -Eq "$2" || fail "the saved drawing lacks $1"
+}
+expect "a text object" '^Page .*Scene\( +Text\(  IsBox\(True\) Text\( '
+expect "the edited text" 'TextDraw\(Edited text\) TypeDraw\(6\)'
+expect "black on white" 'ForeColor\(0\) FillColor\(16777215\)'
+expect "the font" 'Name\(Arial\) Size\(20\)'
+[ "$(grep -c 'NumPoints' "$saved")" -eq 1 ] || fail "the drawing holds other than one object"
+# Every outline point lies right of and below the click.
+points=$(grep -oE 'X\(-?[0-9]+\) Y\(-?[0-9]+\)' "$saved" | tr -d 'XY()' )
+[ -n "$points" ] || fail "the text has no outline"
+echo "$points" | awk '$1 <= 100 || $2 <= 50 { bad = 1 } END { exit bad }' \
+  || fail "an outline point lies left of or above the click"
+
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=""
+echo "ok"
