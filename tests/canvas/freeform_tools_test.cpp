@@ -486,12 +486,6 @@ TEST_F(FreeformTools, ChoosingAnotherToolDuringPointEditingPutsTheObjectBack)
     EXPECT_EQ(tools().currentTool(), ToolDispatch::Rectangle);
 }
 
-struct RefusedCase
-{
-    const char *name;
-    std::function<ObjectPtr(lmnScene &)> make;
-};
-
 ObjectPtr readInto(lmnScene &scene, const std::string &text)
 {
     const size_t before = scene.SceneObjects().size();
@@ -501,6 +495,30 @@ ObjectPtr readInto(lmnScene &scene, const std::string &text)
         scene.append(o);
     return scene.SceneObjects().size() > before ? scene.SceneObjects().back() : nullptr;
 }
+
+TEST_F(FreeformTools, AClosedFreeLineReadFromADrawingStaysClosedWhenPointEdited)
+{
+    const ObjectPtr line = readInto(*state.RootScene,
+        "Scribble(  IsBox(False) Scribble( TypeDraw(1) IsClosed(True) NumPoints(3) X(10) Y(10) "
+        "P(0) X(90) Y(10) P(0) X(50) Y(80) P(0)))");
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(pathClosed(line));
+    line->MakeTransformation(1.0f);
+    state.ActiveObject = line;
+    editPoints([&] {
+        drag({ 50, 80 }, { 50, 100 });
+        click({ 630, 470 });
+    });
+    ASSERT_EQ(objects(), (ObjectList { line }));
+    expectPoints(line, { { 10, 10 }, { 90, 10 }, { 50, 100 } }, { 0, 0, 0 });
+    EXPECT_TRUE(pathClosed(line));
+}
+
+struct RefusedCase
+{
+    const char *name;
+    std::function<ObjectPtr(lmnScene &)> make;
+};
 
 const RefusedCase kRefused[] = {
     { "Rectangle",
