@@ -183,6 +183,32 @@ void BM_MoveSelectedObject(benchmark::State &state)
 }
 BENCHMARK(BM_MoveSelectedObject)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The pointer moving while the free-line tool records a stroke that already holds `recorded`
+// positions: each move adds a vertex and draws only its own segment, so a move at the end of a
+// stroke of 10 000 positions costs what one at its start does.
+void BM_FreeLineMove(benchmark::State &state)
+{
+    LargePage large(static_cast<int>(state.range(0)));
+    const int recorded = static_cast<int>(state.range(1));
+    // A walk over the page in rows, never on the same position twice in a row.
+    const auto position = [](int i) { return QPointF(100 + i % 800, 100 + (i / 800) * 3 % 600); };
+    large.control.SelectTool(ToolDispatch::FreeLine);
+    large.send(QEvent::MouseButtonPress, position(0), Qt::LeftButton);
+    for (int i = 1; i < recorded; ++i)
+        large.send(QEvent::MouseMove, position(i), Qt::LeftButton);
+    QApplication::processEvents();
+    int i = recorded;
+    for (auto _ : state)
+        large.dragMove(position(++i));
+    large.send(QEvent::MouseButtonRelease, position(i), Qt::NoButton);
+    state.counters["vertices_at_end"] = double(i);
+}
+BENCHMARK(BM_FreeLineMove)
+    ->Args({ 1000, 1 })
+    ->Args({ 1000, 10000 })
+    ->Iterations(1000)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

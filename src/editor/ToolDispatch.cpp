@@ -16,6 +16,7 @@
 #include "tools/lmnPolygon.h"
 #include "tools/lmnScribble.h"
 
+#include <QEventLoop>
 #include <cmath>
 #include <cstdio>
 
@@ -77,6 +78,9 @@ ToolDispatch::ToolDispatch(Editor &editor, ToolView &view)
 
 ToolDispatch::~ToolDispatch()
 {
+    *m_alive = false;
+    if (m_editLoop)
+        m_editLoop->quit();
     if (auto shape = std::dynamic_pointer_cast<ShapeObject>(m_state.CurrentObject)) {
         shape->setCanvas(nullptr);
         shape->setHost(nullptr);
@@ -159,6 +163,9 @@ ObjectPtr ToolDispatch::makeShape(int16_t index, int16_t &pointer, std::string &
 
 void ToolDispatch::SelectTool(int16_t index)
 {
+    // An object whose points are being edited is finished first, so that it goes back into the
+    // drawing instead of being dropped with the tool.
+    finishPointEditing();
     // A shape under construction is dropped: it stops listening to the page, and what it drew
     // there goes with the next repaint.
     bool repaint = false;
@@ -189,6 +196,13 @@ void ToolDispatch::SelectTool(int16_t index)
     case FillPanel:
         m_view.showFillPanel();
         break;
+    case PointEdit:
+        m_tool = index;
+        if (repaint)
+            m_view.Redraw();
+        m_view.toolChosen(index);
+        editPoints();
+        return;
     default: {
         int16_t pointer = kArrowPointer;
         if (ObjectPtr shape = makeShape(index, pointer, hint)) {
@@ -210,6 +224,83 @@ void ToolDispatch::SelectTool(int16_t index)
         m_view.Redraw();
     m_view.MsgControl(hint);
     m_view.toolChosen(index);
+}
+
+std::shared_ptr<ShapeObject> ToolDispatch::editedShape() const
+{
+    if (!m_state.PointEditActive)
+        return nullptr;
+    auto shape = std::dynamic_pointer_cast<ShapeObject>(m_state.EditedObject);
+    return shape && shape->canvas() == &m_view.page() ? shape : nullptr;
+}
+
+void ToolDispatch::finishPointEditing()
+{
+    if (auto edited = editedShape()) {
+        edited->LostFocus();
+        edited->showFeedback();
+        checkPointEditingEnded();
+    }
+}
+
+void ToolDispatch::checkPointEditingEnded()
+{
+    if (m_editLoop && !editedShape())
+        m_editLoop->quit();
+}
+
+void ToolDispatch::editPoints()
+{
+    const ObjectPtr active = m_state.ActiveObject;
+    if (!active || active->ObjLock())
+        return;
+    switch (active->TypeDraw()) {
+    case TypeDraw::Polygon:
+    case TypeDraw::RectAngle:
+    case TypeDraw::Ellipse:
+    case TypeDraw::Text:
+    case TypeDraw::TextFrame:
+        return;
+    default:
+        break;
+    }
+    auto shape = std::dynamic_pointer_cast<ShapeObject>(active);
+    if (!shape || !shape->takesPointEditing() || m_state.PointEditActive)
+        return;
+    Canvas &page = m_view.page();
+    const float zoom = m_state.CurrentZoom;
+    PointList points = shape->ReadTrPoint(zoom);
+    if (points.count() < shape->fewestPoints())
+        return;
+
+    m_state.PointEditActive = true;
+    m_state.EditedObject = active;
+    ModLumeno::AddToSelection(m_state, active);
+    // Page events go to the edited object as to a shape being drawn.
+    m_state.CurrentObject = active;
+    page.view.zoom = zoom;
+    shape->setHost(&m_editor);
+    shape->setCanvas(&page);
+    ModLumeno::DeleteSelected(m_state);
+    shape->NewTrPoint(points);
+    shape->DrawPoint();
+    shape->showFeedback();
+    ArrowSuspended = true;
+    m_view.EnableMenusForSelection();
+
+    if (editedShape()) {
+        const std::shared_ptr<bool> alive = m_alive;
+        QEventLoop wait;
+        m_editLoop = &wait;
+        wait.exec();
+        if (!*alive)
+            return;
+        m_editLoop = nullptr;
+    }
+    m_state.PointEditActive = false;
+    m_state.EditedObject = nullptr;
+    m_view.Redraw();
+    m_view.EnableMenusForSelection();
 }
 
 void ToolDispatch::ChooseTool(int16_t index)
@@ -347,6 +438,7 @@ void ToolDispatch::MouseDown(int16_t button, int16_t shift, float x, float y)
     if (auto shape = attachedShape()) {
         shape->MouseDown(button, shift, x, y);
         shape->showFeedback();
+        checkPointEditingEnded();
         return;
     }
     arrowDown(button, shift, x, y);
@@ -357,6 +449,7 @@ void ToolDispatch::MouseMove(int16_t button, int16_t shift, float x, float y)
     if (auto shape = attachedShape()) {
         shape->MouseMove(button, shift, x, y);
         shape->showFeedback();
+        checkPointEditingEnded();
         return;
     }
     arrowMove(button, x, y);
@@ -367,6 +460,7 @@ void ToolDispatch::MouseUp(int16_t button, int16_t shift, float x, float y)
     if (auto shape = attachedShape()) {
         shape->MouseUp(button, shift, x, y);
         shape->showFeedback();
+        checkPointEditingEnded();
         return;
     }
     arrowUp(button, shift, x, y);
@@ -400,6 +494,7 @@ void ToolDispatch::KeyUp(int16_t keyCode, int16_t shift)
     if (auto shape = attachedShape()) {
         shape->KeyUp(keyCode, shift);
         shape->showFeedback();
+        checkPointEditingEnded();
         return;
     }
     if (ArrowSuspended || m_state.CurrentObject)
@@ -412,6 +507,7 @@ void ToolDispatch::LostFocus()
     if (auto shape = attachedShape()) {
         shape->LostFocus();
         shape->showFeedback();
+        checkPointEditingEnded();
     }
 }
 

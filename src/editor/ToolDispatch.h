@@ -7,6 +7,7 @@
 #include <string>
 
 class Editor;
+class QEventLoop;
 class ShapeObject;
 class ToolView;
 struct EditorState;
@@ -50,6 +51,10 @@ public:
     // hand back to the arrow.
     void ChooseTool(int16_t index);
     int16_t currentTool() const { return m_tool; }
+    // Point editing, while it runs, ends as a press away from the handles ends it: the object
+    // goes back into the drawing with its points as they are (before a command that works on
+    // the drawing, so that the object is part of it).
+    void finishPointEditing();
     // The shape the current tool is building, while it listens to the page.
     std::shared_ptr<ShapeObject> attachedShape() const;
 
@@ -124,6 +129,14 @@ private:
     // The active object's box from its region (or its bounds when it has no region yet).
     void readActiveBox(bool boundsWhenNoRegion);
     ObjectPtr makeShape(int16_t index, int16_t &pointer, std::string &hint) const;
+    // Point editing of the active object: it leaves the drawing, shows its points with handles
+    // on the page, and this returns only when the object has given the page back (and is in the
+    // drawing again, on top).
+    void editPoints();
+    // The edited object, while it still has the page.
+    std::shared_ptr<ShapeObject> editedShape() const;
+    // Ends the wait of point editing once the edited object has given the page back.
+    void checkPointEditingEnded();
 
     Editor &m_editor;
     EditorState &m_state;
@@ -131,4 +144,8 @@ private:
     int16_t m_tool = Arrow;
     // The key whose press chose a tool: its release belongs to no tool.
     int16_t m_usedKey = 0;
+    // The wait of point editing while it runs; `m_alive` tells the waiting call whether this
+    // dispatch still exists when the wait ends.
+    QEventLoop *m_editLoop = nullptr;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -181,7 +181,14 @@ void frmLumeno::buildMenus()
             }
             if (row.run) {
                 const auto run = row.run;
-                connect(action, &QAction::triggered, this, [this, run] { run(*this); });
+                // A point-edited object is out of the drawing while it is edited: every command
+                // but zooming (which refuses meanwhile) puts it back before it runs.
+                const bool putsEditedBack = row.enabledBy != &CommandState::canZoom;
+                connect(action, &QAction::triggered, this, [this, run, putsEditedBack] {
+                    if (putsEditedBack && DrawControl1)
+                        DrawControl1->tools().finishPointEditing();
+                    run(*this);
+                });
             }
         }
         action->setObjectName(name);
@@ -346,6 +353,8 @@ void frmLumeno::applyEnabling(const CommandState &state)
 void frmLumeno::closeEvent(QCloseEvent *event)
 {
     EditorState &state = m_editor->state();
+    if (DrawControl1)
+        DrawControl1->tools().finishPointEditing();
     const bool cancelled = !m_editor->ConfirmSaveChanges();
     // The symbol window closes whether or not the close goes on.
     if (m_symbols)
@@ -411,6 +420,7 @@ void frmLumeno::OpenRecentEntry(int index)
 {
     if (index < 1 || index > m_recent.files().size())
         return;
+    DrawControl1->tools().finishPointEditing();
     m_editor->OpenRecentFile(m_recent.files()[index - 1].toStdString());
 }
 

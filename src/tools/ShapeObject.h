@@ -110,6 +110,14 @@ public:
     void NewTrPoint(const PointList &points) override;
     void DrawPoint() override { }
 
+    // Whether the point-editing tool works on this shape: it then takes the object's displayed
+    // points (NewTrPoint), shows them with handles (DrawPoint) and, when finished, goes back
+    // into the drawing by its host.
+    virtual bool takesPointEditing() const { return false; }
+    // The fewest points the shape is finished with; point editing leaves shorter ones alone, so
+    // that finishing never drops an object of the drawing.
+    virtual int32_t fewestPoints() const { return 1; }
+
     // The editor that takes the finished object; set with the canvas by the tool dispatcher.
     void setHost(ShapeHost *host) { m_Host = host; }
     ShapeHost *host() const { return m_Host; }

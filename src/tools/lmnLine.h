@@ -23,6 +23,7 @@ public:
     // Point editing of an object held by this class: the working points (from NewTrPoint) are
     // shown with their handles, each handle moving alone.
     void DrawPoint() override;
+    bool takesPointEditing() const override { return true; }
 
     // Moves working point k (1-based) to (x, y). In free-move mode the point moves alone;
     // otherwise the four corners stay a rectangle: the two neighbours of k follow it.

@@ -4,8 +4,10 @@
 #include "common/test_drawings.h"
 #include "common/test_env.h"
 #include "editor/Editor.h"
+#include "editor/ToolDispatch.h"
 #include "render/Color.h"
 #include "shell/frmlumeno.h"
+#include "tools/ShapeFactory.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -335,6 +338,36 @@ TEST_F(MainWindowTest, ZoomBoxAndStepsSetTheCanvasZoom)
     window->ZoomStep(2);
     window->ZoomStep(2);
     EXPECT_GE(window->DrawControl1->ZoomFactor(), DrawControl::MinZoom);
+}
+
+TEST_F(MainWindowTest, DuringPointEditingZoomRefusesAndOtherCommandsPutTheObjectBack)
+{
+    ObjectPtr line = tools::CreateObjectForKeyword("Polyline");
+    line->setSerialization(" IsClosed(False)Polyline( TypeDraw(0) NumPoints(2) X(10) Y(10) P(6) "
+                           "X(90) Y(60) P(2))");
+    line->MakeTransformation(1.0f);
+    state.RootScene->append(line);
+    state.ActiveObject = line;
+    bool ran = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        ran = true;
+        ASSERT_TRUE(state.PointEditActive);
+        EXPECT_EQ(objectCount(), 0u) << "the edited object is out of the drawing";
+        window->ZoomStep(3);
+        window->action(QStringLiteral("zoomIn"))->trigger();
+        EXPECT_FLOAT_EQ(window->DrawControl1->ZoomFactor(), 1.0f);
+        EXPECT_FALSE(window->action(QStringLiteral("zoomIn"))->isEnabled());
+        // Select All works on the whole drawing: the edited object is put back first.
+        window->action(QStringLiteral("mnuselectall"))->trigger();
+        EXPECT_EQ(objectCount(), 1u);
+        EXPECT_TRUE(line->Selected());
+    });
+    window->DrawControl1->SelectTool(ToolDispatch::PointEdit);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(state.PointEditActive);
+    EXPECT_TRUE(window->action(QStringLiteral("zoomIn"))->isEnabled());
+    ASSERT_EQ(objectCount(), 1u);
+    EXPECT_EQ(line->ReadPoint().x, (std::vector<float> { 10, 90 }));
 }
 
 TEST_F(MainWindowTest, PaletteColoursBecomeTheCurrentFillAndPen)
