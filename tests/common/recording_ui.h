@@ -14,6 +14,7 @@ public:
         std::string text;
         Buttons buttons;
         Icon icon;
+        std::string title;
     };
     std::vector<Message> messages;
     std::vector<Answer> answers; // consumed front to back; OK when empty
@@ -35,18 +36,28 @@ public:
     std::vector<OleColor> chosenColors;
 
     Answer messageBox(
-        const std::string &text, Buttons buttons, Icon icon, const std::string &) override
+        const std::string &text, Buttons buttons, Icon icon, const std::string &title) override
     {
-        messages.push_back({ text, buttons, icon });
+        messages.push_back({ text, buttons, icon, title });
         if (answers.empty())
             return Answer::OK;
         Answer a = answers.front();
         answers.erase(answers.begin());
         return a;
     }
-    std::string inputBox(const std::string &, const std::string &, const std::string &) override
+    // Input boxes: each prompt and title is recorded; the next scripted answer is given (empty,
+    // as a cancelled box, when none is left).
+    std::vector<std::string> inputPrompts;
+    std::vector<std::string> inputAnswers;
+    std::string inputBox(
+        const std::string &prompt, const std::string &title, const std::string &) override
     {
-        return {};
+        inputPrompts.push_back(prompt + "|" + title);
+        if (inputAnswers.empty())
+            return {};
+        std::string answer = inputAnswers.front();
+        inputAnswers.erase(inputAnswers.begin());
+        return answer;
     }
     bool ShowForm(FontSpec &, std::string &, int16_t &) override { return true; }
     bool chooseColor(OleColor &color) override
