@@ -122,9 +122,19 @@ panel_click $((7 + 7 + 37 + 23)) $((2 + 31 + 34 + 11)) 3
 xdotool type --delay 20 "45"
 panel_click $((7 + 7 + 13 + 50)) $((2 + 31 + 84 + 10)) 1
 
+# Whether the 5 x 5 pixels around a page point hold anything but white.
+drawn_at() { # x y
+  import -window "$main" "$work/screen.png"
+  convert "$work/screen.png" -crop "5x5+$((px + $1 - 2))+$((py + $2 - 2))" txt:- \
+    | tail -n +2 | grep -qv 'srgb(255,255,255)\|gray(255)\|#FFFFFF'
+}
+# The middle of the copy's top edge, turned about the centre (200, 125), lies at (253, 72).
+drawn_at 253 72 || fail "the turned copy does not show"
 # Delete the turned copy, then take the deletion back.
 key Delete
+! drawn_at 253 72 || fail "Delete left the turned copy on the page"
 key ctrl+z
+drawn_at 253 72 || fail "Undo did not bring the turned copy back"
 
 # File > Save As.
 key alt+f
