@@ -73,6 +73,11 @@ public:
     void showPenPanel() override { m_c.setShowPenProperty(true); }
     void showFillPanel() override { m_c.setShowFillProperty(true); }
     void takeDroppedFill(const lmnObject &obj) override { m_c.DropFill(obj); }
+    void ViewMenu() override { m_c.ViewMenu(); }
+    void takeDroppedPen(const lmnObject &obj) override
+    {
+        emit m_c.PenDropped(obj.ForeColor(), obj.DrawWidth(), obj.DrawStyle());
+    }
 
 private:
     DrawControl &m_c;
@@ -109,6 +114,7 @@ DrawControl::DrawControl(Editor &editor, QWidget *parent, const QSettings *setti
         [this] { guarded([this] { m_tools->DoubleClick(); }); });
 
     setMousePointer(0);
+    buildObjectMenu();
     NewDraw(false);
 }
 
@@ -270,8 +276,8 @@ bool DrawControl::LockObject() const
 
 void DrawControl::setLockObject(bool v)
 {
-    state().LockObject = v;
     markChanged("LockObject");
+    m_tools->SetActiveLock(v);
 }
 
 QString DrawControl::Filename() const
@@ -462,7 +468,9 @@ bool DrawControl::choosePage(PageSettings &page)
     page.CanvasWidth = roundToInt(width);
     page.CanvasHeight = roundToInt(height);
     page.BackColor = color;
-    setLockObject(false);
+    // A new page starts unlocked; the drawing being replaced is not touched.
+    state().LockObject = false;
+    markChanged("LockObject");
     PicCanvas().setBackPicture({});
     setBackImage(QString::fromStdString(image));
     return true;

@@ -12,6 +12,7 @@
 class Editor;
 struct EditorState;
 class lmnObject;
+class QMenu;
 class QSettings;
 class ToolDispatch;
 
@@ -139,6 +140,20 @@ public:
     bool IsSelectObject() const;
     // Deletes the selected objects.
     void DelObject();
+    // Editing commands (the clipboard holds one object's drawing text).
+    void CutObject();
+    void CopyObject();
+    void PasteObject();
+    void ClearObject();
+    // 0 to the front, 1 to the back, 2 one step forward, 3 one step backward.
+    void SetObjectOrder(int16_t mOrder);
+    // Shows the transform panel on a page (0 position, 1 rotate, 2 scale, 3 skew, 4 mirror).
+    void ViewTransform(int16_t TypeTrans);
+    void ClearTransform();
+    // The object context menu "Transform", popped up at the pointer by a right press on an
+    // object; its entries follow the active object each time it opens.
+    void ViewMenu();
+    QMenu *objectMenu() const { return m_objectMenu; }
     // Reports the current fill and pen colours (ColorSelected 1, then 2).
     void ChoiceColorForControl();
     // The pointer picture the page shows (ImageMouse index, or ToolView's sizing pointers).
@@ -188,8 +203,12 @@ signals:
     // An object's fill taken by the fill dropper, in the order the fill panel takes it.
     void FillDropped(OleColor fillColor, OleColor fillColor2, int16_t fillStyle,
         const QString &pattern, int16_t gradient, int16_t blend);
+    // An object's pen taken by the pen dropper.
+    void PenDropped(OleColor foreColor, int16_t drawWidth, int16_t drawStyle);
     // A tool was chosen (by the owner, a shortcut key, Escape or a finished shape).
     void ToolChosen(int16_t tool);
+    // ViewTransform chose a page of the transform panel.
+    void TransformPageChosen(int16_t page);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -198,6 +217,8 @@ protected:
 private:
     class PageTools;
     void setMousePointer(int16_t picture);
+    void buildObjectMenu();
+    void refreshObjectMenu();
 
     void markChanged(const char *name) { m_changed.insert(QString::fromLatin1(name)); }
     bool choosePage(PageSettings &page);
@@ -220,4 +241,5 @@ private:
     std::unique_ptr<PageTools> m_view;
     std::unique_ptr<ToolDispatch> m_tools;
     int16_t m_pointer = -100;
+    QMenu *m_objectMenu = nullptr;
 };

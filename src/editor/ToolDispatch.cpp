@@ -771,8 +771,7 @@ void ToolDispatch::drawMoveOutline(float x, float y)
 void ToolDispatch::dragFeedback(float x, float y)
 {
     if (!DragMove) {
-        // Rotating, scaling and skewing by the handles are not built yet: their handles show
-        // their pointers, and dragging them changes nothing.
+        handleFeedback(x, y);
         return;
     }
     Canvas &page = m_view.page();
@@ -796,10 +795,12 @@ void ToolDispatch::dragFeedback(float x, float y)
         + " DY:" + fixed1(LastY));
 }
 
-bool ToolDispatch::finishDrag(float x, float y)
+bool ToolDispatch::finishDrag(int16_t button, float x, float y)
 {
-    if (!DragMove)
+    if (!DragMove) {
+        finishHandleDrag(button, x, y);
         return true;
+    }
     const float zoom = m_state.CurrentZoom;
     const float dx = (x - DownX) / zoom, dy = (y - DownY) / zoom;
     if (dx == 0 && dy == 0)
@@ -823,7 +824,7 @@ void ToolDispatch::arrowUp(int16_t button, int16_t shift, float x, float y)
         SelectTool(Arrow);
     } else if (!active || !active->ObjLock()) {
         m_view.page().DrawMode = Canvas::CopyPen;
-        if (!finishDrag(x, y))
+        if (!finishDrag(button, x, y))
             return;
         m_view.Redraw();
         SelectTool(Arrow);

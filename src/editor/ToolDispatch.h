@@ -70,6 +70,46 @@ public:
     // change is recorded and the page repainted. True when one moved.
     bool MoveSelected(float dx, float dy);
 
+    // Transforms of the selected, unlocked objects (drawing units, angles in degrees, scale and
+    // skew in percent); each reports one change and repaints when some object changed, and
+    // gives whether one did. Scale and skew work about the anchor HandleIndex names (9 the
+    // centre of the active box); mirroring across the active object's centre (v upside down,
+    // h left to right, both across the diagonal).
+    bool RotateSelected(float angle, float L, float T, float R, float B);
+    bool ScaleSelected(float sx, float sy);
+    bool SkewSelected(float kx, float ky);
+    bool MirrorSelected(int16_t v, int16_t h);
+    // Every selected object, locked or not, loses its transformation and angle.
+    void ClearTransform();
+    // What the transform panel asks for (its Apply buttons).
+    void TransformMove(float X_Move, float Y_Move);
+    void TransformRotate(float t_Angle);
+    void TransformScale(float X_scale, float Y_Scale);
+    void TransformSkew(float X_Skew, float Y_Skew);
+    void TransformMirror(int16_t X_Skew, int16_t Y_Skew);
+
+    // Editing commands. Copy and Cut put the active object's drawing text on the clipboard;
+    // Paste adds the clipboard's objects on top as one change (a text that cannot be read
+    // changes nothing and says why).
+    void CopyObject();
+    void CutObject();
+    void PasteObject();
+    void ClearObject();
+    // 0 to the front, 1 to the back, 2 one step forward, 3 one step backward.
+    void SetObjectOrder(int16_t mOrder);
+    // Stores the lock flag and locks or unlocks the active object.
+    void SetActiveLock(bool value);
+    // The fill rule of the active object (1 alternate, 2 winding).
+    void SetActiveFillMode(int32_t fillMode);
+    // A regular polygon gets the number of corners the user types.
+    void EditPoints();
+    // The active object becomes a free path of its points (a text: its outline).
+    void MakeCurve();
+    // The active object's box and settings in a message box.
+    void Property();
+    // The drawing text MakeCurve builds for the active object; empty when it has no points.
+    std::string MakeCurveText() const;
+
     // Page events.
     void MouseDown(int16_t button, int16_t shift, float x, float y);
     void MouseMove(int16_t button, int16_t shift, float x, float y);
@@ -119,11 +159,12 @@ private:
     // Sets the drag flags and pointer of the spot under (x, y); false when there is none.
     bool hoverTest(float x, float y);
     void clearDragFlags() { DragMove = DragRotate = DragScale = DragSkew = false; }
+    void forgetActiveObject();
     // Draws the outline of the moved box with the pointer at (x, y), inverted.
     void drawMoveOutline(float x, float y);
     void dragFeedback(float x, float y);
     // Ends the running drag at (x, y); false for a move that went nowhere.
-    bool finishDrag(float x, float y);
+    bool finishDrag(int16_t button, float x, float y);
     // MoveSelected without the repaint.
     bool moveSelection(float dx, float dy);
     // The active object's box from its region (or its bounds when it has no region yet).
@@ -137,6 +178,24 @@ private:
     std::shared_ptr<ShapeObject> editedShape() const;
     // Ends the wait of point editing once the edited object has given the page back.
     void checkPointEditingEnded();
+    // Appends the matrix to every selected, unlocked object; true when one changed.
+    bool transformSelection(const Matrix3 &m, float angle);
+    // Drag feedback and release of the handles other than the move.
+    void drawScaleOutline(float x, float y);
+    void drawSkewOutline(float x, float y);
+    void PreviewRotation(float x, float y);
+    void PreviewSkew(float kx, float ky);
+    void drawPreviewBox();
+    void handleFeedback(float x, float y);
+    struct DragSigns
+    {
+        int8_t x, y;
+    };
+    static const DragSigns kScaleSigns[9];
+    static const DragSigns kSkewSigns[9];
+    bool dragPercents(
+        const DragSigns (&signs)[9], float x, float y, bool preview, float &px, float &py) const;
+    void finishHandleDrag(int16_t button, float x, float y);
 
     Editor &m_editor;
     EditorState &m_state;
@@ -148,4 +207,5 @@ private:
     // dispatch still exists when the wait ends.
     QEventLoop *m_editLoop = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Matrix3 PreviewMatrix;
 };

@@ -1,8 +1,11 @@
 #include "panels/canvaspanels.h"
 
 #include "canvas/drawcontrol.h"
+#include "editor/ToolDispatch.h"
 #include "panels/ctlfill.h"
+#include "panels/ctrtranform.h"
 #include "panels/meform.h"
+#include "panels/penpanel.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -72,6 +75,28 @@ CanvasPanels::CanvasPanels(DrawControl &control)
     cmdDropperFill->setToolTip(QStringLiteral("Dropper"));
     cmdDropperFill->setGeometry(18, 153, 23, 21);
     connect(cmdDropperFill, &QToolButton::clicked, this, &CanvasPanels::cmdDropperFill_Click);
+
+    PenPanel1 = new PenPanel(control, MeForm1);
+    PenPanel1->move(0, 17);
+    connect(&control, &DrawControl::PenDropped, PenPanel1, &PenPanel::takePen);
+
+    CtrTranform1 = new CtrTranform(MeForm3);
+    CtrTranform1->move(7, 19);
+    CtrTranform1->setBackColor(PanelBackColor);
+    // The panel's requests run as the canvas's commands; errors cannot arise in them.
+    ToolDispatch &tools = control.tools();
+    connect(CtrTranform1, &CtrTranform::TransformMove, this,
+        [&tools](float x, float y) { tools.TransformMove(x, y); });
+    connect(CtrTranform1, &CtrTranform::TransformRotate, this,
+        [&tools](float angle, float, float, float, float) { tools.TransformRotate(angle); });
+    connect(CtrTranform1, &CtrTranform::TransformScale, this,
+        [&tools](float x, float y) { tools.TransformScale(x, y); });
+    connect(CtrTranform1, &CtrTranform::TransformSkew, this,
+        [&tools](float x, float y) { tools.TransformSkew(x, y); });
+    connect(CtrTranform1, &CtrTranform::TransformMirror, this,
+        [&tools](int16_t v, int16_t h) { tools.TransformMirror(v, h); });
+    connect(
+        &control, &DrawControl::TransformPageChosen, CtrTranform1, &CtrTranform::setTypeTransform);
 
     connect(CtlFill1, &CtlFill::Apply, &control, &DrawControl::CtlFill1_Apply);
     connect(CtlFill1, &CtlFill::ApplyImage, &control, &DrawControl::CtlFill1_ApplyImage);

@@ -8,8 +8,10 @@
 #include <cstdint>
 
 class CtlFill;
+class CtrTranform;
 class DrawControl;
 class MeForm;
+class PenPanel;
 class QToolButton;
 
 // The canvas's three floating panels: MeForm1 (pen), MeForm2 (fill, holding CtlFill1 and the
@@ -48,6 +50,8 @@ public:
     MeForm *MeForm2;
     MeForm *MeForm3;
     CtlFill *CtlFill1;
+    CtrTranform *CtrTranform1;
+    PenPanel *PenPanel1;
     QToolButton *cmdDropperFill;
 
 private:

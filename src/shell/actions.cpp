@@ -22,6 +22,17 @@ template <int Tool> void chooseTool(frmLumeno &w)
     w.drawToolbar_Click(Tool);
 }
 
+// The transform panel on one of its pages.
+template <int16_t Page> void viewTransform(frmLumeno &w)
+{
+    w.DrawControl1->ViewTransform(Page);
+}
+
+template <int16_t Order> void objectOrder(frmLumeno &w)
+{
+    w.DrawControl1->SetObjectOrder(Order);
+}
+
 constexpr auto kNoCommand = nullptr;
 // Commands whose work is not built yet: present, disabled until a `run` is given. Their enabling
 // rule is already the one they will follow.
@@ -72,12 +83,15 @@ const ActionRow kRows[] = {
     { kEdit, "mnuEditRedo", "&Redo", "Ctrl+Y", "", [](frmLumeno &w) { w.Redo(); }, &S::canRedo,
         nullptr, A::Normal },
     { kEdit, "mnusepcut", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
-    // Cut, Copy, Paste and Clear ClipBoard: pending (editing commands).
-    { kEdit, "mnuCut", "Cut", "Ctrl+X", "", kPending, &S::hasActiveObject, nullptr, A::Normal },
-    { kEdit, "MnuCopy", "Copy", "Ctrl+C", "", kPending, &S::hasActiveObject, nullptr, A::Normal },
-    { kEdit, "mnupaste", "Paste", "Ctrl+V", "", kPending, &S::canPaste, nullptr, A::Normal },
+    { kEdit, "mnuCut", "Cut", "Ctrl+X", "", [](frmLumeno &w) { w.DrawControl1->CutObject(); },
+        &S::hasActiveObject, nullptr, A::Normal },
+    { kEdit, "MnuCopy", "Copy", "Ctrl+C", "", [](frmLumeno &w) { w.DrawControl1->CopyObject(); },
+        &S::hasActiveObject, nullptr, A::Normal },
+    { kEdit, "mnupaste", "Paste", "Ctrl+V", "", [](frmLumeno &w) { w.DrawControl1->PasteObject(); },
+        &S::canPaste, nullptr, A::Normal },
     { kEdit, "mnusepclear", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
-    { kEdit, "mnuclear", "Clear ClipBoard", "", "", kPending, &S::canPaste, nullptr, A::Normal },
+    { kEdit, "mnuclear", "Clear ClipBoard", "", "",
+        [](frmLumeno &w) { w.DrawControl1->ClearObject(); }, &S::canPaste, nullptr, A::Normal },
     { kEdit, "mnusepDel", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
     { kEdit, "mnuDelete", "Delete", "Del", "", [](frmLumeno &w) { w.DrawControl1->DelObject(); },
         &S::hasActiveObject, nullptr, A::Normal },
@@ -95,11 +109,12 @@ const ActionRow kRows[] = {
     { kView, "mnuSymbol", "Symbol", "", "", [](frmLumeno &w) { w.ShowSymbols(); }, &S::always,
         nullptr, A::Normal },
     { kView, "mnusepform", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
-    // Pen, Fills and Transform: pending (pen, fill and transform panels).
-    { kView, "mnupenform", "Pen", "", "", kPending, &S::always, nullptr, A::Normal },
+    { kView, "mnupenform", "Pen", "", "", [](frmLumeno &w) { w.Open_Form(12); }, &S::always,
+        nullptr, A::Normal },
     { kView, "mnufillform", "Fills", "", "", [](frmLumeno &w) { w.Open_Form(13); }, &S::always,
         nullptr, A::Normal },
-    { kView, "mnutransformform", "Transform", "", "", kPending, &S::always, nullptr, A::Normal },
+    { kView, "mnutransformform", "Transform", "", "", viewTransform<0>, &S::always, nullptr,
+        A::Normal },
 
     // Text; Edit text edits the active text as a double click on it does, the others have no
     // command.
@@ -118,34 +133,35 @@ const ActionRow kRows[] = {
     { kText, "mnufitframe", "Fit Text to Frame", "", "", kNoCommand, &S::never, nullptr,
         A::Disabled },
 
-    // Arrange; transforms, stacking and locking are pending (canvas commands).
+    // Arrange.
     { kArrange, "mnutransform", "&Transform", "", "", nullptr, nullptr, nullptr, A::Submenu },
-    { kTransform, "mnuMove", "&Position", "Ctrl+F5", "", kPending, &S::hasSelection, nullptr,
-        A::Normal },
-    { kTransform, "mnuTransformRotate", "&Rotate", "Ctrl+F6", "", kPending, &S::hasSelection,
+    { kTransform, "mnuMove", "&Position", "Ctrl+F5", "", viewTransform<0>, &S::hasSelection,
         nullptr, A::Normal },
-    { kTransform, "mnuTransformScale", "&Scale", "Ctrl+F7", "", kPending, &S::hasSelection, nullptr,
-        A::Normal },
-    { kTransform, "mnuskew", "S&kew", "Ctrl+F8", "", kPending, &S::hasSelection, nullptr,
-        A::Normal },
-    { kTransform, "mnuReflect", "&Mirror", "Ctrl+F9", "", kPending, &S::hasSelection, nullptr,
-        A::Normal },
-    { kArrange, "mnuTransformClear", "&Clear Transformations", "", "", kPending, &S::hasSelection,
+    { kTransform, "mnuTransformRotate", "&Rotate", "Ctrl+F6", "", viewTransform<1>,
+        &S::hasSelection, nullptr, A::Normal },
+    { kTransform, "mnuTransformScale", "&Scale", "Ctrl+F7", "", viewTransform<2>, &S::hasSelection,
         nullptr, A::Normal },
+    { kTransform, "mnuskew", "S&kew", "Ctrl+F8", "", viewTransform<3>, &S::hasSelection, nullptr,
+        A::Normal },
+    { kTransform, "mnuReflect", "&Mirror", "Ctrl+F9", "", viewTransform<4>, &S::hasSelection,
+        nullptr, A::Normal },
+    { kArrange, "mnuTransformClear", "&Clear Transformations", "", "",
+        [](frmLumeno &w) { w.DrawControl1->ClearTransform(); }, &S::hasSelection, nullptr,
+        A::Normal },
     { kArrange, "mnusepSelectAll", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
     { kArrange, "mnuselectall", "Select All", "Ctrl+A", "",
         [](frmLumeno &w) { w.DrawControl1->SelectAllObject(); }, &S::always, nullptr, A::Normal },
     { kArrange, "mnuunselectall", "UnSelect all", "Shift+F2", "",
         [](frmLumeno &w) { w.DrawControl1->UnSelectAllObject(); }, &S::always, nullptr, A::Normal },
     { kArrange, "mnuSepBringFront", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
-    { kArrange, "mnuArrangeSendToFront", "&Bring To Front", "Ctrl+F1", "", kPending,
+    { kArrange, "mnuArrangeSendToFront", "&Bring To Front", "Ctrl+F1", "", objectOrder<0>,
         &S::hasSelection, nullptr, A::Disabled },
-    { kArrange, "mnuArrangeSendToForward", "&Bring To Forward", "Ctrl+F2", "", kPending,
+    { kArrange, "mnuArrangeSendToForward", "&Bring To Forward", "Ctrl+F2", "", objectOrder<2>,
         &S::hasSelection, nullptr, A::Disabled },
-    { kArrange, "mnuArrangeSendToBackward", "&Send To Backward", "Ctrl+F3", "", kPending,
+    { kArrange, "mnuArrangeSendToBackward", "&Send To Backward", "Ctrl+F3", "", objectOrder<3>,
         &S::hasSelection, nullptr, A::Disabled },
-    { kArrange, "mnuArrangeSendToBack", "&Send To Back", "Ctrl+F4", "", kPending, &S::hasSelection,
-        nullptr, A::Disabled },
+    { kArrange, "mnuArrangeSendToBack", "&Send To Back", "Ctrl+F4", "", objectOrder<1>,
+        &S::hasSelection, nullptr, A::Disabled },
     { kArrange, "mnusepLock", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
     { kArrange, "mnuLock", "Lock Object", "", "", kNoCommand, &S::never, nullptr, A::Disabled },
     { kArrange, "mnuunloackobject", "Unlock Object", "", "", kNoCommand, &S::never, nullptr,
@@ -179,9 +195,10 @@ const ActionRow kRows[] = {
     // name goes to Save As).
     { nullptr, "toolbarSave", "Save draw", "", "", [](frmLumeno &w) { editorOf(w).FileSave(); },
         &S::always, nullptr, A::Normal },
-    // Lock toggles the canvas's lock flag: pending (editing commands); its check mark already
-    // follows the flag.
-    { nullptr, "toolbarLock", "Lock", "", "", kPending, &S::always, &S::locked, A::Normal },
+    // Lock toggles the canvas's lock flag, and with it the active object's lock.
+    { nullptr, "toolbarLock", "Lock", "", "",
+        [](frmLumeno &w) { w.DrawControl1->setLockObject(!w.DrawControl1->LockObject()); },
+        &S::always, &S::locked, A::Normal },
     { nullptr, "toolbarGroup", "Group", "", "", kNoCommand, &S::never, nullptr, A::Disabled },
     { nullptr, "toolbarUngroup", "Ungroup", "", "", kNoCommand, &S::never, nullptr, A::Disabled },
     // Zoom steps.

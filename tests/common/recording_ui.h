@@ -15,6 +15,7 @@ public:
         std::string text;
         Buttons buttons;
         Icon icon;
+        std::string title;
     };
     std::vector<Message> messages;
     std::vector<Answer> answers; // consumed front to back; OK when empty
@@ -46,18 +47,28 @@ public:
     std::vector<std::optional<TextDialog>> textAnswers;
 
     Answer messageBox(
-        const std::string &text, Buttons buttons, Icon icon, const std::string &) override
+        const std::string &text, Buttons buttons, Icon icon, const std::string &title) override
     {
-        messages.push_back({ text, buttons, icon });
+        messages.push_back({ text, buttons, icon, title });
         if (answers.empty())
             return Answer::OK;
         Answer a = answers.front();
         answers.erase(answers.begin());
         return a;
     }
-    std::string inputBox(const std::string &, const std::string &, const std::string &) override
+    // Input boxes: each prompt and title is recorded; the next scripted answer is given (empty,
+    // as a cancelled box, when none is left).
+    std::vector<std::string> inputPrompts;
+    std::vector<std::string> inputAnswers;
+    std::string inputBox(
+        const std::string &prompt, const std::string &title, const std::string &) override
     {
-        return {};
+        inputPrompts.push_back(prompt + "|" + title);
+        if (inputAnswers.empty())
+            return {};
+        std::string answer = inputAnswers.front();
+        inputAnswers.erase(inputAnswers.begin());
+        return answer;
     }
     bool ShowForm(FontSpec &font, std::string &text, int16_t &alignment) override
     {

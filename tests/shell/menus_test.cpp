@@ -60,9 +60,9 @@ const Entry kEntries[] = {
     { "&View", "mnusepSymbol", "-", "", true, false, -1, nullptr },
     { "&View", "mnuSymbol", "Symbol", "", true, true, -1, &S::always },
     { "&View", "mnusepform", "-", "", true, false, -1, nullptr },
-    { "&View", "mnupenform", "Pen", "", true, false, -1, &S::always },
+    { "&View", "mnupenform", "Pen", "", true, true, -1, &S::always },
     { "&View", "mnufillform", "Fills", "", true, true, -1, &S::always },
-    { "&View", "mnutransformform", "Transform", "", true, false, -1, &S::always },
+    { "&View", "mnutransformform", "Transform", "", true, true, -1, &S::always },
     { "&Text", "mnuedittext", "Edit text", "", true, true, -1, &S::always },
     { "&Text", "mnuexptudetext", "Extrude text", "", true, false, -1, &S::never },
     { "&Text", "sepparag", "-", "", true, false, -1, nullptr },
@@ -199,10 +199,10 @@ TEST_F(MenuBar, SelectionAndClipboardDecideTheEnabling)
     EXPECT_TRUE(window->appliedCommandState().canPaste);
 
     EXPECT_TRUE(action("mnuDelete")->isEnabled());
-    // Entries whose commands are still to come stay disabled whatever their rule says.
+    // The editing, stacking and transform entries follow their rules.
     for (const char *name : { "mnuCut", "MnuCopy", "mnupaste", "mnuclear", "mnuArrangeSendToFront",
              "mnuTransformRotate", "mnuTransformClear" })
-        EXPECT_FALSE(action(name)->isEnabled()) << name;
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
 
     state.Selection.clear();
     state.ActiveObject = nullptr;

@@ -22,9 +22,8 @@ struct BarCase
     const char *enabled;
 };
 
-// Enabled below means: as the window opens on a new drawing. Buttons whose commands are still
-// to come (editing, pen and transform panels, stacking, lock) start disabled, and so does Delete
-// while nothing is active.
+// Enabled below means: as the window opens on a new drawing. Cut, Copy, Paste, Delete and the
+// stacking buttons wait for an object or the clipboard.
 const BarCase kBars[] = {
     { "drawToolbar", 1, "OOOOOOOOOOOOO",
         "Arrow (S)|Point (N)|Polyline (L)|FreePolygon (Shift+L)|Free Line (P)|"
@@ -34,11 +33,11 @@ const BarCase kBars[] = {
     { "drawToolbar1", 0, "NNNNN|NNN|NN|N|NNNN",
         "New draw|Open draw|Save draw|Export draw|Print|Cut|Copy|Paste|Undo|Redo|Delete|Symbol|"
         "Pen|Fill|Transforming",
-        "...............", "xxxxx......x.x." },
+        "...............", "xxxxx......xxxx" },
     { "drawToolbar2", 0, "NN|NNNN|C|NN",
         "Select all|UnselectAll|Bring to front|Send to back|Bring Forward|Send Backward|Lock|"
         "Group|Ungroup",
-        ".........", "xx......." },
+        ".........", "xx....x.." },
     { "drawToolbar3", 0, "NNN", "Zoom All|Zoom+|Zoom-", "...", "xxx" },
 };
 
@@ -201,8 +200,8 @@ TEST_F(Toolbars, FileButtonsRunTheFileCommands)
     ASSERT_TRUE(clickButton(bar, 3));
     ASSERT_EQ(recording->fileRequests.size(), 2u);
     EXPECT_EQ(recording->fileRequests[1].kind, UiServices::FileDialog::Save);
-    for (int pending : { 13, 15 })
-        EXPECT_FALSE(clickButton(bar, pending)) << pending;
+    ASSERT_TRUE(clickButton(bar, 15));
+    EXPECT_TRUE(window->DrawControl1->ShowTranformProperty()) << "Transforming shows the panel";
     EXPECT_EQ(recording->fileRequests.size(), 2u);
 }
 

@@ -1,0 +1,91 @@
+// Figures for the editing commands on a large drawing, through the real canvas: Select All and
+// a move by an arrow key, Copy then Paste, and one Undo after such a move.
+#include "canvas/drawcontrol.h"
+#include "document/DrawingFile.h"
+#include "document/lmnScene.h"
+#include "editor/Editor.h"
+#include "editor/ToolDispatch.h"
+#include "generate.h"
+#include "tools/ShapeFactory.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int16_t kKeyRight = 39;
+
+// A canvas showing a generated drawing of `count` objects, the first one active.
+struct Fixture
+{
+    explicit Fixture(int count)
+    {
+        control.resize(1600, 1000);
+        control.setCanvasWidth(1920);
+        control.setCanvasHeight(1080);
+        auto parsed = DrawingFile::ParseDrawing(
+            bench::makeDrawingText(count), &tools::CreateObjectForKeyword);
+        state.RootScene = parsed.scene;
+        control.setZoomFactor(2.0f);
+        control.setZoomFactor(1.0f);
+        control.PrepareToEdit();
+        state.ActiveObject = state.RootScene->SceneObjects().front();
+    }
+    EditorState state;
+    Editor editor { state };
+    DrawControl control { editor };
+};
+
+// Select All, then the right arrow key moves every object by one pixel (one undo snapshot and a
+// repaint).
+void BM_SelectAllAndArrowMove(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        f.control.SelectAllObject();
+        f.control.tools().KeyUp(kKeyRight, 0);
+    }
+}
+BENCHMARK(BM_SelectAllAndArrowMove)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Copy of the active object, then Paste: the drawing is read again with the copy on top.
+void BM_CopyThenPaste(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.state.ActiveObject = f.state.RootScene->SceneObjects().front();
+        state.ResumeTiming();
+        f.control.CopyObject();
+        f.control.PasteObject();
+    }
+}
+BENCHMARK(BM_CopyThenPaste)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One Undo after Select All and an arrow-key move of everything.
+void BM_UndoAfterMovingAll(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.state.ActiveObject = f.state.RootScene->SceneObjects().front();
+        f.control.SelectAllObject();
+        f.control.tools().KeyUp(kKeyRight, 0);
+        state.ResumeTiming();
+        f.editor.Undo();
+    }
+}
+BENCHMARK(BM_UndoAfterMovingAll)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,315 @@
+// The editing commands of the canvas: the clipboard, stacking order, locking, the fill rule,
+// and the context menu's point editing, curve conversion and property box.
+#include "editor/ToolDispatch.h"
+
+#include "base/ConversionError.h"
+#include "base/UiServices.h"
+#include "base/VbConvert.h"
+#include "document/DrawingFile.h"
+#include "document/lmnScene.h"
+#include "editor/Editor.h"
+#include "editor/EditorState.h"
+#include "editor/ModLumeno.h"
+#include "editor/ToolView.h"
+#include "geometry/M2Ops.h"
+#include "render/NullDC.h"
+#include "render/TextRendering.h"
+
+namespace {
+
+void reportError(const ConversionError &e, const char *what)
+{
+    ui().messageBox("Error " + std::to_string(e.number()) + " " + what + ".\r\n" + e.description(),
+        UiServices::Buttons::OK, UiServices::Icon::Error);
+}
+
+// The plain number-to-text rule: a leading blank stands where a minus sign would.
+std::string plainNumber(float v)
+{
+    return (v < 0 ? "" : " ") + vb::formatReal(v);
+}
+
+std::string plainNumber(int64_t v)
+{
+    return (v < 0 ? "" : " ") + std::to_string(v);
+}
+
+// A text object's outline as the page draws it at the zoom, in whole canvas pixels.
+PointList textOutline(lmnObject &obj, float zoom)
+{
+    float xmin, ymin, xmax, ymax;
+    obj.Bound(xmin, ymin, xmax, ymax);
+    FontSpec font;
+    font.Name = obj.Name();
+    font.Size = float(obj.Size()) * zoom;
+    font.Bold = obj.Bold();
+    font.Italic = obj.Italic();
+    font.Underline = obj.Underline();
+    font.Strikethrough = obj.Strikethrough();
+    font.Weight = obj.Weight();
+    font.Charset = obj.Charset();
+    render::NullDC dc;
+    dc.beginPath();
+    render::DrawRotatedText(dc, (xmin + xmax) / 2, (ymin + ymax) / 2, obj.TextDraw(), font,
+        int(vb::roundHalfEven(double(obj.Angle()) * -10.0)));
+    dc.endPath();
+    const render::PathData path = dc.path();
+    PointList points;
+    for (size_t i = 0; i < path.points.size(); ++i) {
+        points.x.push_back(float(path.points[i].x()));
+        points.y.push_back(float(path.points[i].y()));
+        points.types.push_back(path.types[i]);
+    }
+    return points;
+}
+
+} // namespace
+
+// ---- the clipboard --------------------------------------------------------------------------
+
+// The active object left the drawing: a drag armed over it goes too, so the next press picks
+// afresh.
+void ToolDispatch::forgetActiveObject()
+{
+    m_state.ActiveObject = nullptr;
+    clearDragFlags();
+    HoverArmed = false;
+}
+
+// Copying changes nothing in the drawing, so it is no change to record: only the enabling of
+// Paste follows.
+void ToolDispatch::CopyObject()
+{
+    const ObjectPtr &active = m_state.ActiveObject;
+    if (!active)
+        return;
+    ui().clearClipboard();
+    ui().setClipboardText(active->Serialization());
+    m_view.EnableMenusForSelection();
+}
+
+void ToolDispatch::CutObject()
+{
+    const ObjectPtr &active = m_state.ActiveObject;
+    if (!active)
+        return;
+    ui().clearClipboard();
+    ui().setClipboardText(active->Serialization());
+    DeleteSelection();
+    forgetActiveObject();
+    m_view.EnableMenusForSelection();
+}
+
+// The drawing is read again with the clipboard's objects on top. It is read into a new scene and
+// takes the old one's place only when the whole text could be read, so a broken clipboard text
+// leaves the drawing as it was. The objects of the old scene are gone, so the selection goes too.
+void ToolDispatch::PasteObject()
+{
+    const std::string text = ui().clipboardText();
+    std::shared_ptr<lmnScene> scene;
+    try {
+        scene = DrawingFile::PastedScene(*m_state.RootScene, text);
+    } catch (const ConversionError &e) {
+        reportError(e, "pasting the drawing");
+        return;
+    }
+    DeselectAll();
+    forgetActiveObject();
+    m_state.LockObject = false;
+    m_state.RootScene = std::move(scene);
+    ModLumeno::RetransformAll(m_state);
+    m_view.Set_Dirty();
+    m_view.Redraw();
+}
+
+void ToolDispatch::ClearObject()
+{
+    ui().clearClipboard();
+    m_view.EnableMenusForSelection();
+}
+
+// ---- stacking, lock, fill rule --------------------------------------------------------------
+
+void ToolDispatch::SetObjectOrder(int16_t mOrder)
+{
+    lmnScene &root = *m_state.RootScene;
+    const ObjectList before = root.SceneObjects();
+    switch (mOrder) {
+    case 0:
+        root.MoveToFront(m_state.Selection);
+        break;
+    case 1:
+        root.MoveToBack(m_state.Selection);
+        break;
+    case 2:
+        root.MoveToFoward(m_state.Selection);
+        break;
+    case 3:
+        root.MoveToBackward(m_state.Selection);
+        break;
+    default:
+        break;
+    }
+    // An order that stayed as it was is no change worth an undo step.
+    if (root.SceneObjects() != before)
+        m_view.Set_Dirty();
+    m_view.Redraw();
+}
+
+void ToolDispatch::SetActiveLock(bool value)
+{
+    m_state.LockObject = value;
+    const ObjectPtr &active = m_state.ActiveObject;
+    if (active) {
+        const bool was = active->ObjLock();
+        active->setObjLock(value);
+        m_state.LockObject = active->ObjLock();
+        if (was != m_state.LockObject)
+            m_view.Set_Dirty();
+        m_view.Redraw();
+    }
+    m_view.EnableMenusForSelection();
+}
+
+void ToolDispatch::SetActiveFillMode(int32_t fillMode)
+{
+    const ObjectPtr &active = m_state.ActiveObject;
+    if (!active || active->FillMode() == fillMode)
+        return;
+    active->setFillMode(fillMode);
+    // The fill rule is saved with the object, so it is a change like any other.
+    m_view.Set_Dirty();
+    m_view.Redraw();
+}
+
+// ---- point editing, curve conversion, properties --------------------------------------------
+
+void ToolDispatch::EditPoints()
+{
+    const ObjectPtr &active = m_state.ActiveObject;
+    if (!active)
+        return;
+    float xmin, ymin, xmax, ymax;
+    active->Bound(xmin, ymin, xmax, ymax);
+    const std::string answer = ui().inputBox("Number of points (3-20)", "Polygon");
+    if (answer.empty())
+        return;
+    const double number = vb::leadingNumber(answer);
+    if (number < 3 || number > 20)
+        return;
+    const int n = int(vb::roundHalfEven(number));
+    // The box is in canvas pixels; the object keeps drawing units.
+    const double z = m_state.CurrentZoom;
+    const std::vector<PathPoint> corners
+        = lmnStuff::EllipsePolygon(n, xmin / z, ymin / z, xmax / z, ymax / z);
+    PointList points;
+    for (int i = 0; i < n; ++i) {
+        points.x.push_back(float(corners[size_t(i)].x));
+        points.y.push_back(float(corners[size_t(i)].y));
+        points.types.push_back(i == 0 ? 6 : i == n - 1 ? 3 : 2);
+    }
+    active->NewPoint(points);
+    active->MakeTransformation(m_state.CurrentZoom);
+    // The new outline is saved with the drawing: a change to record and show.
+    m_view.Set_Dirty();
+    m_view.Redraw();
+}
+
+std::string ToolDispatch::MakeCurveText() const
+{
+    const ObjectPtr &active = m_state.ActiveObject;
+    if (!active)
+        return {};
+    const int32_t t = active->TypeDraw();
+    PointList points;
+    if (t >= 0 && t <= 5)
+        points = active->ReadPoint();
+    else if (t == TypeDraw::Text)
+        points = textOutline(*active, m_state.CurrentZoom);
+    const int n = points.count();
+    if (n == 0)
+        return {};
+
+    std::string s = "PolyDraw(PolyDraw(";
+    auto item = [&s](const char *name, const std::string &value) {
+        s += ' ';
+        s += name;
+        s += '(';
+        s += value;
+        s += ')';
+    };
+    auto whole = [](int64_t v) { return std::to_string(v); };
+    auto real = [](float v) { return vb::formatReal(v); };
+    item("DrawWidth", whole(active->DrawWidth()));
+    item("DrawStyle", whole(active->DrawStyle()));
+    item("ForeColor", whole(active->ForeColor()));
+    item("FillColor", whole(active->FillColor()));
+    item("FillColor2", whole(active->FillColor2()));
+    item("FillMode", whole(active->FillMode()));
+    item("Pattern", active->Pattern());
+    item("Gradient", whole(active->Gradient()));
+    item("FillStyle", whole(active->FillStyle()));
+    item("TypeDraw", "9");
+    item("TextDraw", "");
+    item("CurrentX", real(active->CurrentX()));
+    item("CurrentY", real(active->CurrentY()));
+    item("TypeFill", whole(active->TypeFill()));
+    item("ObjLock", active->ObjLock() ? "True" : "False");
+    item("Blend", whole(active->Blend()));
+    s += " Shade(False) AlingText(0) Bold(0) Charset(0) Italic(0) Name() Size(0) "
+         "Strikethrough(0) Underline(0) Weight(400)";
+    item("Angle", real(active->Angle()));
+    s += "\rTransformation(1 0 0 0 1 0 0 0 1 ) IsClosed(True) NumPoints(" + whole(n) + ")";
+    for (int i = 0; i < n; ++i) {
+        const auto at = size_t(i);
+        s += "\r\n    X(" + whole(int64_t(vb::roundHalfEven(points.x[at]))) + ") Y("
+            + whole(int64_t(vb::roundHalfEven(points.y[at]))) + ") P("
+            + whole(at < points.types.size() ? points.types[at] : 2) + ")";
+    }
+    return s + "))";
+}
+
+// The new path is read from its text and takes the old object's place on top of the drawing in
+// one change; the user's clipboard plays no part.
+void ToolDispatch::MakeCurve()
+{
+    const std::string text = MakeCurveText();
+    if (text.empty())
+        return;
+    std::shared_ptr<lmnScene> made;
+    try {
+        made = DrawingFile::SceneFromSnapshot("Scene(" + text + ")", m_state.RootScene->factory());
+    } catch (const ConversionError &e) {
+        reportError(e, "making the curve");
+        return;
+    }
+    if (!m_state.Selection.empty())
+        ModLumeno::DeleteSelected(m_state);
+    ModLumeno::ClearSelection(m_state);
+    forgetActiveObject();
+    for (const ObjectPtr &obj : made->SceneObjects()) {
+        obj->MakeTransformation(m_state.CurrentZoom);
+        m_state.RootScene->append(obj);
+    }
+    m_view.Set_Dirty();
+    m_view.Redraw();
+}
+
+void ToolDispatch::Property()
+{
+    const ObjectPtr &active = m_state.ActiveObject;
+    if (!active)
+        return;
+    float xmin, ymin, xmax, ymax;
+    active->Bound(xmin, ymin, xmax, ymax);
+    const std::string text = "StartX:" + plainNumber(xmin) + " - StartY:" + plainNumber(ymin)
+        + "\rEndX:" + plainNumber(xmax) + " - EndY:" + plainNumber(ymax) + "\r" + active->Info()
+        + "\rFillColor1:" + plainNumber(int64_t(active->FillColor()))
+        + "\rFillColor2:" + plainNumber(int64_t(active->FillColor2()))
+        + "\rForeColor:" + plainNumber(int64_t(active->ForeColor()))
+        + "\rFillMode:" + plainNumber(int64_t(active->FillMode()))
+        + "\rFillStyle:" + plainNumber(int64_t(active->FillStyle()))
+        + "\rGradient:" + plainNumber(int64_t(active->Gradient()))
+        + "\rBlend:" + plainNumber(int64_t(active->Blend())) + "\rPattern:" + active->Pattern();
+    ui().messageBox(text, UiServices::Buttons::OK, UiServices::Icon::Information, Editor::AppTitle);
+}
