@@ -219,6 +219,11 @@ bool AutoSave::offerRecovery()
     for (const Orphan &orphan : orphans()) {
         const QString key = QFileInfo(orphan.file).completeBaseName();
         const QString origin = pathFor(key, kOrigin);
+        // Held while it is asked about, so an editor started at the same time leaves it alone.
+        QLockFile lock(pathFor(key, kLock));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0) || !QFileInfo::exists(orphan.file))
+            continue;
         const auto answer = ui().messageBox(recoveryQuestion(orphan), UiServices::Buttons::YesNo,
             UiServices::Icon::Question, Editor::AppTitle);
         if (answer != UiServices::Answer::Yes) {
@@ -234,10 +239,9 @@ bool AutoSave::offerRecovery()
         // The restored drawing is this editor's unsaved work now: it is kept in this editor's
         // own recovery file before the orphan goes, so no moment passes without a copy.
         saveNow();
-        post([file = orphan.file, origin] {
-            QFile::remove(file);
-            QFile::remove(origin);
-        });
+        flush();
+        QFile::remove(orphan.file);
+        QFile::remove(origin);
         return true;
     }
     return false;

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <functional>
@@ -122,6 +123,32 @@ TEST_F(AutoSaveTest, WritesAfterTheIntervalAndAtMostOncePerInterval)
         autoSave.flush();
         return boxesIn(autoSave.recoveryFile()) == 2u;
     }));
+}
+
+TEST_F(AutoSaveTest, TheIntervalIsAStoredSettingKeptWithinReason)
+{
+    const struct
+    {
+        const char *stored; // null: not stored
+        int seconds;
+    } cases[] = { { nullptr, 60 }, { "5", 5 }, { "0", 1 }, { "-30", 1 }, { "99999", 3600 },
+        { "soon", 60 } };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.stored ? row.stored : "(none)");
+        {
+            QSettings settings(
+                QSettings::IniFormat, QSettings::UserScope, "Tessary Draw", "Tessary Draw");
+            if (row.stored)
+                settings.setValue("AutoSave/IntervalSeconds", row.stored);
+            else
+                settings.remove("AutoSave/IntervalSeconds");
+        }
+        EXPECT_EQ(AutoSave::storedIntervalSeconds(), row.seconds);
+        AutoSave autoSave(editor, folder());
+        EXPECT_EQ(autoSave.interval(), std::chrono::seconds(row.seconds));
+    }
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Tessary Draw", "Tessary Draw")
+        .remove("AutoSave");
 }
 
 TEST_F(AutoSaveTest, SaveNewOpenAndACleanExitRemoveTheRecoveryFile)
