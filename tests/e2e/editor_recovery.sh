@@ -27,12 +27,19 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# An X server of its own: display 87 (TESSARY_E2E_DISPLAY to choose), or the next free one.
+for n in ${TESSARY_E2E_DISPLAY:-87 $(seq 200 239)}; do
+  n=${n#:}
+  { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool getmouselocation >/dev/null 2>&1 && break
+  kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || fail "no X server could be started"
 
 export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 mkdir -p "$TESSARY_HOME/Samples" "$XDG_CONFIG_HOME/Tessary Draw"
@@ -143,7 +150,13 @@ start
 question=$(wait_window 20 '^Tessary Draw$') || fail "no recovery question the second time"
 focus "$question"
 xdotool key n
+# The main window is there behind the question from the start: wait for the question to go.
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --pid "$pid" --name '^Tessary Draw$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
 wait_window 10 '^Tessary Draw \[\]$' >/dev/null || fail "declining did not leave a new drawing"
+for _ in $(seq 20); do [ -z "$(recovery_files)" ] && break; sleep 0.1; done
 [ -z "$(recovery_files)" ] || fail "declining left a recovery file: $(recovery_files)"
 [ "$(grep -c 'RectAngle(  IsBox' "$drawing")" = 1 ] || fail "declining changed the saved drawing"
 kill_hard
