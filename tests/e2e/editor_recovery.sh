@@ -31,7 +31,9 @@ fail() {
 for n in ${TESSARY_E2E_DISPLAY:-87 $(seq 200 239)}; do
   n=${n#:}
   { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: the server would reset when its last client (a killed editor) goes, refusing the
+  # next one for a moment.
+  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=":$n"
   for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
