@@ -57,6 +57,8 @@ fi
 
 status=0
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 600) || status=1
+# The Debian package installs and runs (skipped where packages cannot be installed).
+bash scripts/deb_check.sh build || status=1
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_UI=OFF \
   -DTESSARY_BENCH=OFF -DTESSARY_WERROR=ON >/dev/null

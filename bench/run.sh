@@ -33,6 +33,7 @@ done
 for n in 1000 10000; do
   "$bin/tessary-convert" "$work/d$n.vemo" "$work/d$n.svg"
   measure "  $n objects: tessary-convert to PNG" "$bin/tessary-convert" "$work/d$n.vemo" "$work/t$n.png"
+  measure "  $n objects: thumbnail (--size 256)" "$bin/tessary-convert" --size 256 "$work/d$n.vemo" "$work/s$n.png"
   if command -v rsvg-convert >/dev/null; then
     measure "  $n objects: rsvg-convert of our SVG to PNG" rsvg-convert "$work/d$n.svg" -o "$work/r$n.png"
   fi

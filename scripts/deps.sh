@@ -13,6 +13,7 @@ packages=(
   cups printer-driver-cups-pdf poppler-utils
   fonts-liberation2 fonts-urw-base35 fonts-dejavu-core fonts-symbola fonts-opensymbol
   python3-fonttools
+  desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

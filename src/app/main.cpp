@@ -1,5 +1,6 @@
 #include "base/ProgramFolder.h"
 #include "base/UiServices.h"
+#include "editor/AutoSave.h"
 #include "editor/Editor.h"
 #include "editor/EditorState.h"
 #include "shell/frmlumeno.h"
@@ -39,11 +40,20 @@ int main(int argc, char **argv)
     {
         EditorState state;
         frmLumeno window(state);
+        // Gone before the window: a clean exit removes the recovery file.
+        AutoSave autoSave(window.editor());
         window.showAtStart();
+        // Work an editor lost to a crash or a kill is offered back first.
+        const bool restored = autoSave.offerRecovery();
         // A drawing named on the command line opens as File > Open would open it, with the same
-        // messages when it cannot be read.
-        if (const QStringList files = parser.positionalArguments(); !files.isEmpty())
-            window.editor().OpenFile(QFileInfo(files.front()).absoluteFilePath().toStdString());
+        // messages when it cannot be read; a restored drawing is not dropped without asking.
+        if (const QStringList files = parser.positionalArguments(); !files.isEmpty()) {
+            const std::string path = QFileInfo(files.front()).absoluteFilePath().toStdString();
+            if (restored)
+                window.editor().OpenRecentFile(path);
+            else
+                window.editor().OpenFile(path);
+        }
         status = QApplication::exec();
     }
     installUiServices(std::move(previous));

@@ -10,7 +10,10 @@
 #include "output/PageExport.h"
 #include "tools/ShapeFactory.h"
 
+#include <QSaveFile>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -116,6 +119,64 @@ namespace {
         return 0;
     }
 
+    // The page as a small picture, its longest side `size` pixels and its shape kept: what file
+    // managers show. Written as the extension names a bitmap format, else as PNG (thumbnailers
+    // name their output files as they like).
+    int thumbnail(const std::string &in, const std::string &out, int size)
+    {
+        const std::optional<Drawing> drawing = open(in);
+        if (!drawing)
+            return 1;
+        const int width = drawing->page.CanvasWidth, height = drawing->page.CanvasHeight;
+        const int longest = std::max(width, height);
+        const float zoom = float(size) / float(longest);
+        const QSize target = width >= height
+            ? QSize(size, std::max(1, int(std::lround(double(height) * size / width))))
+            : QSize(std::max(1, int(std::lround(double(width) * size / height))), size);
+        QImage picture = output::RenderPageImage(*drawing->scene, width, height, zoom);
+        // The page extent rounds each side on its own; the picture keeps the promised size.
+        if (!picture.isNull() && picture.size() != target)
+            picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QString path = QString::fromStdString(out);
+        const output::ImageFormat *format = output::formatForFile(path);
+        QString error;
+        bool ok = false;
+        if (format && format->kind == output::ImageFormat::Kind::Bitmap) {
+            ok = output::SaveBitmapFile(picture, path, &error);
+        } else {
+            QSaveFile file(path);
+            ok = !picture.isNull() && file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG")
+                && file.commit();
+            error = file.errorString();
+        }
+        if (!ok) {
+            std::fprintf(stderr, "ERROR! %s Not Saved!%s%s\n", out.c_str(),
+                error.isEmpty() ? "" : " ", error.toLocal8Bit().constData());
+            return 1;
+        }
+        return 0;
+    }
+
+    // Reads "--size N" out of the arguments: 0 when absent, -1 when N is not 1 .. 4096.
+    int takeSize(std::vector<std::string> &args)
+    {
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] != "--size")
+                continue;
+            if (i + 1 >= args.size())
+                return -1;
+            const std::string value = args[i + 1];
+            args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
+            if (value.empty() || value.size() > 4
+                || !std::all_of(
+                    value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return -1;
+            const int size = std::stoi(value);
+            return size >= 1 && size <= 4096 ? size : -1;
+        }
+        return 0;
+    }
+
     bool isImageExtension(const std::string &ext)
     {
         const auto formats = output::imageFormats();
@@ -161,6 +222,8 @@ namespace {
 
 bool needsGuiApplication(const std::vector<std::string> &args)
 {
+    if (std::find(args.begin(), args.end(), "--size") != args.end())
+        return true;
     return args.size() >= 2 && args[0] != "--info" && extensionOf(args[1]) != "vemo"
         && args[1] != "-";
 }
@@ -173,6 +236,19 @@ int run(const std::vector<std::string> &arguments)
         if (!takeZoom(args, zoom)) {
             std::fputs("The zoom must be a number from 0.05 to 4.\n", stderr);
             return 2;
+        }
+        const bool zoomGiven = args.size() != arguments.size();
+        const int size = takeSize(args);
+        if (size < 0) {
+            std::fputs("The size must be a whole number of pixels from 1 to 4096.\n", stderr);
+            return 2;
+        }
+        if (size > 0) {
+            if (zoomGiven || args.size() != 2 || args[0].rfind("--", 0) == 0) {
+                std::fputs("usage: tessary-convert --size N IN.vemo OUT.png\n", stderr);
+                return 2;
+            }
+            return thumbnail(args[0], args[1], size);
         }
         if (args.size() == 2 && args[0] == "--info")
             return info(args[1]);
@@ -192,6 +268,9 @@ int run(const std::vector<std::string> &arguments)
             + exportExtensions()
             + ") [--zoom Z]\n"
               "                                            export the page as the editor does\n"
+              "       tessary-convert --size N IN.vemo OUT.png\n"
+              "                                            a picture of the page, its longest side "
+              "N pixels\n"
               "       tessary-convert --info IN.vemo       describe a drawing\n";
         std::fputs(usage.c_str(), stderr);
         return 2;

@@ -74,6 +74,10 @@ public:
     void FileSaveAs();
     // Opening an entry of the recent-file list: asks about unsaved changes first.
     void OpenRecentFile(const std::string &path);
+    // Opens a recovery file as unsaved changes to `file_name` (empty: a drawing never saved), so
+    // the title and Save go to the drawing's own file. False after the read-error message, with
+    // nothing changed.
+    bool RecoverDraw(const std::string &recovery_file, const std::string &file_name);
 
 signals:
     // A drawing was opened from or saved to this file (the recent-file list follows).

@@ -96,3 +96,14 @@ void Editor::OpenRecentFile(const std::string &path)
     if (OpenDraw(path, fileNameOf(path)))
         emit fileUsed(QString::fromStdString(path));
 }
+
+bool Editor::RecoverDraw(const std::string &recovery_file, const std::string &file_name)
+{
+    if (!OpenDraw(recovery_file, fileNameOf(recovery_file)))
+        return false;
+    m_state.FileName = file_name;
+    m_state.FileTitle = file_name.empty() ? std::string() : fileNameOf(file_name);
+    m_state.IsDirty = true;
+    emit stateChanged();
+    return true;
+}

@@ -265,3 +265,67 @@ TEST(Convert, MetafileIsReadByLibwmf)
 }
 
 } // namespace
+
+namespace {
+
+// Thumbnails: the longest side is the size asked for, the page's shape is kept, and a file
+// name without a bitmap extension (as thumbnailers pass) still gets a PNG.
+TEST(Convert, SizeGivesThePageWithItsLongestSideThatLong)
+{
+    QTemporaryDir dir;
+    const QString tall = dir.filePath("tall.vemo");
+    {
+        QFile f(tall);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Page (W(300)  H(1000) C(16777215))\r\nScene(\r\n  )\r\n");
+    }
+    const struct
+    {
+        QString in;
+        const char *size, *out;
+        QSize expected;
+    } cases[] = {
+        { kSample, "256", "thumb.png", { 256, 192 } },
+        { kSample, "128", "thumb-no-extension", { 128, 96 } },
+        { kSample, "2000", "big.png", { 2000, 1500 } },
+        { tall, "100", "tall.png", { 30, 100 } },
+        { tall, "1", "tiny.png", { 1, 1 } },
+    };
+    for (const auto &row : cases) {
+        const QString out = dir.filePath(row.out);
+        const ProgramRun r = convert({ "--size", row.size, row.in, out });
+        ASSERT_EQ(r.status, 0) << row.out << r.err.toStdString();
+        EXPECT_TRUE(readAll(out).startsWith("\x89PNG")) << row.out;
+        const QImage picture(out, "PNG");
+        EXPECT_EQ(picture.size(), row.expected) << row.out;
+    }
+    // The sample's objects show in its thumbnail: not a blank page.
+    const QImage thumb(dir.filePath("thumb.png"));
+    int coloured = 0;
+    for (int y = 0; y < thumb.height(); ++y)
+        for (int x = 0; x < thumb.width(); ++x)
+            coloured += thumb.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(coloured, thumb.width() * thumb.height() / 10);
+}
+
+TEST(Convert, SizeRefusesWhatIsNotAPictureSize)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("thumb.png");
+    for (const QStringList &args : { QStringList { "--size", "0", kSample, out },
+             QStringList { "--size", "5000", kSample, out },
+             QStringList { "--size", "12px", kSample, out },
+             QStringList { "--size", "-3", kSample, out }, QStringList { kSample, out, "--size" },
+             QStringList { "--size", "64", "--zoom", "2", kSample, out },
+             QStringList { "--size", "64", "--info", kSample } }) {
+        const ProgramRun r = convert(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(out));
+    const ProgramRun missing = convert({ "--size", "64", dir.filePath("none.vemo"), out });
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+} // namespace

@@ -17,7 +17,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 mkdir -p "$TESSARY_HOME/Samples" "$XDG_CONFIG_HOME"
 saved="$work/shapes.vemo"
 

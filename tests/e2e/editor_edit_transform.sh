@@ -39,7 +39,7 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 mkdir -p "$TESSARY_HOME/Samples" "$XDG_CONFIG_HOME"
 saved="$work/edited.vemo"
 

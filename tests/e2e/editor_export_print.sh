@@ -54,7 +54,7 @@ start_display() {
 }
 start_display || { echo "no display could be started"; exit 1; }
 
-export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 mkdir -p "$TESSARY_HOME/Samples" "$XDG_CONFIG_HOME"
 
 # The default printer, when it is a CUPS PDF printer; empty otherwise.

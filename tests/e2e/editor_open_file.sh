@@ -16,7 +16,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 mkdir -p "$TESSARY_HOME/Samples" "$XDG_CONFIG_HOME"
 
 # A white 640 x 480 page with one box filled pure red (colour 255) from (100, 50) to (300, 200).

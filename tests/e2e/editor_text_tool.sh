@@ -46,7 +46,7 @@ fi
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool getmouselocation >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
 
-export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 mkdir -p "$TESSARY_HOME/Samples" "$XDG_CONFIG_HOME"
 saved="$work/text.vemo"
 

@@ -71,7 +71,7 @@ wait_for_window() {
   return 1
 }
 
-TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config" "$bin/panoriel" \
+TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" "$bin/panoriel" \
   >"$work/panoriel.log" 2>&1 &
 panoriel_pid=$!
 
