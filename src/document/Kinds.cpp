@@ -37,4 +37,11 @@ std::string_view keyword(int32_t typeDraw)
     return it == end() ? std::string_view() : it->keyword;
 }
 
+int32_t kindOf(std::string_view keyword)
+{
+    const auto it
+        = std::find_if(begin(), end(), [keyword](const Kind &k) { return k.keyword == keyword; });
+    return it == end() ? -1 : it->typeDraw;
+}
+
 } // namespace Kinds

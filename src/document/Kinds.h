@@ -20,5 +20,7 @@ const Kind *end();
 // The keyword of a kind ("Polyline", "RectAngle", ...), or an empty view for a code that names
 // no kind.
 std::string_view keyword(int32_t typeDraw);
+// The kind written with `keyword`, or -1 when no kind is.
+int32_t kindOf(std::string_view keyword);
 
 } // namespace Kinds

@@ -60,7 +60,4 @@ public:
     QPointF textAnchor() const;
 
     int16_t m_Drawing = vb::True;
-
-protected:
-    void afterPathItem(std::string_view keyword) override;
 };

@@ -1,5 +1,6 @@
 #include "tools/ShapeObject.h"
 
+#include "document/Kinds.h"
 #include "document/lmnStuff.h"
 #include "render/Canvas.h"
 #include "tools/ShapeHost.h"
@@ -40,6 +41,20 @@ void ShapeObject::setSerialization(std::string_view text)
             m_Draw = path;
             beforePathItem(keyword);
             path->setSerialization(arguments);
+            // A path is written with the keyword of its kind: a kind without one, or with one
+            // this class does not read, would come back as an empty path. Such a path is of
+            // the kind its item names, or else a polyline.
+            // A PolyDraw path is written in a wrapper of its own, which only a PolyDraw
+            // object reads.
+            auto writable = [this](int32_t kind) {
+                const std::string_view written = Kinds::keyword(kind);
+                return !written.empty() && acceptsPathKeyword(written)
+                    && (kind != TypeDraw::PolyDraw || holdsPolyDraw());
+            };
+            if (!writable(path->TypeDraw())) {
+                const int32_t named = Kinds::kindOf(keyword);
+                path->setTypeDraw(named >= 0 && writable(named) ? named : TypeDraw::Polyline);
+            }
             afterPathItem(keyword);
         }
     }

@@ -188,6 +188,8 @@ protected:
     virtual void beforePathItem(std::string_view) { }
     // ... and settle what the path read says of itself, so the object writes what it read.
     virtual void afterPathItem(std::string_view) { }
+    // Whether this object writes its path in the PolyDraw wrapper.
+    virtual bool holdsPolyDraw() const { return false; }
     // The class's own "IsClosed" flag, for the classes that write one.
     virtual int16_t *ownIsClosed() { return nullptr; }
 

@@ -1,6 +1,5 @@
 #include "tools/ShapeFactory.h"
 
-#include "document/Kinds.h"
 #include "document/lmnScene.h"
 #include "tools/LmPolygon.h"
 #include "tools/LmText.h"
@@ -45,11 +44,11 @@ void lmnPolygon::beforePathItem(std::string_view keyword)
     }
 }
 
-void lmnPolygon::afterPathItem(std::string_view keyword)
+void lmnPolygon::afterPathItem(std::string_view)
 {
-    // The wrapper names the kind: a PolyDraw path read without its own TypeDraw(9) would
-    // otherwise be written back as a bare path that reads as nothing.
-    if (keyword == "PolyDraw")
+    // Once a PolyDraw, the object is written as one: a path read after it, or without its own
+    // TypeDraw(9), would otherwise be written back as a bare path that reads as nothing.
+    if (m_Pending.TypeDraw == TypeDraw::PolyDraw)
         m_Draw->setTypeDraw(TypeDraw::PolyDraw);
 }
 
@@ -68,14 +67,6 @@ void lmnPolygon::appendSerialization(std::string &out) const
     default:
         break;
     }
-}
-
-void LmText::afterPathItem(std::string_view)
-{
-    // A path of a kind without a keyword of its own would be written back as nothing, and
-    // read back as an empty path: inside "Text(" it is a text.
-    if (Kinds::keyword(m_Draw->TypeDraw()).empty())
-        m_Draw->setTypeDraw(TypeDraw::Text);
 }
 
 void LmText::appendSerialization(std::string &out) const

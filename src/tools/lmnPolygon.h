@@ -23,7 +23,8 @@ public:
 
 protected:
     void beforePathItem(std::string_view keyword) override;
-    void afterPathItem(std::string_view keyword) override;
+    void afterPathItem(std::string_view) override;
+    bool holdsPolyDraw() const override { return m_Pending.TypeDraw == TypeDraw::PolyDraw; }
     int16_t *ownIsClosed() override { return &IsClosed; }
     // PolyDraw paths with their types; otherwise closed when IsClosed or IsBox, else open.
     void drawFrameOutline() override;

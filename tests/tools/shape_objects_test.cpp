@@ -124,6 +124,16 @@ TEST(ShapeObjects, WrappersDecideWhatAPathOfAnUnwrittenKindIs)
         { "PolyDraw(PolyDraw( NumPoints(1) X(1) Y(2) P(6)))", "PolyDraw(PolyDraw(" },
         { "Text(  IsBox(False) Text( TypeDraw(7) TextDraw(hi) NumPoints(1) X(1) Y(2) P(6)))",
             "Text(  IsBox(False) Text(" },
+        { "RectAngle(  IsBox(True) RectAngle( TypeDraw(8) NumPoints(1) X(1) Y(2) P(6)))",
+            "RectAngle(  IsBox(True) RectAngle(" },
+        { "Ellipse(  IsBox(False) Scene( TypeDraw(-3) NumPoints(1) X(1) Y(2) P(6)))",
+            "Ellipse(  IsBox(False) Polyline(" },
+        { "Ellipse(  IsBox(False) Ellipse( TypeDraw(12) NumPoints(1) X(1) Y(2) P(6)))",
+            "Ellipse(  IsBox(False) Ellipse(" },
+        { "Ellipse(  IsBox(False) Ellipse( TypeDraw(9) NumPoints(1) X(1) Y(2) P(6)))",
+            "Ellipse(  IsBox(False) Ellipse(" },
+        { "Polyline( IsClosed(False) Polyline( TypeDraw(9) NumPoints(1) X(1) Y(2) P(6)))",
+            "Polyline( IsClosed(False)Polyline(" },
     };
     for (const auto &[stored, prefix] : cases) {
         ObjectPtr first = readItem(stored);
