@@ -21,5 +21,7 @@ cmake --build build-fuzz -j2 --target "$target"
 work=$(mktemp -d)
 cp "$corpus"/* "$work/"
 cd "$work"
+# What the libraries below us keep for the life of the process is not a finding.
+export LSAN_OPTIONS="suppressions=$OLDPWD/tests/lsan.supp:print_suppressions=0"
 "$OLDPWD/build-fuzz/bin/$target" -dict="$OLDPWD/$dict" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$work"
