@@ -25,31 +25,32 @@ bool isArrowKey(int key)
 }
 
 // A widget font in points from a font description, and back.
-QFont widgetFont(const FontSpec &spec)
+QFont widgetFont(const FontSpec &wanted)
 {
-    QFont font(QString::fromStdString(spec.Name));
-    if (spec.Size > 0)
-        font.setPointSizeF(double(spec.Size));
-    font.setWeight(QFont::Weight(spec.Weight > 0 ? std::clamp<int>(spec.Weight, 1, 1000)
-            : spec.Bold                          ? int(QFont::Bold)
-                                                 : int(QFont::Normal)));
-    font.setItalic(spec.Italic);
-    font.setUnderline(spec.Underline);
-    font.setStrikeOut(spec.Strikethrough);
+    QFont font(QString::fromStdString(wanted.Name));
+    if (wanted.Size > 0)
+        font.setPointSizeF(double(wanted.Size));
+    font.setWeight(QFont::Weight(wanted.Weight > 0 ? std::clamp<int>(wanted.Weight, 1, 1000)
+            : wanted.Bold                          ? int(QFont::Bold)
+                                                   : int(QFont::Normal)));
+    font.setItalic(wanted.Italic);
+    font.setUnderline(wanted.Underline);
+    font.setStrikeOut(wanted.Strikethrough);
     return font;
 }
 
 FontSpec specOf(const QFont &font)
 {
-    FontSpec spec;
-    spec.Name = font.family().toStdString();
-    spec.Size = font.pointSizeF() > 0 ? float(font.pointSizeF()) : float(font.pixelSize()) * 0.75f;
-    spec.Weight = int16_t(font.weight());
-    spec.Bold = font.weight() >= QFont::Bold;
-    spec.Italic = font.italic();
-    spec.Underline = font.underline();
-    spec.Strikethrough = font.strikeOut();
-    return spec;
+    FontSpec described;
+    described.Name = font.family().toStdString();
+    described.Size
+        = font.pointSizeF() > 0 ? float(font.pointSizeF()) : float(font.pixelSize()) * 0.75f;
+    described.Weight = int16_t(font.weight());
+    described.Bold = font.weight() >= QFont::Bold;
+    described.Italic = font.italic();
+    described.Underline = font.underline();
+    described.Strikethrough = font.strikeOut();
+    return described;
 }
 
 // The character of a single-byte code as the symbol fonts place their symbols on it: the code
