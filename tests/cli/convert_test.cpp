@@ -175,6 +175,25 @@ TEST(Convert, FarReachingShapesCostWhatShows)
     }
 }
 
+// A page whose picture would pass the pixel cap is refused at once with its size, not drawn.
+TEST(Convert, APageTooLargeForAPictureIsRefusedWithItsSize)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("big.vemo");
+    QFile f(in);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Page (W(20000)  H(20000) C(16777215))\r\nScene(\r\n  )\r\n");
+    f.close();
+    const QString out = dir.filePath("big.png");
+    const ProgramRun r = convert({ in, out });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("20000 x 20000 pixels, more than the 134217728"))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+    // Its metafile and vector forms hold no pixels and are written.
+    EXPECT_EQ(convert({ in, dir.filePath("big.svg") }).status, 0);
+}
+
 // Every export format, decoded by an independent reader at the page size times the zoom.
 TEST(Convert, ExportsDecodeAtThePageSizeTimesTheZoom)
 {
