@@ -1,7 +1,5 @@
 #include "render/WideStroke.h"
 
-#include "render/DashPattern.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -70,8 +68,7 @@ void WideStroker::addFigurePoints(bool closed)
     if (m_points.empty())
         return;
     // Every figure starts its dash pattern afresh.
-    m_dashIndex = 0;
-    m_dashLeft = m_dashes.empty() ? 0 : m_dashes[0];
+    m_dash = { 0, m_dashes.empty() ? 0.0 : double(m_dashes[0]) };
     m_continuing = false;
     if (m_points.size() == 1) {
         addSegment(m_points[0], m_points[0]);
@@ -92,34 +89,24 @@ void WideStroker::addSegment(QPointF a, QPointF b)
         return;
     }
     const double fullLength = std::hypot(b.x() - a.x(), b.y() - a.y());
-    DashPhase phase { m_dashIndex, m_dashLeft };
     // Only the part that can reach the clip is walked; the rest just moves the pattern on.
     const double margin = m_radius + 2;
     const QRectF reach(m_clipLeft - margin, m_clipTop - margin,
         m_clipRight - m_clipLeft + 1 + 2 * margin, m_clipBottom - m_clipTop + 1 + 2 * margin);
+    auto skip = [this](double distance) {
+        if (distance <= 0)
+            return;
+        m_dash.skip(m_dashes, distance);
+        m_continuing = false;
+    };
     double t0 = 0, t1 = 1;
     if (fullLength > 0 && !clipSegment(a, b, reach, t0, t1)) {
-        phase.skip(m_dashes, fullLength);
-        m_dashIndex = phase.index;
-        m_dashLeft = phase.left;
-        m_continuing = false;
+        skip(fullLength);
         return;
     }
-    if (t0 > 0) {
-        phase.skip(m_dashes, t0 * fullLength);
-        m_dashIndex = phase.index;
-        m_dashLeft = phase.left;
-        m_continuing = false;
-    }
-    const QPointF from = a + (b - a) * t0, to = a + (b - a) * t1;
-    walkDashes(from, to);
-    if (t1 < 1) {
-        phase = { m_dashIndex, m_dashLeft };
-        phase.skip(m_dashes, (1 - t1) * fullLength);
-        m_dashIndex = phase.index;
-        m_dashLeft = phase.left;
-        m_continuing = false;
-    }
+    skip(t0 * fullLength);
+    walkDashes(a + (b - a) * t0, a + (b - a) * t1);
+    skip((1 - t1) * fullLength);
 }
 
 void WideStroker::walkDashes(QPointF a, QPointF b)
@@ -128,20 +115,20 @@ void WideStroker::walkDashes(QPointF a, QPointF b)
     double at = 0;
     // Walk the pattern along the segment; the pen is down on even entries.
     for (;;) {
-        while (m_dashLeft <= 0) {
-            m_dashIndex = (m_dashIndex + 1) % m_dashes.size();
-            m_dashLeft = m_dashes[m_dashIndex];
+        while (m_dash.left <= 0) {
+            m_dash.index = (m_dash.index + 1) % m_dashes.size();
+            m_dash.left = m_dashes[m_dash.index];
         }
-        const bool down = m_dashIndex % 2 == 0;
-        const double step = std::min(m_dashLeft, length - at);
+        const bool down = m_dash.index % 2 == 0;
+        const double step = std::min(m_dash.left, length - at);
         if (down && (step > 0 || length == 0)) {
             const double t0 = length > 0 ? at / length : 0,
                          t1 = length > 0 ? (at + step) / length : 0;
             addCapsule(a + (b - a) * t0, a + (b - a) * t1, !(m_continuing && at == 0));
         }
         at += step;
-        m_dashLeft -= step;
-        m_continuing = down && m_dashLeft > 0;
+        m_dash.left -= step;
+        m_continuing = down && m_dash.left > 0;
         if (at >= length)
             return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/DashPattern.h"
+
 #include <QPointF>
 #include <QRect>
 #include <span>
@@ -45,8 +47,7 @@ private:
 
     double m_radius = 0.5;
     std::vector<int> m_dashes;
-    size_t m_dashIndex = 0;
-    double m_dashLeft = 0;
+    DashPhase m_dash;
     bool m_continuing = false; // the last piece ended where the next one starts, pen down
     int m_clipLeft = 0, m_clipTop = 0, m_clipRight = -1, m_clipBottom = -1; // inclusive
     int m_rowMin = 0, m_rowMax = -1;
