@@ -34,6 +34,7 @@ public:
     const QImage &backPicture() const { return m_backPicture; }
 
     render::DeviceContext &dc() override;
+    render::RasterDC *raster() override { return m_dc.get(); }
     void refresh() override { update(); }
     void refreshArea(const QRect &area) override { update(area); }
     void Cls() override;

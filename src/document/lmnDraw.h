@@ -29,6 +29,7 @@ public:
     void Bound(float &xmin, float &ymin, float &xmax, float &ymax) override;
     void StartBound(float &xmin, float &ymin) override;
     void DrawInMetafile(render::DeviceContext &mf_dc, float zoom) override;
+    lmnDraw *pathObject() override { return this; }
     bool IsAt(float x, float y) override;
     void NewPoint(const PointList &) override { }
     std::string Info() const override;
@@ -60,6 +61,21 @@ public:
     void setPoints(std::vector<PathPoint> points, std::vector<uint8_t> types);
 
     int16_t IsClosed = vb::False;
+
+    // The display points and the zoom they were made for, taken out and put back by views that
+    // draw at a zoom of their own.
+    struct DisplayPoints
+    {
+        std::vector<PathPoint> points;
+        float zoom = 1.0f;
+    };
+    DisplayPoints takeDisplayPoints();
+    void restoreDisplayPoints(DisplayPoints &&kept);
+    // Draws with the display points as they are (made for the canvas's zoom by the caller);
+    // `keepRegion` keeps the region covered, for hit testing, as the editor's page does.
+    void drawDisplayed(::Canvas &canvas, bool keepRegion);
+    // Whether the object is drawn at all: a path needs two points.
+    bool drawable() const { return Points.size() >= 2; }
 
     // Issues the object's drawing calls once: the visible drawing (WithPath, blended) or the
     // bare figure that Draw records for the region.

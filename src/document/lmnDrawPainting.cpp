@@ -122,9 +122,11 @@ namespace {
     {
         const int margin = std::max<int>(drawWidth, 1) / 2 + 2;
         const int x0 = px(b.xmin), y0 = px(b.ymin);
-        const int right = std::min({ x0 + px(b.xmax), px(b.xmax) + margin, dc.size().width() });
-        const int bottom = std::min({ y0 + px(b.ymax), px(b.ymax) + margin, dc.size().height() });
-        const int left = std::max(x0, 0), top = std::max(y0, 0);
+        // Only what the surface may change: a band of the page blends its own rows alone.
+        const QRect clip = dc.clipBox();
+        const int right = std::min({ x0 + px(b.xmax), px(b.xmax) + margin, clip.right() + 1 });
+        const int bottom = std::min({ y0 + px(b.ymax), px(b.ymax) + margin, clip.bottom() + 1 });
+        const int left = std::max(x0, clip.left()), top = std::max(y0, clip.top());
         return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     }
 
@@ -272,9 +274,22 @@ void drawObject(
 
 } // namespace
 
+lmnDraw::DisplayPoints lmnDraw::takeDisplayPoints()
+{
+    DisplayPoints kept { std::move(TrPoints), m_displayZoom };
+    TrPoints.clear();
+    return kept;
+}
+
+void lmnDraw::restoreDisplayPoints(DisplayPoints &&kept)
+{
+    TrPoints = std::move(kept.points);
+    m_displayZoom = kept.zoom;
+}
+
 template <typename Drawing> void lmnDraw::withDisplayPoints(float zoom, bool keep, Drawing drawing)
 {
-    if (Points.size() < 2)
+    if (!drawable())
         return;
     if (keep) {
         TransformPoints(zoom);
@@ -283,22 +298,23 @@ template <typename Drawing> void lmnDraw::withDisplayPoints(float zoom, bool kee
     }
     // Another view (an export, a preview, a metafile) draws at a zoom of its own: the display
     // points and the region the page last drew stay as they were, for hit testing and handles.
-    std::vector<PathPoint> kept = std::move(TrPoints);
-    const float keptZoom = m_displayZoom;
-    auto restore = [&] {
-        TrPoints = std::move(kept);
-        m_displayZoom = keptZoom;
-    };
-    TrPoints.clear();
+    DisplayPoints kept = takeDisplayPoints();
     render::LazyRegion unused;
     try {
         TransformPoints(zoom);
         drawing(unused);
     } catch (...) {
-        restore();
+        restoreDisplayPoints(std::move(kept));
         throw;
     }
-    restore();
+    restoreDisplayPoints(std::move(kept));
+}
+
+void lmnDraw::drawDisplayed(::Canvas &canvas, bool keepRegion)
+{
+    render::LazyRegion unused;
+    drawObject(*this, canvas.dc(), canvas.view.wireframe, keepRegion ? m_hRegion : unused,
+        [&](bool WithPath) { DrawPath(canvas, WithPath); });
 }
 
 void lmnDraw::Draw(::Canvas &canvas)

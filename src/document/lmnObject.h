@@ -115,6 +115,9 @@ public:
     virtual void StartBound(float &xmin, float &ymin) = 0;
     // Metafiles are drawn at a zoom of their own; the object's display points and region stay as
     // the page last drew them.
+    // The path object that holds this object's geometry and draws it, when it is one (a scene
+    // is not).
+    virtual class lmnDraw *pathObject() { return nullptr; }
     virtual void DrawInMetafile(render::DeviceContext &mf_dc, float zoom) = 0;
     virtual bool IsAt(float x, float y) = 0;
     virtual void NewPoint(const PointList &points) = 0;

@@ -1,5 +1,7 @@
 #include "document/lmnScene.h"
 
+#include "document/BandDrawing.h"
+
 #include "base/ConversionError.h"
 #include "document/lmnStuff.h"
 #include "render/HitTest.h"
@@ -110,8 +112,9 @@ void lmnScene::NewTransformation(float zoom)
 
 void lmnScene::Draw(::Canvas &canvas)
 {
-    for (const ObjectPtr &child : m_SceneObjects)
-        child->Draw(canvas);
+    if (!bands::drawObjects(m_SceneObjects, canvas))
+        for (const ObjectPtr &child : m_SceneObjects)
+            child->Draw(canvas);
     for (const ObjectPtr &child : m_SceneObjects)
         if (child->Selected())
             child->DrawSelect(canvas);

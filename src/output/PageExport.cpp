@@ -4,6 +4,7 @@
 
 #include "base/SafeFile.h"
 #include "base/VbConvert.h"
+#include "document/BandDrawing.h"
 #include "document/lmnScene.h"
 #include "render/Canvas.h"
 #include "render/PainterDC.h"
@@ -22,6 +23,8 @@ namespace {
     void drawObjects(lmnScene &scene, Canvas &canvas, const ExportProgress &progress)
     {
         const ObjectList &objects = scene.SceneObjects();
+        if (bands::drawObjects(objects, canvas, 0, progress))
+            return;
         const int total = int(objects.size()) + 1;
         int done = 0;
         for (const ObjectPtr &object : objects) {

@@ -17,6 +17,35 @@ int px(float v)
 }
 } // namespace
 
+namespace {
+
+// One band of a canvas: its own surface over the shared pixels, the owner's view and state.
+class BandCanvas final : public Canvas
+{
+public:
+    BandCanvas(const Canvas &owner, std::unique_ptr<render::RasterDC> surface)
+        : Canvas(owner)
+        , m_dc(std::move(surface))
+    { }
+    render::DeviceContext &dc() override { return *m_dc; }
+    render::RasterDC *raster() override { return m_dc.get(); }
+    // The owner clears the page before its bands are drawn.
+    void Cls() override { }
+
+private:
+    std::unique_ptr<render::RasterDC> m_dc;
+};
+
+} // namespace
+
+std::unique_ptr<Canvas> Canvas::band(const QRect &clip)
+{
+    render::RasterDC *surface = raster();
+    if (!surface)
+        return nullptr;
+    return std::make_unique<BandCanvas>(*this, surface->twin(clip));
+}
+
 void Canvas::applyPenAndBrush(OleColor color)
 {
     render::DeviceContext &d = dc();

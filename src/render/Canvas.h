@@ -42,6 +42,12 @@ public:
     View view;
 
     virtual render::DeviceContext &dc() = 0;
+    // The pixel surface under dc(), when the canvas draws on pixels of its own.
+    virtual render::RasterDC *raster() { return nullptr; }
+    // A canvas over the same pixels that draws only inside `clip`, with this canvas's view and
+    // state; null when this canvas has no pixels to share. Bands that do not overlap may be
+    // drawn at the same time on threads of their own while this canvas waits.
+    std::unique_ptr<Canvas> band(const QRect &clip);
     // Makes what was drawn visible (the widget shows its back buffer; images need nothing).
     virtual void refresh() { }
     // Makes what was drawn inside `area` (canvas pixels) visible; feedback that touched only a
@@ -102,6 +108,7 @@ public:
     ImageCanvas(int width, int height, OleColor backColor = 0xFFFFFF);
     ~ImageCanvas() override;
     render::DeviceContext &dc() override;
+    render::RasterDC *raster() override { return m_dc.get(); }
     void Cls() override;
     // The pixels drawn so far.
     const QImage &image() const;

@@ -128,6 +128,22 @@ void DeviceContext::setFont(const QFont &font, int escapement)
     m_escapement = escapement;
 }
 
+void DeviceContext::copyStateFrom(const DeviceContext &other)
+{
+    setPen(other.m_pen);
+    setBrush(other.m_brush);
+    setFillMode(other.m_fillMode);
+    setRop2(other.m_rop2);
+    setBackgroundMode(other.m_bkMode);
+    setBackgroundColor(other.m_bkColor);
+    m_textColor = other.m_textColor;
+    m_font = other.m_font;
+    m_escapement = other.m_escapement;
+    setWorldTransform(other.m_world);
+    m_viewportOrigin = other.m_viewportOrigin;
+    m_current = other.m_current;
+}
+
 void DeviceContext::setWorldTransform(const QTransform &transform)
 {
     m_world = transform;

@@ -104,6 +104,11 @@ public:
     // The surface's pixels when they can be read back (raster surfaces), else null. Sources of
     // bitBlt and alphaBlend must have pixels; a metafile has none, so snapshots of it fail.
     virtual const QImage *pixels() const { return nullptr; }
+    // The device pixels drawing may change: the whole surface unless a back end narrows it.
+    virtual QRect clipBox() const { return QRect(QPoint(0, 0), size()); }
+    // Takes over `other`'s drawing state: pen, brush, modes, colours, font, transforms and
+    // current position (not a path being recorded).
+    void copyStateFrom(const DeviceContext &other);
 
     // --- State ---
     void setPen(const Pen &pen);

@@ -44,7 +44,26 @@ void PainterDC::resumePainting()
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
     m_painter.setBrushOrigin(0, 0);
+    if (!m_clip.isNull())
+        m_painter.setClipRect(m_clip);
     applyComposition();
+}
+
+QRect PainterDC::clipBox() const
+{
+    const QRect whole(QPoint(0, 0), m_size);
+    return m_clip.isNull() ? whole : m_clip.intersected(whole);
+}
+
+void PainterDC::setClip(const QRect &clip)
+{
+    m_clip = clip;
+    if (!m_painter.isActive())
+        return;
+    if (m_clip.isNull())
+        m_painter.setClipping(false);
+    else
+        m_painter.setClipRect(m_clip);
 }
 
 void PainterDC::stateChanged(StateChange change)
@@ -285,7 +304,8 @@ void PainterDC::drawTextRun(const TextRun &run)
     if (!run.clip.isEmpty()) {
         QPainterPath clip;
         clip.addPolygon(run.clip);
-        m_painter.setClipPath(clip);
+        // Within the surface's own clip, when it has one.
+        m_painter.setClipPath(clip, m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     }
     m_painter.setTransform(run.toDevice);
     const FontExtents extents = fontExtents(run.font);

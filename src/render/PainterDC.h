@@ -21,6 +21,9 @@ public:
     ~PainterDC() override;
 
     QSize size() const override { return m_size; }
+    QRect clipBox() const override;
+    // Narrows drawing to `clip` (device pixels); a null rectangle draws on the whole surface.
+    void setClip(const QRect &clip);
 
 protected:
     // For a back end that starts painting later (an image it owns must be in place first).
@@ -61,6 +64,7 @@ private:
 
     QPaintDevice *m_device = nullptr;
     QSize m_size;
+    QRect m_clip;
     QPainter m_painter;
     QPen m_qtPen;
     QBrush m_qtBrush;

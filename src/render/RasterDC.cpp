@@ -60,6 +60,19 @@ RasterDC::~RasterDC()
     suspendPainting();
 }
 
+std::unique_ptr<RasterDC> RasterDC::twin(const QRect &clip) const
+{
+    // A second QImage over the same memory: each surface has its own painter, and writing
+    // through an image that does not own its memory never copies it.
+    const QImage &image = *m_target;
+    QImage shared(const_cast<uchar *>(image.constBits()), image.width(), image.height(),
+        image.bytesPerLine(), image.format());
+    auto result = std::make_unique<RasterDC>(std::move(shared));
+    result->setClip(clip.intersected(image.rect()));
+    result->copyStateFrom(*this);
+    return result;
+}
+
 void RasterDC::clear(OleColor color)
 {
     editPixels([color](QImage &image) { image.fill(toQRgb(color)); });
@@ -94,7 +107,7 @@ bool RasterDC::writesDirectly() const
 
 void RasterDC::beginWideStroke()
 {
-    m_stroker.begin(pen().width(), pen().dashes(), QRect(QPoint(0, 0), size()));
+    m_stroker.begin(pen().width(), pen().dashes(), clipBox());
 }
 
 void RasterDC::paintStroke()
@@ -313,7 +326,7 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
     if (!painting())
         return;
     if (fills(op) && !brush().isNull()) {
-        m_filler.begin(QRect(QPoint(0, 0), size()));
+        m_filler.begin(clipBox());
         size_t at = 0;
         for (int c : counts) {
             m_filler.addFigure(points.subspan(at, static_cast<size_t>(c)));
@@ -343,7 +356,7 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
     if (fills(op) && !brush().isNull()) {
         // Flattened as finely as regions flatten, so a fill covers its path's region.
         flattenPath(path, m_flat, kRegionFlatness);
-        m_filler.begin(QRect(QPoint(0, 0), size()));
+        m_filler.begin(clipBox());
         for (const FlatFigure &f : m_flat.figures)
             m_filler.addFigure(
                 std::span<const QPointF>(m_flat.points)
@@ -368,7 +381,20 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
 
 void RasterDC::drawGradient(const GradientMesh &mesh)
 {
-    editPixels([&mesh](QImage &image) { shadeGradient(image, QPoint(0, 0), mesh); });
+    const QRect clip = clipBox();
+    if (clip.isEmpty())
+        return;
+    editPixels([&mesh, clip](QImage &image) {
+        if (clip == image.rect()) {
+            shadeGradient(image, QPoint(0, 0), mesh);
+            return;
+        }
+        // Only the clip's pixels, as an image of their own over the same memory.
+        const qsizetype stride = image.bytesPerLine();
+        QImage part(const_cast<uchar *>(image.constBits()) + stride * clip.top() + 4 * clip.left(),
+            clip.width(), clip.height(), stride, image.format());
+        shadeGradient(part, clip.topLeft(), mesh);
+    });
 }
 
 } // namespace render

@@ -31,6 +31,11 @@ public:
     // The image painted on.
     const QImage &image() const { return *m_target; }
 
+    // Another surface over these same pixels that draws only inside `clip` and starts in this
+    // surface's state. Twins over parts that do not overlap may draw at the same time, each on
+    // a thread of its own, while this surface is left alone.
+    std::unique_ptr<RasterDC> twin(const QRect &clip) const;
+
     // Fills the whole surface with one colour (ignores pen, brush and mix mode).
     void clear(OleColor color);
     // Runs `edit` with the painter stopped, so direct pixel writes cannot race a painter that

@@ -93,6 +93,7 @@ public:
     void MakeTransformation(float zoom) override { m_Draw->MakeTransformation(zoom); }
     void Draw(::Canvas &canvas) override { m_Draw->Draw(canvas); }
     void DrawSelect(::Canvas &canvas) override { m_Draw->DrawSelect(canvas); }
+    lmnDraw *pathObject() override { return m_Draw.get(); }
     void Bound(float &xmin, float &ymin, float &xmax, float &ymax) override
     {
         m_Draw->Bound(xmin, ymin, xmax, ymax);

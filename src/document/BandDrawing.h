@@ -1,0 +1,29 @@
+#pragma once
+
+#include "document/lmnObject.h"
+
+#include <functional>
+
+class Canvas;
+
+// Drawing a page on every core: the page is cut into horizontal bands, each band draws the
+// objects that can reach it, in stacking order, on a surface of its own over the shared pixels.
+// A pixel belongs to one band only, so each is set exactly as drawing everything on one thread
+// would set it: blending reads back only its own band, and hatches, patterns and gradients keep
+// their origin because every band draws in page coordinates.
+namespace bands {
+
+// done / total, reported on the calling thread only.
+using Progress = std::function<void(int done, int total)>;
+
+// How many bands a page is cut into by default: one per processor the machine offers.
+int defaultCount();
+
+// Draws `objects` on `canvas` in `count` bands (0: defaultCount()), as drawing each in turn
+// would: display points made for the canvas's zoom and, on the editor's page, kept with each
+// object's region. False, with nothing drawn, when the canvas has no pixels to share, an object
+// is a nested scene, or the work is too small to share; the caller then draws them itself.
+bool drawObjects(
+    const ObjectList &objects, Canvas &canvas, int count = 0, const Progress &progress = {});
+
+} // namespace bands
