@@ -24,41 +24,51 @@ namespace {
     constexpr int kMinBandRows = 32;
 
     // The rows an object can reach: its display points' box grown by what a pen adds (joins of
-    // wide pens reach furthest, miters up to five widths), or every row for text, whose glyphs
-    // reach past its points.
+    // wide pens reach furthest, miters up to five widths). A text reaches as far as its glyphs,
+    // grown by a line's height for the cell an opaque background paints; a text frame lays
+    // out lines of its own, and is drawn in every band.
     struct Reach
     {
         int top = 0, bottom = 0; // inclusive
         bool everywhere = false;
     };
 
-    Reach reachOf(lmnDraw &object)
+    Reach reachOf(lmnDraw &object, float zoom)
     {
         Reach r;
         const int32_t kind = object.TypeDraw();
-        if (kind == TypeDraw::Text || kind == TypeDraw::TextFrame) {
+        if (kind == TypeDraw::TextFrame) {
             r.everywhere = true;
             return r;
         }
-        int top = object.trPoints().front().y, bottom = top;
-        for (const PathPoint &p : object.trPoints()) {
-            top = std::min(top, p.y);
-            bottom = std::max(bottom, p.y);
+        qint64 top = object.trPoints().front().y, bottom = top;
+        if (kind == TypeDraw::Text) {
+            const QRect ink = object.textInk(zoom);
+            if (ink.isEmpty()) {
+                r.top = 1, r.bottom = 0; // nothing shows
+                return r;
+            }
+            top = ink.top() - ink.height();
+            bottom = ink.bottom() + ink.height();
+        } else {
+            for (const PathPoint &p : object.trPoints()) {
+                top = std::min<qint64>(top, p.y);
+                bottom = std::max<qint64>(bottom, p.y);
+            }
         }
-        const int margin = 6 * std::max<int>(1, object.DrawWidth()) + 8;
-        r.top = top < std::numeric_limits<int>::min() + margin ? std::numeric_limits<int>::min()
-                                                               : top - margin;
-        r.bottom = bottom > std::numeric_limits<int>::max() - margin
-            ? std::numeric_limits<int>::max()
-            : bottom + margin;
+        const qint64 margin = 6 * std::max<qint64>(1, object.DrawWidth()) + 8;
+        const qint64 lowest = std::numeric_limits<int>::min(),
+                     highest = std::numeric_limits<int>::max();
+        r.top = int(std::clamp(top - margin, lowest, highest));
+        r.bottom = int(std::clamp(bottom + margin, lowest, highest));
         return r;
     }
 
-    // The bands handed out to whichever thread asks first; the caller's thread asks too, so
-    // the drawing finishes even when no pool thread is free.
+    // Tasks handed out to whichever thread asks first; the caller's thread asks too, so the
+    // work finishes even when no pool thread is free.
     struct Work
     {
-        std::function<void(int)> drawBand;
+        std::function<void(int)> task;
         int count = 0;
         std::atomic<int> next { 0 };
         std::mutex lock;
@@ -69,11 +79,11 @@ namespace {
         void run()
         {
             for (;;) {
-                const int band = next.fetch_add(1);
-                if (band >= count)
+                const int index = next.fetch_add(1);
+                if (index >= count)
                     return;
                 try {
-                    drawBand(band);
+                    task(index);
                 } catch (...) {
                     const std::lock_guard guard(lock);
                     if (!error)
@@ -85,6 +95,24 @@ namespace {
             }
         }
     };
+
+    // Runs task(0) .. task(count - 1) on `threads` threads, the caller's among them, and rethrows
+    // the first exception a task raised.
+    void runTasks(int count, int threads, std::function<void(int)> task)
+    {
+        auto work = std::make_shared<Work>();
+        work->task = std::move(task);
+        work->count = count;
+        for (int helper = 1; helper < std::min(threads, count); ++helper)
+            QThreadPool::globalInstance()->start([work] { work->run(); });
+        work->run();
+        {
+            std::unique_lock guard(work->lock);
+            work->finished.wait(guard, [&] { return work->done == work->count; });
+        }
+        if (work->error)
+            std::rethrow_exception(work->error);
+    }
 
 } // namespace
 
@@ -129,7 +157,6 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
                     paths[i]->restoreDisplayPoints(std::move(kept[i]));
         }
     } restore { paths, kept };
-    std::vector<Reach> reach(paths.size());
     for (size_t i = 0; i < paths.size(); ++i) {
         lmnDraw &path = *paths[i];
         if (!path.drawable())
@@ -137,8 +164,18 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
         if (!keep)
             kept[i] = path.takeDisplayPoints();
         path.TransformPoints(zoom);
-        reach[i] = reachOf(path);
     }
+    // Where each object reaches, worked out on every thread: finding a text's glyphs shapes
+    // it, the slowest part of drawing text, and the bands then find the shapes made.
+    std::vector<Reach> reach(paths.size());
+    constexpr size_t kChunk = 256;
+    const int chunks = int((paths.size() + kChunk - 1) / kChunk);
+    runTasks(chunks, count, [&](int chunk) {
+        const size_t end = std::min(paths.size(), size_t(chunk + 1) * kChunk);
+        for (size_t i = size_t(chunk) * kChunk; i < end; ++i)
+            if (paths[i]->drawable())
+                reach[i] = reachOf(*paths[i], zoom);
+    });
 
     std::vector<QRect> rows(static_cast<size_t>(count));
     for (int b = 0; b < count; ++b) {
@@ -159,9 +196,7 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
 
     const std::thread::id caller = std::this_thread::get_id();
     const int total = int(objects.size()) + 1;
-    auto work = std::make_shared<Work>();
-    work->count = count;
-    work->drawBand = [&](int b) {
+    runTasks(count, count, [&](int b) {
         const QRect &band = rows[size_t(b)];
         std::unique_ptr<Canvas> part = canvas.band(band);
         const bool reports = progress && std::this_thread::get_id() == caller;
@@ -175,19 +210,14 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
             if (!owns && !r.everywhere && (r.bottom < band.top() || r.top > band.bottom()))
                 continue;
             paths[i]->drawDisplayed(*part, owns);
+            // Selection marks are drawn from the region afterwards, on the caller's thread:
+            // the band that keeps a selected object's region makes it now, in parallel.
+            if (owns && paths[i]->Selected())
+                paths[i]->hRegion();
         }
-    };
-    for (int helper = 1; helper < count; ++helper)
-        QThreadPool::globalInstance()->start([work] { work->run(); });
-    work->run();
-    {
-        std::unique_lock guard(work->lock);
-        work->finished.wait(guard, [&] { return work->done == work->count; });
-    }
+    });
     if (progress)
         progress(total - 1, total);
-    if (work->error)
-        std::rethrow_exception(work->error);
     return true;
 }
 

@@ -74,6 +74,10 @@ public:
     // Draws with the display points as they are (made for the canvas's zoom by the caller);
     // `keepRegion` keeps the region covered, for hit testing, as the editor's page does.
     void drawDisplayed(::Canvas &canvas, bool keepRegion);
+    // For a text, the device box its glyph outlines cover with the display points as they are
+    // (the pen's width not included); empty for anything else or no ink. Shapes the text, so
+    // drawing it next finds the shape made.
+    QRect textInk(float zoom);
     // Whether the object is drawn at all: a path needs two points.
     bool drawable() const { return Points.size() >= 2; }
 

@@ -7,6 +7,7 @@
 #include "render/Canvas.h"
 #include "render/GradientFill.h"
 #include "render/MeshCapture.h"
+#include "render/NullDC.h"
 #include "render/Picture.h"
 #include "render/StylePen.h"
 #include "render/TextRendering.h"
@@ -308,6 +309,22 @@ template <typename Drawing> void lmnDraw::withDisplayPoints(float zoom, bool kee
         throw;
     }
     restoreDisplayPoints(std::move(kept));
+}
+
+QRect lmnDraw::textInk(float zoom)
+{
+    if (m_props.TypeDraw != TypeDraw::Text || !drawable())
+        return {};
+    // The outlines DrawPath records for the text, recorded the same way on a surface that paints
+    // nothing.
+    float xmin, ymin, xmax, ymax;
+    Bound(xmin, ymin, xmax, ymax);
+    NullDC dc;
+    dc.beginPath();
+    DrawRotatedText(dc, (xmin + xmax) / 2, (ymin + ymax) / 2, m_props.TextDraw,
+        objectFont(*this, zoom), px(double(m_props.Angle * -10.0f)));
+    dc.endPath();
+    return dc.takePath().controlPointRect();
 }
 
 void lmnDraw::drawDisplayed(::Canvas &canvas, bool keepRegion)

@@ -10,28 +10,39 @@ namespace render {
 
 namespace {
 
-    // A least-recently-used map of bounded size. Lookups move the entry to the front.
+    // A least-recently-used map bounded by the bytes its entries hold. Lookups move the entry to
+    // the front.
     template <typename Value> class LruCache
     {
     public:
-        explicit LruCache(size_t capacity)
-            : m_capacity(capacity)
+        explicit LruCache(size_t budget)
+            : m_budget(budget)
         { }
 
-        // The entry for `key`, made by `make` when missing.
-        template <typename Make> Value &get(const QString &key, Make make)
+        // The entry for `key`, or null.
+        const Value *find(const QString &key)
         {
-            if (auto it = m_index.find(key); it != m_index.end()) {
-                m_order.splice(m_order.begin(), m_order, it->second);
-                return it->second->second;
-            }
-            if (m_order.size() >= m_capacity) {
-                m_index.erase(m_order.back().first);
+            const auto it = m_index.find(key);
+            if (it == m_index.end())
+                return nullptr;
+            m_order.splice(m_order.begin(), m_order, it->second);
+            return &it->second->value;
+        }
+
+        // Keeps `value` for `key` (a key already there keeps its entry) and gives the entry.
+        const Value &put(const QString &key, Value value, size_t cost)
+        {
+            if (const Value *kept = find(key))
+                return *kept;
+            while (!m_order.empty() && m_used + cost > m_budget) {
+                m_used -= m_order.back().cost;
+                m_index.erase(m_order.back().key);
                 m_order.pop_back();
             }
-            m_order.emplace_front(key, make());
+            m_order.push_front(Entry { key, std::move(value), cost });
             m_index.emplace(key, m_order.begin());
-            return m_order.front().second;
+            m_used += cost;
+            return m_order.front().value;
         }
 
     private:
@@ -39,17 +50,30 @@ namespace {
         {
             size_t operator()(const QString &s) const { return qHash(s); }
         };
-        using Entry = std::pair<QString, Value>;
-        size_t m_capacity;
+        struct Entry
+        {
+            QString key;
+            Value value;
+            size_t cost;
+        };
+        size_t m_budget;
+        size_t m_used = 0;
         std::list<Entry> m_order;
         std::unordered_map<QString, typename std::list<Entry>::iterator, Hash> m_index;
     };
 
-    // Drawings hold a few dozen texts at most; a few hundred lines keep a repaint free of
-    // shaping even while the canvas and an export draw in turn.
-    constexpr size_t kShapedLines = 512;
-    constexpr size_t kFonts = 64;
+    // Enough for the outlines of every label of a large drawing, so a repaint shapes nothing
+    // that the one before shaped, while a drawing of many long texts cannot make the cache
+    // grow past a small fixed amount.
+    constexpr size_t kShapedBytes = size_t(48) << 20;
+    constexpr size_t kFontBytes = 64 * 256;
     constexpr qsizetype kLongestKeptText = 4096;
+
+    size_t costOf(const QString &key, const ShapedText &shaped)
+    {
+        return 128 + size_t(key.size()) * sizeof(QChar)
+            + size_t(shaped.outline.elementCount()) * sizeof(QPainterPath::Element);
+    }
 
     std::mutex &cacheLock()
     {
@@ -72,22 +96,35 @@ ShapedText shapedText(const QFont &font, const QString &text)
     // cannot make the cache hold far more than the drawing itself.
     if (text.size() > kLongestKeptText)
         return shape();
-    static LruCache<ShapedText> cache(kShapedLines);
-    const std::lock_guard guard(cacheLock());
+    static LruCache<ShapedText> cache(kShapedBytes);
     QString key = font.key();
     key += QChar(0);
     key += text;
-    return cache.get(key, shape);
+    {
+        const std::lock_guard guard(cacheLock());
+        if (const ShapedText *kept = cache.find(key))
+            return *kept;
+    }
+    // Shaped outside the lock, so threads drawing other parts of a page shape at the same time.
+    ShapedText shaped = shape();
+    const size_t cost = costOf(key, shaped);
+    const std::lock_guard guard(cacheLock());
+    return cache.put(key, std::move(shaped), cost);
 }
 
 FontExtents fontExtents(const QFont &font)
 {
-    static LruCache<FontExtents> cache(kFonts);
+    static LruCache<FontExtents> cache(kFontBytes);
+    const QString key = font.key();
+    {
+        const std::lock_guard guard(cacheLock());
+        if (const FontExtents *kept = cache.find(key))
+            return *kept;
+    }
+    const QFontMetrics fm(font);
+    const FontExtents extents { fm.ascent(), fm.descent(), fm.averageCharWidth() };
     const std::lock_guard guard(cacheLock());
-    return cache.get(font.key(), [&] {
-        const QFontMetrics fm(font);
-        return FontExtents { fm.ascent(), fm.descent(), fm.averageCharWidth() };
-    });
+    return cache.put(key, extents, 256);
 }
 
 } // namespace render
