@@ -1,11 +1,16 @@
 // Figures for the drawing surface and the image export: a full repaint of many objects, regions,
 // gradients, and encoding a 1920 x 1080 page.
+#include "generate.h"
+
+#include "document/DrawingFile.h"
 #include "output/GifWriter.h"
 #include "output/ImageExport.h"
 #include "output/PngWriter.h"
 #include "render/BackBuffer.h"
+#include "render/Canvas.h"
 #include "render/GradientFill.h"
 #include "render/RasterDC.h"
+#include "tools/ShapeFactory.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -127,8 +132,9 @@ BENCHMARK(BM_PngQuality)
     ->Args({ -1, 1 })
     ->Unit(benchmark::kMillisecond);
 
-// The three kinds of page the PNG settings were chosen on: an empty page, a drawing, and a
-// photo-like picture (smooth shading with sensor-like noise, the worst case for run lengths).
+// The kinds of page the PNG settings were chosen on: an empty page, a drawing, a photo-like
+// picture (smooth shading with sensor-like noise, the worst case for long matches), and the
+// dense generated drawing of 10 000 objects.
 QImage pngPage(int64_t kind)
 {
     if (kind == 0) {
@@ -138,6 +144,15 @@ QImage pngPage(int64_t kind)
     }
     if (kind == 1)
         return drawingPage();
+    if (kind == 3) {
+        // The generated drawing of 10 000 objects that whole-program runs convert.
+        auto parsed = DrawingFile::ParseDrawing(
+            bench::makeDrawingText(10000), &tools::CreateObjectForKeyword);
+        ImageCanvas canvas(kPage.width(), kPage.height());
+        canvas.Cls();
+        parsed.scene->Draw(canvas);
+        return canvas.image();
+    }
     QImage photo(kPage, QImage::Format_RGB32);
     std::mt19937 random(11);
     std::uniform_int_distribution<int> noise(-6, 6);
@@ -171,10 +186,11 @@ void BM_PngQt(benchmark::State &state)
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PngQt)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngQt)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// Our encoder: page kind (0 white, 1 drawing, 2 photo), filter, zlib level, zlib strategy
-// (0 default, 1 filtered, 3 run lengths), then optionally zlib's window bits and memory level.
+// Our encoder: page kind (0 white, 1 drawing, 2 photo, 3 dense drawing), filter, zlib level, zlib
+// strategy (0 default, 1 filtered, 3 run lengths, -1 chosen per band), zlib's window bits and
+// memory level.
 void BM_PngWriter(benchmark::State &state)
 {
     const QImage page = pngPage(state.range(0));
@@ -182,10 +198,8 @@ void BM_PngWriter(benchmark::State &state)
     options.filter = static_cast<output::PngFilter>(state.range(1));
     options.level = static_cast<int>(state.range(2));
     options.strategy = static_cast<int>(state.range(3));
-    if (state.range(4) > 0) {
-        options.windowBits = static_cast<int>(state.range(4));
-        options.memLevel = static_cast<int>(state.range(5));
-    }
+    options.windowBits = static_cast<int>(state.range(4));
+    options.memLevel = static_cast<int>(state.range(5));
     qint64 bytes = 0;
     for (auto _ : state) {
         QBuffer out;
@@ -196,14 +210,16 @@ void BM_PngWriter(benchmark::State &state)
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_PngWriter)
-    ->ArgsProduct({ { 0, 1, 2 },
+    ->ArgsProduct({ { 0, 1, 2, 3 },
         { int(output::PngFilter::None), int(output::PngFilter::Sub), int(output::PngFilter::Up),
             int(output::PngFilter::Paeth), int(output::PngFilter::Adaptive) },
-        { 1 }, { 0, 3 }, { 0 }, { 0 } })
-    ->ArgsProduct({ { 0, 1, 2 }, { int(output::PngFilter::Up), int(output::PngFilter::Sub) },
-        { 2, 3, 6 }, { 0, 3 }, { 0 }, { 0 } })
-    ->ArgsProduct({ { 0, 1, 2 }, { int(output::PngFilter::Up) }, { 1 },
-        { 0 }, { 11, 13 }, { 3, 4, 5 } })
+        { 1 }, { 0, 3 }, { 15 }, { 9 } })
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { int(output::PngFilter::Up), int(output::PngFilter::Sub) },
+        { 2, 3, 6 }, { 0, 3 }, { 15 }, { 9 } })
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { int(output::PngFilter::None), int(output::PngFilter::Up) },
+        { 1 }, { 0 }, { 13, 15 }, { 5, 7, 8 } })
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { int(output::PngFilter::Up) }, { 1 },
+        { output::PngOptions::kStrategyPerBand, 0, 3 }, { 13 }, { 7 } })
     ->Unit(benchmark::kMillisecond);
 
 void BM_SaveBitmapFile(benchmark::State &state, const char *name)

@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +14,8 @@ namespace output {
 
 namespace {
 
-    static_assert(Z_DEFAULT_STRATEGY == 0, "PngOptions::strategy is given by value");
+    static_assert(Z_DEFAULT_STRATEGY == 0 && Z_RLE == 3 && PngOptions::kStrategyPerBand < 0,
+        "PngOptions::strategy is given by value");
 
     // IDAT chunks are flushed at this size: large enough that chunk overhead is nil, small
     // enough to stay in cache.
@@ -138,8 +140,9 @@ bool writePng(const QImage &image, QIODevice &out, const PngOptions &options, QS
     sink.put("IHDR", header, sizeof header);
 
     z_stream z {};
-    if (deflateInit2(
-            &z, options.level, Z_DEFLATED, options.windowBits, options.memLevel, options.strategy)
+    const bool perBand = options.strategy == PngOptions::kStrategyPerBand;
+    int strategy = perBand ? Z_DEFAULT_STRATEGY : options.strategy;
+    if (deflateInit2(&z, options.level, Z_DEFLATED, options.windowBits, options.memLevel, strategy)
         != Z_OK)
         return failWith(error, QStringLiteral("The PNG compressor could not start."));
     std::vector<unsigned char> compressed(kChunk);
@@ -171,6 +174,8 @@ bool writePng(const QImage &image, QIODevice &out, const PngOptions &options, QS
         }
     };
 
+    constexpr int kBandRows = 32;
+    size_t bandZeros = 0, bandBytes = 0;
     bool ok = true;
     for (int y = 0; y < height && ok; ++y) {
         packRow(reinterpret_cast<const QRgb *>(pixels.constScanLine(y)), width, current.data());
@@ -216,6 +221,33 @@ bool writePng(const QImage &image, QIODevice &out, const PngOptions &options, QS
         z.next_in = filtered.data();
         z.avail_in = static_cast<uInt>(rowBytes + 1);
         ok = drain(Z_NO_FLUSH);
+        if (perBand) {
+            // Rows that filter to many zeros are flat fills and long matches pay; rows of
+            // noise (photos, dense detail) find few matches, and run lengths only code them
+            // faster and smaller.
+            bandZeros += static_cast<size_t>(
+                std::count(filtered.begin() + 1, filtered.end(), static_cast<unsigned char>(0)));
+            bandBytes += rowBytes;
+            if ((y + 1) % kBandRows == 0) {
+                const int wanted = bandZeros * 4 < bandBytes ? Z_RLE : Z_DEFAULT_STRATEGY;
+                if (ok && wanted != strategy) {
+                    // zlib flushes the pending block first and may need more room for it; when
+                    // it cannot, the old strategy simply stays.
+                    int rc = deflateParams(&z, options.level, wanted);
+                    while (ok && rc == Z_BUF_ERROR && z.avail_out == 0) {
+                        ok = sink.put("IDAT", compressed.data(), compressed.size());
+                        z.next_out = compressed.data();
+                        z.avail_out = static_cast<uInt>(compressed.size());
+                        rc = deflateParams(&z, options.level, wanted);
+                    }
+                    if (rc == Z_OK)
+                        strategy = wanted;
+                    else if (rc != Z_BUF_ERROR)
+                        ok = false;
+                }
+                bandZeros = bandBytes = 0;
+            }
+        }
         current.swap(previous);
     }
     if (ok) {

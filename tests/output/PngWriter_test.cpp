@@ -4,6 +4,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <zlib.h>
@@ -12,9 +13,10 @@ using namespace output;
 
 namespace {
 
-enum class Kind { White, Drawing, Photo };
+enum class Kind { White, Drawing, Photo, Mixed };
 
-// White, flat shapes with hard edges and runs, or noise on a smooth ramp (no runs at all).
+// White, flat shapes with hard edges and runs, noise on a smooth ramp (no runs at all), or
+// bands of drawing and noise, so that the compressor changes its approach part-way.
 QImage makePicture(Kind kind, int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -23,11 +25,13 @@ QImage makePicture(Kind kind, int w, int h)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             QRgb p = qRgb(255, 255, 255);
-            if (kind == Kind::Drawing)
+            const Kind here
+                = kind != Kind::Mixed ? kind : ((y / 50) % 2 ? Kind::Photo : Kind::Drawing);
+            if (here == Kind::Drawing)
                 p = (x / 7 + y / 5) % 3 == 0    ? qRgb(200, 30, 40)
                     : (x * x + y * y) % 97 < 20 ? qRgb(10, 120, 250)
                                                 : qRgb(255, 255, 255);
-            else if (kind == Kind::Photo)
+            else if (here == Kind::Photo)
                 p = qRgb((x * 3 + noise(random) / 8) & 0xff, noise(random), (y * 5) & 0xff);
             image.setPixel(x, y, p);
         }
@@ -101,6 +105,9 @@ TEST_P(PngWriterTest, ReadsBackExactly)
         ASSERT_GE(types.size(), 3u);
         EXPECT_EQ(types.front(), "IHDR");
         EXPECT_EQ(types.back(), "IEND");
+        if (c.kind == Kind::Photo && c.width * c.height >= 350000) {
+            EXPECT_GT(std::count(types.begin(), types.end(), "IDAT"), 1);
+        }
 
         QImage back;
         ASSERT_TRUE(back.loadFromData(out.data(), "PNG"));
@@ -120,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PngWriterTest,
         PngCase { "TallColumn", Kind::Drawing, 1, 300 }, PngCase { "White", Kind::White, 640, 480 },
         PngCase { "Drawing", Kind::Drawing, 333, 201 },
         // Large enough that the compressed data spans several IDAT chunks.
-        PngCase { "Photo", Kind::Photo, 700, 500 }),
+        PngCase { "Photo", Kind::Photo, 700, 500 }, PngCase { "Mixed", Kind::Mixed, 400, 300 }),
     [](const auto &row) { return std::string(row.param.name); });
 
 // A picture with transparency is written opaque, as the page is: colour kept, alpha dropped.
