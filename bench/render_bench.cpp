@@ -1,10 +1,16 @@
 // Figures for the drawing surface and the image export: a full repaint of many objects, regions,
 // gradients, and encoding a 1920 x 1080 page.
+#include "generate.h"
+
+#include "document/DrawingFile.h"
 #include "output/GifWriter.h"
 #include "output/ImageExport.h"
+#include "output/PngWriter.h"
 #include "render/BackBuffer.h"
+#include "render/Canvas.h"
 #include "render/GradientFill.h"
 #include "render/RasterDC.h"
+#include "tools/ShapeFactory.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -12,7 +18,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
 
 using namespace render;
@@ -122,6 +130,96 @@ BENCHMARK(BM_PngQuality)
     ->Args({ 80, 1 })
     ->Args({ 70, 1 })
     ->Args({ -1, 1 })
+    ->Unit(benchmark::kMillisecond);
+
+// The kinds of page the PNG settings were chosen on: an empty page, a drawing, a photo-like
+// picture (smooth shading with sensor-like noise, the worst case for long matches), and the
+// dense generated drawing of 10 000 objects.
+QImage pngPage(int64_t kind)
+{
+    if (kind == 0) {
+        QImage white(kPage, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        return white;
+    }
+    if (kind == 1)
+        return drawingPage();
+    if (kind == 3) {
+        // The generated drawing of 10 000 objects that whole-program runs convert.
+        auto parsed = DrawingFile::ParseDrawing(
+            bench::makeDrawingText(10000), &tools::CreateObjectForKeyword);
+        ImageCanvas canvas(kPage.width(), kPage.height());
+        canvas.Cls();
+        parsed.scene->Draw(canvas);
+        return canvas.image();
+    }
+    QImage photo(kPage, QImage::Format_RGB32);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> noise(-6, 6);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const double u = x / 160.0, v = y / 120.0;
+            const auto channel = [&](double phase) {
+                const double value = 128 + 60 * std::sin(u + phase) * std::cos(v * 0.7 - phase)
+                    + 40 * std::sin(u * 0.31 + v * 0.53 + phase) + noise(random);
+                return std::clamp(static_cast<int>(value), 0, 255);
+            };
+            line[x] = qRgb(channel(0), channel(2.1), channel(4.2));
+        }
+    }
+    return photo;
+}
+
+// Today's encoder: QImageWriter at quality 70 (zlib level 2, libpng's adaptive filtering).
+void BM_PngQt(benchmark::State &state)
+{
+    const QImage page = pngPage(state.range(0));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        QImageWriter writer(&out, "png");
+        writer.setQuality(70);
+        writer.write(page);
+        bytes = out.size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PngQt)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Our encoder: page kind (0 white, 1 drawing, 2 photo, 3 dense drawing), filter, zlib level, zlib
+// strategy (0 default, 1 filtered, 3 run lengths, -1 chosen per band), zlib's window bits and
+// memory level.
+void BM_PngWriter(benchmark::State &state)
+{
+    const QImage page = pngPage(state.range(0));
+    output::PngOptions options;
+    options.filter = static_cast<output::PngFilter>(state.range(1));
+    options.level = static_cast<int>(state.range(2));
+    options.strategy = static_cast<int>(state.range(3));
+    options.windowBits = static_cast<int>(state.range(4));
+    options.memLevel = static_cast<int>(state.range(5));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        output::writePng(page, out, options);
+        bytes = out.size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PngWriter)
+    ->ArgsProduct({ { 0, 1, 2, 3 },
+        { int(output::PngFilter::None), int(output::PngFilter::Sub), int(output::PngFilter::Up),
+            int(output::PngFilter::Paeth), int(output::PngFilter::Adaptive) },
+        { 1 }, { 0, 3 }, { 15 }, { 9 } })
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { int(output::PngFilter::Up), int(output::PngFilter::Sub) },
+        { 2, 3, 6 }, { 0, 3 }, { 15 }, { 9 } })
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { int(output::PngFilter::None), int(output::PngFilter::Up) },
+        { 1 }, { 0 }, { 13, 15 }, { 5, 7, 8 } })
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { int(output::PngFilter::Up) }, { 1 },
+        { output::PngOptions::kStrategyPerBand, 0, 3 }, { 13 }, { 7 } })
     ->Unit(benchmark::kMillisecond);
 
 void BM_SaveBitmapFile(benchmark::State &state, const char *name)

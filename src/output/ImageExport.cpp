@@ -2,6 +2,7 @@
 
 #include "base/SafeFile.h"
 #include "output/GifWriter.h"
+#include "output/PngWriter.h"
 #include "render/DeviceContext.h"
 
 #include <QFileInfo>
@@ -97,6 +98,16 @@ bool SaveBitmapFile(const QImage &picture, const QString &path, QString *error)
             return false;
         if (file.write(data) != data.size())
             return failWith(error, file.errorString());
+    } else if (mime == QLatin1String("image/png")) {
+        // Our own encoder: Qt's goes through libpng's adaptive filtering, which costs several
+        // times more than the filter and zlib settings measured best for pages (BM_PngWriter).
+        if (!safefile::open(file, error))
+            return false;
+        QString encoderError;
+        if (!writePng(picture, file, {}, &encoderError)) {
+            const QString cause = safefile::failureCause(file);
+            return failWith(error, cause.isEmpty() ? encoderError : cause);
+        }
     } else if (qtFormat) {
         if (!QImageWriter::supportedImageFormats().contains(qtFormat))
             return failWith(
@@ -104,13 +115,6 @@ bool SaveBitmapFile(const QImage &picture, const QString &path, QString *error)
         if (!safefile::open(file, error))
             return false;
         QImageWriter writer(&file, qtFormat);
-        if (mime == QLatin1String("image/png")) {
-            // Qt takes the PNG zlib level from the quality: 70 gives level 2. On a 1920 x 1080
-            // drawing page that is about a fifth faster than the default level for a file about
-            // a third larger (BM_PngQuality in bench_render); the filtering, not zlib, is most
-            // of what remains.
-            writer.setQuality(70);
-        }
         // Encoders get opaque 24-bit pixels, as the page has no transparency.
         const QImage opaque
             = picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_RGB32) : picture;
