@@ -105,6 +105,27 @@ void BM_Undo(benchmark::State &state)
 }
 BENCHMARK(BM_Undo)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// One Undo after every object moved: no object can be kept, all are read again.
+void BM_UndoAllMoved(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    auto scene = drawing(count);
+    UndoHistory history(&tools::CreateObjectForKeyword);
+    history.push(*scene);
+    for (const ObjectPtr &object : scene->SceneObjects())
+        nudge(*object, 1);
+    history.push(*scene);
+    for (auto _ : state) {
+        auto restored = history.undo();
+        benchmark::DoNotOptimize(restored.get());
+        state.PauseTiming();
+        restored.reset();
+        history.redo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoAllMoved)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // A page holding `count` objects at zoom 1, shown (offscreen) so that repaints really happen.
 struct LargePage
 {

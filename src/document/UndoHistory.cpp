@@ -178,7 +178,6 @@ std::shared_ptr<lmnScene> UndoHistory::restore(int index)
         auto it = byText.find(texts[i].get());
         return it == byText.end() || taken[it->second] ? m_last.size() : it->second;
     };
-    std::string toRead = "Scene(";
     std::vector<size_t> readAt;
     for (size_t i = 0; i < texts.size(); ++i) {
         if (const size_t r = recordFor(i); r < m_last.size()) {
@@ -191,14 +190,22 @@ std::shared_ptr<lmnScene> UndoHistory::restore(int index)
                 continue;
             }
         }
-        toRead += "\r\n  ";
-        toRead += *texts[i];
         readAt.push_back(i);
     }
-    toRead += "\r\n  )";
 
     auto scene = std::make_shared<lmnScene>(m_factory);
     if (!readAt.empty()) {
+        size_t size = 16;
+        for (size_t i : readAt)
+            size += texts[i]->size() + 4;
+        std::string toRead;
+        toRead.reserve(size);
+        toRead += "Scene(";
+        for (size_t i : readAt) {
+            toRead += "\r\n  ";
+            toRead += *texts[i];
+        }
+        toRead += "\r\n  )";
         auto read = DrawingFile::SceneFromSnapshot(toRead, m_factory);
         ObjectList &readObjects = read->SceneObjects();
         if (readObjects.size() != readAt.size()) {
@@ -214,10 +221,15 @@ std::shared_ptr<lmnScene> UndoHistory::restore(int index)
         }
     }
 
+    // Nothing was changed before the texts read: a text that does not read leaves the page as
+    // it was. The objects taken over come as read, with nothing selected.
     std::vector<Recorded> now;
     now.reserve(objects.size());
-    for (size_t i = 0; i < objects.size(); ++i)
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i]->Selected())
+            objects[i]->setSelected(false);
         now.push_back({ objects[i].get(), objects[i], keys[i], texts[i] });
+    }
     m_last = std::move(now);
     scene->SceneObjects() = std::move(objects);
     return scene;

@@ -16,7 +16,8 @@ class lmnScene;
 // drawing text, but kept as one text per top-level object, and the texts of objects that did
 // not change are shared with the snapshot before: moving one object of a large drawing adds
 // that object's text and a few small lists, not a copy of the drawing. The lists of texts are
-// themselves cut into blocks that are shared when none of their texts changed.
+// themselves cut into blocks that are shared when none of their texts changed. Which objects
+// changed is told by their content keys (lmnObject::contentKey), so a push writes only those.
 class UndoHistory
 {
 public:
@@ -28,14 +29,15 @@ public:
     explicit UndoHistory(ObjectFactory factory);
     ~UndoHistory();
 
-    // Drops the redo states, appends the scene's text, and keeps at most MaxSnapshots.
+    // Drops the redo states, appends the scene's text, and keeps at most MaxSnapshots. The objects
+    // are held weakly until the next push or restore, which may take them over.
     void push(const lmnScene &scene);
     // Steps back or forward and gives the scene the new position's snapshot describes, as a new
     // scene; null (position unchanged) when there is nowhere to go. Objects of the last scene
     // pushed or restored that still hold the text they were recorded with are taken over as
     // they are (the same instances, now shared with that scene); only the others are read from
-    // their text. A snapshot that cannot be read back raises ConversionError and leaves the
-    // position where it was.
+    // their text; the scene that was on the page is meant to be dropped. A snapshot that cannot
+    // be read back raises ConversionError and leaves the position, and every object, as it was.
     std::shared_ptr<lmnScene> undo();
     std::shared_ptr<lmnScene> redo();
 

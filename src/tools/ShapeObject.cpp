@@ -28,12 +28,12 @@ bool ShapeObject::acceptsPathKeyword(std::string_view k) const
 uint64_t ShapeObject::contentKey() const
 {
     // The wrappers write IsBox, the class's own IsClosed and, for lmnPolygon, the pending
-    // TypeDraw; the whole pending set is folded in, which only costs a rewrite when it changes.
+    // TypeDraw (no other pending value reaches the text); the rest is the path's.
     ContentKey key;
     key.add(static_cast<uint64_t>(static_cast<uint16_t>(IsBox)));
     const int16_t *isClosed = const_cast<ShapeObject *>(this)->ownIsClosed();
     key.add(isClosed ? static_cast<uint64_t>(static_cast<uint16_t>(*isClosed)) : 0x10000);
-    key.add(m_Pending);
+    key.add(static_cast<uint64_t>(static_cast<uint32_t>(m_Pending.TypeDraw)));
     key.add(m_Draw->contentKey());
     return key.value();
 }

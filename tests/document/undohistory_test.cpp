@@ -268,6 +268,7 @@ TEST(UndoHistory, UndoKeepsUnchangedObjectsAndReadsTheRest)
     history.push(*scene);
     // Changed after the last snapshot, as a drag does before it ends.
     moveFirstPointOf(*original[4], 3);
+    original[0]->setSelected(true);
 
     auto undone = history.undo();
     ASSERT_TRUE(undone);
@@ -276,6 +277,7 @@ TEST(UndoHistory, UndoKeepsUnchangedObjectsAndReadsTheRest)
     ASSERT_EQ(now.size(), original.size());
     for (size_t i = 0; i < now.size(); ++i)
         EXPECT_EQ(now[i] == original[i], i != 2 && i != 4) << "object " << i;
+    EXPECT_FALSE(now[0]->Selected()) << "a restored drawing has nothing selected, as one read";
 
     auto redone = history.redo();
     ASSERT_TRUE(redone);
