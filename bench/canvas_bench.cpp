@@ -85,6 +85,19 @@ void BM_UndoSnapshotAfterMove(benchmark::State &state)
 }
 BENCHMARK(BM_UndoSnapshotAfterMove)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Times Undo alone; the Redo that brings the history back for the next round is not timed.
+void timeUndo(benchmark::State &state, UndoHistory &history)
+{
+    for (auto _ : state) {
+        auto restored = history.undo();
+        benchmark::DoNotOptimize(restored.get());
+        state.PauseTiming();
+        restored.reset();
+        history.redo();
+        state.ResumeTiming();
+    }
+}
+
 // One Undo: the previous snapshot read back into a new scene (Redo in between is not timed).
 void BM_Undo(benchmark::State &state)
 {
@@ -94,14 +107,7 @@ void BM_Undo(benchmark::State &state)
     history.push(*scene);
     nudge(*scene->SceneObjects()[size_t(count / 2)], 1);
     history.push(*scene);
-    for (auto _ : state) {
-        auto restored = history.undo();
-        benchmark::DoNotOptimize(restored.get());
-        state.PauseTiming();
-        restored.reset();
-        history.redo();
-        state.ResumeTiming();
-    }
+    timeUndo(state, history);
 }
 BENCHMARK(BM_Undo)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -115,14 +121,7 @@ void BM_UndoAllMoved(benchmark::State &state)
     for (const ObjectPtr &object : scene->SceneObjects())
         nudge(*object, 1);
     history.push(*scene);
-    for (auto _ : state) {
-        auto restored = history.undo();
-        benchmark::DoNotOptimize(restored.get());
-        state.PauseTiming();
-        restored.reset();
-        history.redo();
-        state.ResumeTiming();
-    }
+    timeUndo(state, history);
 }
 BENCHMARK(BM_UndoAllMoved)->Arg(10000)->Unit(benchmark::kMillisecond);
 
