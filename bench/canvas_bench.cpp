@@ -85,15 +85,9 @@ void BM_UndoSnapshotAfterMove(benchmark::State &state)
 }
 BENCHMARK(BM_UndoSnapshotAfterMove)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// One Undo: the previous snapshot read back into a new scene (Redo in between is not timed).
-void BM_Undo(benchmark::State &state)
+// Times Undo alone; the Redo that brings the history back for the next round is not timed.
+void timeUndo(benchmark::State &state, UndoHistory &history)
 {
-    const int count = static_cast<int>(state.range(0));
-    auto scene = drawing(count);
-    UndoHistory history(&tools::CreateObjectForKeyword);
-    history.push(*scene);
-    nudge(*scene->SceneObjects()[size_t(count / 2)], 1);
-    history.push(*scene);
     for (auto _ : state) {
         auto restored = history.undo();
         benchmark::DoNotOptimize(restored.get());
@@ -103,7 +97,33 @@ void BM_Undo(benchmark::State &state)
         state.ResumeTiming();
     }
 }
+
+// One Undo: the previous snapshot read back into a new scene (Redo in between is not timed).
+void BM_Undo(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    auto scene = drawing(count);
+    UndoHistory history(&tools::CreateObjectForKeyword);
+    history.push(*scene);
+    nudge(*scene->SceneObjects()[size_t(count / 2)], 1);
+    history.push(*scene);
+    timeUndo(state, history);
+}
 BENCHMARK(BM_Undo)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One Undo after every object moved: no object can be kept, all are read again.
+void BM_UndoAllMoved(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    auto scene = drawing(count);
+    UndoHistory history(&tools::CreateObjectForKeyword);
+    history.push(*scene);
+    for (const ObjectPtr &object : scene->SceneObjects())
+        nudge(*object, 1);
+    history.push(*scene);
+    timeUndo(state, history);
+}
+BENCHMARK(BM_UndoAllMoved)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A page holding `count` objects at zoom 1, shown (offscreen) so that repaints really happen.
 struct LargePage

@@ -1,8 +1,11 @@
 #include "document/UndoHistory.h"
 
+#include "document/ContentKey.h"
 #include "document/DrawingFile.h"
 #include "document/lmnScene.h"
 
+#include <algorithm>
+#include <typeinfo>
 #include <unordered_set>
 
 UndoHistory::UndoHistory(ObjectFactory factory)
@@ -10,30 +13,47 @@ UndoHistory::UndoHistory(ObjectFactory factory)
 { }
 UndoHistory::~UndoHistory() = default;
 
-UndoHistory::Text UndoHistory::textOf(const lmnObject &object, size_t index, std::string &scratch)
+uint64_t UndoHistory::keyOf(const lmnObject &object)
 {
+    // Two classes can hold the same values and write different keywords. (Were one class to
+    // have two type_info objects, that would only cost a rewrite.)
+    ContentKey key;
+    key.add(reinterpret_cast<uintptr_t>(&typeid(object)));
+    key.add(object.contentKey());
+    return key.value();
+}
+
+const UndoHistory::Recorded *UndoHistory::recordOf(const lmnObject *object, size_t index)
+{
+    if (index < m_last.size() && m_last[index].id == object)
+        return &m_last[index];
+    // Objects were inserted, removed or restacked: find this one by identity. The map is built
+    // once per push, on the first object that is not where it was.
+    if (!m_whereBuilt) {
+        m_where.clear();
+        for (size_t i = 0; i < m_last.size(); ++i)
+            m_where.emplace(m_last[i].id, i);
+        m_whereBuilt = true;
+    }
+    if (auto it = m_where.find(object); it != m_where.end())
+        return &m_last[it->second];
+    return nullptr;
+}
+
+UndoHistory::Text UndoHistory::textOf(
+    const ObjectPtr &object, size_t index, uint64_t key, std::string &scratch)
+{
+    // Identity only proposes a candidate (an address may have been reused); the key, or else
+    // the text, decides. An equal key stands for an equal text, so the object is not written.
+    const Recorded *previous = recordOf(object.get(), index);
+    if (previous && previous->key == key)
+        return previous->text;
     scratch.clear();
-    object.appendSerialization(scratch);
+    object->appendSerialization(scratch);
     if (scratch.empty())
         return nullptr; // writes nothing, so a restore would not bring it back either
-    Text previous;
-    if (index < m_lastObjects.size() && m_lastObjects[index] == &object) {
-        previous = m_lastTexts[index];
-    } else {
-        // Objects were inserted, removed or restacked: find this one by identity. The map is
-        // built once per push, on the first object that is not where it was.
-        if (!m_whereBuilt) {
-            m_where.clear();
-            for (size_t i = 0; i < m_lastObjects.size(); ++i)
-                m_where.emplace(m_lastObjects[i], i);
-            m_whereBuilt = true;
-        }
-        if (auto it = m_where.find(&object); it != m_where.end())
-            previous = m_lastTexts[it->second];
-    }
-    // Identity only proposes a candidate (an address may have been reused); the text decides.
-    if (previous && *previous == scratch)
-        return previous;
+    if (previous && previous->text && *previous->text == scratch)
+        return previous->text;
     return std::make_shared<const std::string>(scratch);
 }
 
@@ -43,37 +63,62 @@ void UndoHistory::push(const lmnScene &scene)
         m_snapshots.pop_back();
 
     const ObjectList &objects = scene.SceneObjects();
-    std::vector<const lmnObject *> objectsNow;
-    std::vector<Text> textsNow;
-    objectsNow.reserve(objects.size());
-    textsNow.reserve(objects.size());
     std::string scratch;
     m_whereBuilt = false;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        objectsNow.push_back(objects[i].get());
-        textsNow.push_back(textOf(*objects[i], i, scratch));
+    const bool sameObjects = objects.size() == m_last.size()
+        && std::equal(objects.begin(), objects.end(), m_last.begin(),
+            [](const ObjectPtr &object, const Recorded &r) { return object.get() == r.id; });
+    if (sameObjects) {
+        // The common case, an edit of objects in place: the records are brought up to date
+        // where they are, and those whose key did not move are not touched at all.
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const uint64_t key = keyOf(*objects[i]);
+            if (key != m_last[i].key) {
+                m_last[i].text = textOf(objects[i], i, key, scratch);
+                m_last[i].key = key;
+                m_last[i].object = objects[i]; // an address may have been reused
+            }
+        }
+    } else {
+        std::vector<Recorded> now;
+        now.reserve(objects.size());
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const uint64_t key = keyOf(*objects[i]);
+            Text text = textOf(objects[i], i, key, scratch);
+            now.push_back({ objects[i].get(), objects[i], key, std::move(text) });
+        }
+        m_last = std::move(now);
     }
 
+    // Blocks whose texts are all those of the snapshot before, in order, are shared with it.
     const Snapshot *before = m_snapshots.empty() ? nullptr : &m_snapshots.back();
     Snapshot snapshot;
-    Block block;
-    block.reserve(BlockSize);
+    std::vector<const Text *> pending;
+    pending.reserve(BlockSize);
     auto closeBlock = [&] {
         const size_t k = snapshot.size();
-        if (before && k < before->size() && *(*before)[k] == block)
+        const bool same = before && k < before->size() && (*before)[k]->size() == pending.size()
+            && std::equal(pending.begin(), pending.end(), (*before)[k]->begin(),
+                [](const Text *mine, const Text &theirs) { return *mine == theirs; });
+        if (same) {
             snapshot.push_back((*before)[k]);
-        else
-            snapshot.push_back(std::make_shared<const Block>(block));
-        block.clear();
+        } else {
+            Block block;
+            block.reserve(pending.size());
+            for (const Text *text : pending)
+                block.push_back(*text);
+            snapshot.push_back(std::make_shared<const Block>(std::move(block)));
+        }
+        pending.clear();
     };
-    for (const Text &text : textsNow) {
-        if (!text)
+    for (const Recorded &object : m_last) {
+        if (!object.text)
             continue;
-        block.push_back(text);
-        if (block.size() == BlockSize)
+        pending.push_back(&object.text);
+        if (pending.size() == BlockSize)
             closeBlock();
     }
-    if (!block.empty())
+    if (!pending.empty())
         closeBlock();
     snapshot.shrink_to_fit();
 
@@ -81,8 +126,14 @@ void UndoHistory::push(const lmnScene &scene)
     if (count() > MaxSnapshots)
         m_snapshots.erase(m_snapshots.begin(), m_snapshots.begin() + DropCount);
     m_position = static_cast<int16_t>(count());
-    m_lastObjects = std::move(objectsNow);
-    m_lastTexts = std::move(textsNow);
+}
+
+std::vector<UndoHistory::Text> UndoHistory::textsOf(const Snapshot &snapshot) const
+{
+    std::vector<Text> texts;
+    for (const auto &block : snapshot)
+        texts.insert(texts.end(), block->begin(), block->end());
+    return texts;
 }
 
 std::string UndoHistory::snapshotText(int index) const
@@ -106,25 +157,82 @@ std::string UndoHistory::snapshotText(int index) const
 
 std::shared_ptr<lmnScene> UndoHistory::restore(int index)
 {
-    auto scene = DrawingFile::SceneFromSnapshot(snapshotText(index), m_factory);
-    rememberObjects(*scene, m_snapshots[static_cast<size_t>(index - 1)]);
-    return scene;
-}
+    const std::vector<Text> texts = textsOf(m_snapshots[static_cast<size_t>(index - 1)]);
+    ObjectList objects(texts.size());
+    std::vector<uint64_t> keys(texts.size());
 
-void UndoHistory::rememberObjects(const lmnScene &scene, const Snapshot &snapshot)
-{
-    m_lastObjects.clear();
-    m_lastTexts.clear();
-    std::vector<Text> texts;
-    for (const auto &block : snapshot)
-        texts.insert(texts.end(), block->begin(), block->end());
-    const ObjectList &objects = scene.SceneObjects();
-    // Each text reads back as one object; if not, the next push simply shares less.
-    if (objects.size() != texts.size())
-        return;
-    for (const ObjectPtr &object : objects)
-        m_lastObjects.push_back(object.get());
-    m_lastTexts = std::move(texts);
+    // Texts the last scene's objects still hold are taken over with those objects: the record
+    // at the same place first, else any record of the same shared text, each record once.
+    std::vector<char> taken(m_last.size(), 0);
+    std::unordered_map<const std::string *, size_t> byText;
+    bool byTextBuilt = false;
+    auto recordFor = [&](size_t i) -> size_t {
+        if (i < m_last.size() && m_last[i].text == texts[i] && !taken[i])
+            return i;
+        if (!byTextBuilt) {
+            for (size_t j = 0; j < m_last.size(); ++j)
+                if (m_last[j].text)
+                    byText.emplace(m_last[j].text.get(), j);
+            byTextBuilt = true;
+        }
+        auto it = byText.find(texts[i].get());
+        return it == byText.end() || taken[it->second] ? m_last.size() : it->second;
+    };
+    std::vector<size_t> readAt;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (const size_t r = recordFor(i); r < m_last.size()) {
+            // An object edited since it was recorded no longer holds that text.
+            if (ObjectPtr object = m_last[r].object.lock();
+                object && keyOf(*object) == m_last[r].key) {
+                taken[r] = 1;
+                objects[i] = std::move(object);
+                keys[i] = m_last[r].key;
+                continue;
+            }
+        }
+        readAt.push_back(i);
+    }
+
+    auto scene = std::make_shared<lmnScene>(m_factory);
+    if (!readAt.empty()) {
+        size_t size = 16;
+        for (size_t i : readAt)
+            size += texts[i]->size() + 4;
+        std::string toRead;
+        toRead.reserve(size);
+        toRead += "Scene(";
+        for (size_t i : readAt) {
+            toRead += "\r\n  ";
+            toRead += *texts[i];
+        }
+        toRead += "\r\n  )";
+        auto read = DrawingFile::SceneFromSnapshot(toRead, m_factory);
+        ObjectList &readObjects = read->SceneObjects();
+        if (readObjects.size() != readAt.size()) {
+            // Some text did not read back as one object: read the whole snapshot as it is, and
+            // let the next push share less.
+            scene = DrawingFile::SceneFromSnapshot(snapshotText(index), m_factory);
+            m_last.clear();
+            return scene;
+        }
+        for (size_t k = 0; k < readAt.size(); ++k) {
+            keys[readAt[k]] = keyOf(*readObjects[k]);
+            objects[readAt[k]] = std::move(readObjects[k]);
+        }
+    }
+
+    // Nothing was changed before the texts read: a text that does not read leaves the page as
+    // it was. The objects taken over come as read, with nothing selected.
+    std::vector<Recorded> now;
+    now.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i]->Selected())
+            objects[i]->setSelected(false);
+        now.push_back({ objects[i].get(), objects[i], keys[i], texts[i] });
+    }
+    m_last = std::move(now);
+    scene->SceneObjects() = std::move(objects);
+    return scene;
 }
 
 std::shared_ptr<lmnScene> UndoHistory::undo()

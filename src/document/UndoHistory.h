@@ -16,7 +16,8 @@ class lmnScene;
 // drawing text, but kept as one text per top-level object, and the texts of objects that did
 // not change are shared with the snapshot before: moving one object of a large drawing adds
 // that object's text and a few small lists, not a copy of the drawing. The lists of texts are
-// themselves cut into blocks that are shared when none of their texts changed.
+// themselves cut into blocks that are shared when none of their texts changed. Which objects
+// changed is told by their content keys (lmnObject::contentKey), so a push writes only those.
 class UndoHistory
 {
 public:
@@ -28,11 +29,15 @@ public:
     explicit UndoHistory(ObjectFactory factory);
     ~UndoHistory();
 
-    // Drops the redo states, appends the scene's text, and keeps at most MaxSnapshots.
+    // Drops the redo states, appends the scene's text, and keeps at most MaxSnapshots. The objects
+    // are held weakly until the next push or restore, which may take them over.
     void push(const lmnScene &scene);
-    // Steps back or forward and gives the scene the new position's snapshot describes, read into
-    // a new scene; null (position unchanged) when there is nowhere to go. A snapshot that cannot
-    // be read back raises ConversionError and leaves the position where it was.
+    // Steps back or forward and gives the scene the new position's snapshot describes, as a new
+    // scene; null (position unchanged) when there is nowhere to go. Objects of the last scene
+    // pushed or restored that still hold the text they were recorded with are taken over as
+    // they are (the same instances, now shared with that scene); only the others are read from
+    // their text; the scene that was on the page is meant to be dropped. A snapshot that cannot
+    // be read back raises ConversionError and leaves the position, and every object, as it was.
     std::shared_ptr<lmnScene> undo();
     std::shared_ptr<lmnScene> redo();
 
@@ -53,18 +58,28 @@ private:
     using Block = std::vector<Text>;
     using Snapshot = std::vector<std::shared_ptr<const Block>>;
 
+    // A top-level object of the scene the last snapshot was taken of (or restored into), with
+    // its text then and the key (class and contentKey) that text was written at. The pointer is
+    // identity only; the weak one gives the object back to a restore while it lives.
+    struct Recorded
+    {
+        const lmnObject *id = nullptr;
+        std::weak_ptr<lmnObject> object;
+        uint64_t key = 0;
+        Text text;
+    };
+    static uint64_t keyOf(const lmnObject &object);
+
     std::shared_ptr<lmnScene> restore(int index);
-    // Remembers which object gave which text, so the next push can find unchanged objects.
-    void rememberObjects(const lmnScene &scene, const Snapshot &snapshot);
-    Text textOf(const lmnObject &object, size_t index, std::string &scratch);
+    std::vector<Text> textsOf(const Snapshot &snapshot) const;
+    // The record of the last scene that `object`, at `index` now, was; null when it is new.
+    const Recorded *recordOf(const lmnObject *object, size_t index);
+    Text textOf(const ObjectPtr &object, size_t index, uint64_t key, std::string &scratch);
 
     ObjectFactory m_factory;
     std::vector<Snapshot> m_snapshots;
     int16_t m_position = 0;
-    // The top-level objects of the scene the last snapshot was taken of (or restored into),
-    // with the texts they had; identity only, never dereferenced.
-    std::vector<const lmnObject *> m_lastObjects;
-    std::vector<Text> m_lastTexts;
+    std::vector<Recorded> m_last;
     std::unordered_map<const lmnObject *, size_t> m_where;
     bool m_whereBuilt = false;
 };

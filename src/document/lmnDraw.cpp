@@ -1,6 +1,7 @@
 #include "document/lmnDraw.h"
 
 #include "base/ConversionError.h"
+#include "document/ContentKey.h"
 #include "document/Kinds.h"
 #include "document/lmnStuff.h"
 #include "render/HitTest.h"
@@ -212,6 +213,18 @@ void lmnDraw::appendSerialization(std::string &out) const
         out += ')';
     }
     out += m_props.TypeDraw == TypeDraw::PolyDraw ? "))" : ")";
+}
+
+uint64_t lmnDraw::contentKey() const
+{
+    // Everything appendSerialization reads, and nothing else.
+    ContentKey key;
+    key.add(m_props);
+    key.addBytes(&Matrix, sizeof Matrix);
+    key.add(static_cast<uint64_t>(static_cast<uint16_t>(IsClosed)));
+    key.addVector(Points);
+    key.addVector(PointTypes);
+    return key.value();
 }
 
 void lmnDraw::setSerialization(std::string_view text)

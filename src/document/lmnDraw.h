@@ -16,6 +16,7 @@ public:
 
     void appendSerialization(std::string &out) const override;
     void setSerialization(std::string_view text) override;
+    uint64_t contentKey() const override;
 
     const render::Region *hRegion() const override { return m_hRegion.get(); }
     bool Selected() const override { return m_Selected != 0; }

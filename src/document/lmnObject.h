@@ -40,6 +40,11 @@ public:
     std::string Serialization() const;
     virtual void appendSerialization(std::string &out) const = 0;
     virtual void setSerialization(std::string_view text) = 0;
+    // A number that changes whenever the drawing text would: the undo history writes again only
+    // the objects whose number moved. The default hashes the text itself, so a class that does
+    // not know better is slow but never wrong; a class that overrides it folds in every stored
+    // value its text is made of (see ContentKey).
+    virtual uint64_t contentKey() const;
 
     virtual int16_t DrawWidth() const = 0;
     virtual void setDrawWidth(int16_t New_DrawWidth) = 0;

@@ -3,12 +3,14 @@
 #include "document/BandDrawing.h"
 
 #include "base/ConversionError.h"
+#include "document/ContentKey.h"
 #include "document/lmnStuff.h"
 #include "render/HitTest.h"
 #include "render/Region.h"
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 lmnScene::lmnScene(ObjectFactory objectFactory)
     : PropertyHolder(ObjectProperties::zero())
@@ -18,6 +20,18 @@ lmnScene::lmnScene(ObjectFactory objectFactory)
 void lmnScene::appendSerialization(std::string &out) const
 {
     writeSerialization(out, 0, {});
+}
+
+uint64_t lmnScene::contentKey() const
+{
+    // A scene writes its children only, not its own properties.
+    ContentKey key;
+    key.add(m_SceneObjects.size());
+    for (const ObjectPtr &child : m_SceneObjects) {
+        key.add(reinterpret_cast<uintptr_t>(&typeid(*child)));
+        key.add(child->contentKey());
+    }
+    return key.value();
 }
 
 void lmnScene::writeSerialization(

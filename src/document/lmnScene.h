@@ -17,6 +17,7 @@ public:
     ObjectFactory factory() const { return m_factory; }
 
     void appendSerialization(std::string &out) const override;
+    uint64_t contentKey() const override;
     // The same text, handed to `flush` in pieces whenever `out` has grown past `chunkSize`, so
     // a large drawing can be written without holding its whole text at once.
     void writeSerialization(

@@ -1,5 +1,6 @@
 #include "tools/ShapeObject.h"
 
+#include "document/ContentKey.h"
 #include "document/Kinds.h"
 #include "document/lmnStuff.h"
 #include "render/Canvas.h"
@@ -22,6 +23,19 @@ bool ShapeObject::acceptsPathKeyword(std::string_view k) const
     return isOneOf(k,
         { "Polyline", "Scribble", "FreePolygon", "Polygon", "PolyDraw", "RectAngle", "Ellipse",
             "Text", "TextFrame", "TextPath", "Scene" });
+}
+
+uint64_t ShapeObject::contentKey() const
+{
+    // The wrappers write IsBox, the class's own IsClosed and, for lmnPolygon, the pending
+    // TypeDraw (no other pending value reaches the text); the rest is the path's.
+    ContentKey key;
+    key.add(static_cast<uint64_t>(static_cast<uint16_t>(IsBox)));
+    const int16_t *isClosed = const_cast<ShapeObject *>(this)->ownIsClosed();
+    key.add(isClosed ? static_cast<uint64_t>(static_cast<uint16_t>(*isClosed)) : 0x10000);
+    key.add(static_cast<uint64_t>(static_cast<uint32_t>(m_Pending.TypeDraw)));
+    key.add(m_Draw->contentKey());
+    return key.value();
 }
 
 void ShapeObject::setSerialization(std::string_view text)

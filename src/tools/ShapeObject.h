@@ -25,6 +25,7 @@ public:
     // Reads the text inside the class keyword: "IsBox", the class's own "IsClosed" where it has
     // one, and path items of the keywords the class accepts; anything else is skipped.
     void setSerialization(std::string_view text) override;
+    uint64_t contentKey() const override;
 
     int16_t DrawWidth() const override { return m_Draw->DrawWidth(); }
     void setDrawWidth(int16_t v) override { m_Draw->setDrawWidth(v); }

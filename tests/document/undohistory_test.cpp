@@ -1,10 +1,14 @@
 #include "common/test_drawings.h"
 #include "document/DrawingFile.h"
 #include "document/UndoHistory.h"
+#include "document/lmnDraw.h"
 #include "document/lmnScene.h"
 #include "tools/ShapeFactory.h"
+#include "tools/lmnPolygon.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -106,6 +110,180 @@ TEST(UndoHistory, ASnapshotAfterMovingOneObjectCostsThatObjectNotTheDrawing)
     // Two snapshots, the second sharing all but one object with the first.
     EXPECT_LT(history.memoryUsed(), first + 8'000u);
     EXPECT_EQ(history.snapshotText(history.position()), scene->Serialization());
+}
+
+// The drawing every mutation case starts from: a box, a polyline, and a group of two boxes.
+std::shared_ptr<lmnScene> mixedScene()
+{
+    using testdrawings::boxText;
+    return testdrawings::sceneOf({ boxText(10, 10, 60, 40),
+        "Polyline( IsClosed(False)Polyline( TypeDraw(0) NumPoints(3) X(1) Y(2) P(6) X(30) Y(4) "
+        "P(2) X(9) Y(40) P(2)))",
+        "Scene(\r\n  " + boxText(100, 100, 150, 140, 255) + "\r\n  " + boxText(200, 100, 250, 140)
+            + "\r\n  )" });
+}
+
+lmnObject &topObject(lmnScene &scene, size_t i)
+{
+    return *scene.SceneObjects().at(i);
+}
+lmnDraw &pathOf(lmnScene &scene, size_t i)
+{
+    return *topObject(scene, i).pathObject();
+}
+ShapeObject &shapeOf(lmnScene &scene, size_t i)
+{
+    return dynamic_cast<ShapeObject &>(topObject(scene, i));
+}
+lmnScene &group(lmnScene &scene)
+{
+    return dynamic_cast<lmnScene &>(topObject(scene, 2));
+}
+
+// Every way an object of the drawing can be changed from outside: whatever the history does to
+// avoid writing unchanged objects again, each change must reach the snapshot, and undo and redo
+// must give back both texts exactly.
+TEST(UndoHistory, EveryKindOfEditReachesTheSnapshot)
+{
+    struct Edit
+    {
+        const char *name;
+        std::function<void(lmnScene &)> apply;
+        // Whether the changed text reads back as itself (a wrapper of another kind than its path
+        // does not), so that undo and redo can be held to it.
+        bool readsBack = true;
+    };
+    auto box = [](lmnScene &s) -> lmnObject & { return topObject(s, 0); };
+    Matrix3 shift;
+    shift.m31 = 7;
+    shift.m32 = -3;
+    const std::vector<Edit> edits = {
+        { "DrawWidth", [&](lmnScene &s) { box(s).setDrawWidth(3); } },
+        { "DrawStyle", [&](lmnScene &s) { box(s).setDrawStyle(2); } },
+        { "ForeColor", [&](lmnScene &s) { box(s).setForeColor(255); } },
+        { "FillColor", [&](lmnScene &s) { box(s).setFillColor(0x123456); } },
+        { "FillColor2", [&](lmnScene &s) { box(s).setFillColor2(77); } },
+        { "FillMode", [&](lmnScene &s) { box(s).setFillMode(2); } },
+        { "Pattern", [&](lmnScene &s) { box(s).setPattern("dots"); } },
+        { "Gradient", [&](lmnScene &s) { box(s).setGradient(2); } },
+        { "FillStyle", [&](lmnScene &s) { box(s).setFillStyle(0); } },
+        { "TypeDraw", [&](lmnScene &s) { box(s).setTypeDraw(TypeDraw::Ellipse); } },
+        { "TextDraw", [&](lmnScene &s) { box(s).setTextDraw("hello"); } },
+        { "AlingText", [&](lmnScene &s) { box(s).setAlingText(1); } },
+        { "TypeFill", [&](lmnScene &s) { box(s).setTypeFill(1); } },
+        { "Shade", [&](lmnScene &s) { box(s).setShade(true); } },
+        { "ObjLock", [&](lmnScene &s) { box(s).setObjLock(true); } },
+        { "Blend", [&](lmnScene &s) { box(s).setBlend(50); } },
+        { "Angle", [&](lmnScene &s) { box(s).setAngle(12.5f); } },
+        { "Bold", [&](lmnScene &s) { box(s).setBold(true); } },
+        { "Charset", [&](lmnScene &s) { box(s).setCharset(2); } },
+        { "Italic", [&](lmnScene &s) { box(s).setItalic(true); } },
+        { "Name", [&](lmnScene &s) { box(s).setName("Serif"); } },
+        { "Size", [&](lmnScene &s) { box(s).setSize(9); } },
+        { "Strikethrough", [&](lmnScene &s) { box(s).setStrikethrough(true); } },
+        { "Underline", [&](lmnScene &s) { box(s).setUnderline(true); } },
+        { "Weight", [&](lmnScene &s) { box(s).setWeight(700); } },
+        { "NewPoint", [&](lmnScene &s) { moveFirstPointOf(box(s), 5); } },
+        { "AddTransformation", [&](lmnScene &s) { box(s).AddTransformation(shift); } },
+        { "setSerialization",
+            [&](lmnScene &s) {
+                box(s).setSerialization(topObject(*sceneOfBoxes(3), 2).Serialization());
+            } },
+        { "path setX", [&](lmnScene &s) { pathOf(s, 0).setX(2, 99); } },
+        { "path setY", [&](lmnScene &s) { pathOf(s, 0).setY(3, 99); } },
+        { "path setTypePoint", [&](lmnScene &s) { pathOf(s, 0).setTypePoint(2, 3); } },
+        { "path setNumPoints", [&](lmnScene &s) { pathOf(s, 0).setNumPoints(2); } },
+        { "path setPoints",
+            [&](lmnScene &s) {
+                pathOf(s, 1).setPoints({ { 1, 1 }, { 5, 5 } }, { 6, 2 });
+            } },
+        { "path setMatrix", [&](lmnScene &s) { pathOf(s, 0).setMatrix(shift); } },
+        { "path IsClosed", [&](lmnScene &s) { pathOf(s, 0).IsClosed = vb::False; } },
+        { "path setProperties", [&](lmnScene &s) { pathOf(s, 0).setProperties({}); } },
+        { "shape IsBox", [&](lmnScene &s) { shapeOf(s, 0).IsBox = vb::False; } },
+        { "polyline IsClosed",
+            [&](lmnScene &s) { dynamic_cast<lmnPolygon &>(topObject(s, 1)).IsClosed = vb::True; } },
+        { "polyline kind",
+            [&](lmnScene &s) { shapeOf(s, 1).m_Pending.TypeDraw = TypeDraw::FreePolygon; }, false },
+        { "shape setPath",
+            [&](lmnScene &s) {
+                const lmnDraw &path = pathOf(s, 0);
+                auto other = std::make_shared<lmnDraw>();
+                other->setProperties(path.properties());
+                std::vector<PathPoint> points = path.points();
+                points[0].x += 1;
+                other->setPoints(points, path.pointTypes());
+                shapeOf(s, 0).setPath(other);
+            } },
+        { "group child moved", [&](lmnScene &s) { moveFirstPointOf(topObject(group(s), 1), 4); } },
+        { "group child recoloured", [&](lmnScene &s) { topObject(group(s), 0).setForeColor(9); } },
+        { "group child removed",
+            [&](lmnScene &s) { group(s).SceneObjects().erase(group(s).SceneObjects().begin()); } },
+        { "group children swapped",
+            [&](lmnScene &s) {
+                std::swap(group(s).SceneObjects()[0], group(s).SceneObjects()[1]);
+            } },
+        { "object removed",
+            [&](lmnScene &s) { s.SceneObjects().erase(s.SceneObjects().begin() + 1); } },
+        { "objects restacked", [&](lmnScene &s) { s.MoveToFront({ s.SceneObjects()[0] }); } },
+        { "object added", [&](lmnScene &s) { testdrawings::addBox(s, 5, 5, 9, 9); } },
+        { "object replaced in place",
+            [&](lmnScene &s) { s.SceneObjects()[0] = sceneOfBoxes(1)->SceneObjects()[0]; } },
+    };
+    for (const Edit &edit : edits) {
+        auto scene = mixedScene();
+        UndoHistory history(&tools::CreateObjectForKeyword);
+        history.push(*scene);
+        const std::string before = scene->Serialization();
+        edit.apply(*scene);
+        const std::string after = scene->Serialization();
+        ASSERT_NE(after, before) << edit.name << " changes nothing: the case tests nothing";
+        history.push(*scene);
+        EXPECT_EQ(history.snapshotText(2), after) << edit.name;
+        if (!edit.readsBack)
+            continue;
+        auto undone = history.undo();
+        ASSERT_TRUE(undone) << edit.name;
+        EXPECT_EQ(undone->Serialization(), before) << edit.name;
+        auto redone = history.redo();
+        ASSERT_TRUE(redone) << edit.name;
+        EXPECT_EQ(redone->Serialization(), after) << edit.name;
+        // The same edit once more on the restored drawing, which holds objects taken over.
+        edit.apply(*redone);
+        history.push(*redone);
+        EXPECT_EQ(history.snapshotText(3), redone->Serialization()) << edit.name << ", twice";
+    }
+}
+
+// Undo keeps the objects whose text the target snapshot shares with the page and reads only the
+// others; an object edited since the last push is read again from the snapshot, not kept.
+TEST(UndoHistory, UndoKeepsUnchangedObjectsAndReadsTheRest)
+{
+    auto scene = sceneOfBoxes(6);
+    UndoHistory history(&tools::CreateObjectForKeyword);
+    history.push(*scene);
+    const std::string first = scene->Serialization();
+    const ObjectList original = scene->SceneObjects();
+    moveFirstPointOf(*original[2], 9);
+    history.push(*scene);
+    // Changed after the last snapshot, as a drag does before it ends.
+    moveFirstPointOf(*original[4], 3);
+    original[0]->setSelected(true);
+
+    auto undone = history.undo();
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(undone->Serialization(), first);
+    const ObjectList &now = undone->SceneObjects();
+    ASSERT_EQ(now.size(), original.size());
+    for (size_t i = 0; i < now.size(); ++i)
+        EXPECT_EQ(now[i] == original[i], i != 2 && i != 4) << "object " << i;
+    EXPECT_FALSE(now[0]->Selected()) << "a restored drawing has nothing selected, as one read";
+
+    auto redone = history.redo();
+    ASSERT_TRUE(redone);
+    EXPECT_EQ(redone->SceneObjects()[0], original[0]);
+    EXPECT_NE(redone->SceneObjects()[2], now[2]);
+    EXPECT_EQ(redone->Serialization(), history.snapshotText(2));
 }
 
 } // namespace
