@@ -10,71 +10,10 @@ editor="$bin/tessary-draw"
 [ -x "$editor" ] || { echo "no editor at $editor"; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "DISPLAY is not set"; exit 1; }
 
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-mkdir -p "$TESSARY_HOME/Samples" "$XDG_CONFIG_HOME"
+e2e_name=editor_draw_shapes
+# shellcheck source=editor_session.sh
+source "$(dirname "$0")/editor_session.sh"
 saved="$work/shapes.vemo"
-
-fail() {
-  echo "$1"
-  [ -f "$work/screen.png" ] && cp "$work/screen.png" "${TMPDIR:-/tmp}/editor_draw_shapes_failed.png" 2>/dev/null
-  exit 1
-}
-
-# Waits up to $1 seconds for a window whose name matches $2; prints its id.
-wait_window() {
-  local seconds=$1 name=$2 id
-  for _ in $(seq $((seconds * 10))); do
-    id=$(xdotool search --all --onlyvisible --pid "$pid" --name "$name" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
-"$editor" >"$work/editor.log" 2>&1 &
-pid=$!
-
-main=$(wait_window 20 '^Tessary Draw \[\]$') || { cat "$work/editor.log"; fail "the editor window did not appear"; }
-xdotool windowraise "$main" 2>/dev/null || true
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 1
-
-# The page: the white 640 x 480 area inside the window (its frame line lies just outside).
-import -window "$main" "$work/screen.png"
-page=$(convert "$work/screen.png" -fill black +opaque white \
-  -define connected-components:verbose=true -define connected-components:area-threshold=200000 \
-  -connected-components 4 null: | awk '$NF == "srgb(255,255,255)" || $NF == "gray(255)" { print $2; exit }')
-[[ "$page" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no page on the screen ($page)"
-pw=${BASH_REMATCH[1]} ph=${BASH_REMATCH[2]} px=${BASH_REMATCH[3]} py=${BASH_REMATCH[4]}
-echo "page at $px,$py (${pw}x${ph})"
-[ "$pw" -eq 640 ] && [ "$ph" -eq 480 ] || fail "the page is not 640 x 480"
-
-# Mouse actions at page coordinates.
-at() { echo "--window $main $((px + $1)) $((py + $2))"; }
-move() { xdotool mousemove $(at "$1" "$2"); sleep 0.05; }
-drag() { # x1 y1 x2 y2
-  move "$1" "$2"
-  xdotool mousedown 1
-  sleep 0.1
-  local i
-  for i in 1 2 3 4 5; do
-    move $(($1 + ($3 - $1) * i / 5)) $(($2 + ($4 - $2) * i / 5))
-  done
-  sleep 0.1
-  xdotool mouseup 1
-  sleep 0.3
-}
-click() { move "$1" "$2"; xdotool click 1; sleep 0.3; }
 
 # A click on the empty page gives it the focus and changes nothing.
 click 600 20
