@@ -38,8 +38,10 @@ void BM_RepaintPage(benchmark::State &state)
     editorState.RootScene = drawing(count);
     control.setZoomFactor(zoom == 1.0f ? 2.0f : 1.0f); // make the next call take effect
     control.setZoomFactor(zoom);
-    for (auto _ : state)
+    for (auto _ : state) {
+        editor.forgetShownPage();
         control.Redraw();
+    }
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["page_pixels"]
         = double(control.CanvasWidth()) * zoom * control.CanvasHeight() * zoom;
@@ -157,6 +159,24 @@ struct LargePage
     Editor editor { editorState };
     DrawControl control { editor };
 };
+
+// Redraw after one object of the drawing moved by a pixel, as an arrow key moves it: only the
+// area it covered and covers now is drawn again.
+void BM_RepaintAfterMovingOne(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    LargePage large(count);
+    large.control.Redraw();
+    lmnObject &moved = *large.editorState.RootScene->SceneObjects()[size_t(count / 2)];
+    float dx = 1;
+    for (auto _ : state) {
+        nudge(moved, dx);
+        moved.MakeTransformation(1.0f);
+        dx = -dx;
+        large.control.Redraw();
+    }
+}
+BENCHMARK(BM_RepaintAfterMovingOne)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The pointer moving while the box tool drags the corner of a box it has drawn: the frame and its
 // handles are drawn inverted at the old and the new place, and only that part of the page is

@@ -62,6 +62,29 @@ void PageSurface::Cls()
     CurrentY = 0;
 }
 
+std::optional<uint64_t> PageSurface::backdropKey() const
+{
+    const QImage &image = m_buffer;
+    return qHashMulti(0x5A17u, m_backColor, m_backPicture.isNull() ? 0 : m_backPicture.cacheKey(),
+        image.width(), image.height(), int(image.format()));
+}
+
+bool PageSurface::clearArea(const QRect &area)
+{
+    // A picture stretched over the whole surface is not laid again for one part of it.
+    if (!m_backPicture.isNull())
+        return false;
+    const QRgb color = render::toQRgb(m_backColor);
+    m_dc->editPixels([&](QImage &image) {
+        const QRect r = area & image.rect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)) + r.left(), r.width(), color);
+    });
+    CurrentX = 0;
+    CurrentY = 0;
+    return true;
+}
+
 void PageSurface::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);

@@ -38,6 +38,8 @@ public:
     void refresh() override { update(); }
     void refreshArea(const QRect &area) override { update(area); }
     void Cls() override;
+    std::optional<uint64_t> backdropKey() const override;
+    bool clearArea(const QRect &area) override;
     void setCrosshairPointer() override { setCursor(Qt::CrossCursor); }
 
     // Makes `picture` what the surface shows, at the picture's size; a null picture empties the

@@ -1,18 +1,13 @@
 #include "document/BandDrawing.h"
 
 #include "base/CodeTables.h"
+#include "base/ParallelTasks.h"
 #include "document/lmnDraw.h"
 #include "render/Canvas.h"
 #include "render/RasterDC.h"
 
-#include <QThread>
-#include <QThreadPool>
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <exception>
 #include <limits>
-#include <mutex>
 #include <thread>
 
 namespace bands {
@@ -23,105 +18,52 @@ namespace {
     constexpr size_t kMinObjects = 32;
     constexpr int kMinBandRows = 32;
 
-    // The rows an object can reach: its display points' box grown by what a pen adds (joins of
-    // wide pens reach furthest, miters up to five widths). A text reaches as far as its glyphs,
-    // grown by a line's height for the cell an opaque background paints; a text frame lays
-    // out lines of its own, and is drawn in every band.
-    struct Reach
-    {
-        int top = 0, bottom = 0; // inclusive
-        bool everywhere = false;
-    };
+} // namespace
 
-    Reach reachOf(lmnDraw &object, float zoom)
-    {
-        Reach r;
-        const int32_t kind = object.TypeDraw();
-        if (kind == TypeDraw::TextFrame) {
-            r.everywhere = true;
-            return r;
-        }
-        qint64 top = object.trPoints().front().y, bottom = top;
-        if (kind == TypeDraw::Text) {
-            const QRect ink = object.textInk(zoom);
-            if (ink.isEmpty()) {
-                r.top = 1, r.bottom = 0; // nothing shows
-                return r;
-            }
-            top = ink.top() - ink.height();
-            bottom = ink.bottom() + ink.height();
-        } else {
-            for (const PathPoint &p : object.trPoints()) {
-                top = std::min<qint64>(top, p.y);
-                bottom = std::max<qint64>(bottom, p.y);
-            }
-        }
-        const qint64 margin = 6 * std::max<qint64>(1, object.DrawWidth()) + 8;
-        const qint64 lowest = std::numeric_limits<int>::min(),
-                     highest = std::numeric_limits<int>::max();
-        r.top = int(std::clamp(top - margin, lowest, highest));
-        r.bottom = int(std::clamp(bottom + margin, lowest, highest));
+Reach reachOf(lmnDraw &object, float zoom)
+{
+    Reach r;
+    const int32_t kind = object.TypeDraw();
+    if (kind == TypeDraw::TextFrame) {
+        r.everywhere = true;
         return r;
     }
-
-    // Tasks handed out to whichever thread asks first; the caller's thread asks too, so the
-    // work finishes even when no pool thread is free.
-    struct Work
-    {
-        std::function<void(int)> task;
-        int count = 0;
-        std::atomic<int> next { 0 };
-        std::mutex lock;
-        std::condition_variable finished;
-        int done = 0;
-        std::exception_ptr error;
-
-        void run()
-        {
-            for (;;) {
-                const int index = next.fetch_add(1);
-                if (index >= count)
-                    return;
-                try {
-                    task(index);
-                } catch (...) {
-                    const std::lock_guard guard(lock);
-                    if (!error)
-                        error = std::current_exception();
-                }
-                const std::lock_guard guard(lock);
-                if (++done == count)
-                    finished.notify_all();
-            }
+    qint64 left = object.trPoints().front().x, right = left;
+    qint64 top = object.trPoints().front().y, bottom = top;
+    if (kind == TypeDraw::Text) {
+        const QRect ink = object.textInk(zoom);
+        if (ink.isEmpty())
+            return r; // nothing shows
+        left = ink.left() - ink.height();
+        right = ink.right() + ink.height();
+        top = ink.top() - ink.height();
+        bottom = ink.bottom() + ink.height();
+    } else {
+        for (const PathPoint &p : object.trPoints()) {
+            left = std::min<qint64>(left, p.x);
+            right = std::max<qint64>(right, p.x);
+            top = std::min<qint64>(top, p.y);
+            bottom = std::max<qint64>(bottom, p.y);
         }
-    };
-
-    // Runs task(0) .. task(count - 1) on `threads` threads, the caller's among them, and rethrows
-    // the first exception a task raised.
-    void runTasks(int count, int threads, std::function<void(int)> task)
-    {
-        auto work = std::make_shared<Work>();
-        work->task = std::move(task);
-        work->count = count;
-        for (int helper = 1; helper < std::min(threads, count); ++helper)
-            QThreadPool::globalInstance()->start([work] { work->run(); });
-        work->run();
-        {
-            std::unique_lock guard(work->lock);
-            work->finished.wait(guard, [&] { return work->done == work->count; });
-        }
-        if (work->error)
-            std::rethrow_exception(work->error);
     }
-
-} // namespace
+    const qint64 margin = 6 * std::max<qint64>(1, object.DrawWidth()) + 8;
+    const qint64 lowest = std::numeric_limits<int>::min(),
+                 highest = std::numeric_limits<int>::max();
+    auto clamped = [&](qint64 v) { return int(std::clamp(v, lowest, highest)); };
+    r.left = clamped(left - margin);
+    r.right = clamped(right + margin);
+    r.top = clamped(top - margin);
+    r.bottom = clamped(bottom + margin);
+    return r;
+}
 
 int defaultCount()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, 16);
+    return processorCount();
 }
 
-bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Progress &progress)
+bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Progress &progress,
+    std::vector<Reach> *reaches)
 {
     if (count <= 0)
         count = defaultCount();
@@ -207,7 +149,7 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
                 continue;
             const Reach &r = reach[i];
             const bool owns = keep && ownerOf(r) == b;
-            if (!owns && !r.everywhere && (r.bottom < band.top() || r.top > band.bottom()))
+            if (!owns && !r.meetsRows(band.top(), band.bottom()))
                 continue;
             paths[i]->drawDisplayed(*part, owns);
             // Selection marks are drawn from the region afterwards, on the caller's thread:
@@ -218,6 +160,8 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
     });
     if (progress)
         progress(total - 1, total);
+    if (reaches)
+        *reaches = std::move(reach);
     return true;
 }
 

@@ -3,8 +3,10 @@
 #include "document/lmnObject.h"
 
 #include <functional>
+#include <vector>
 
 class Canvas;
+class lmnDraw;
 
 // Drawing a page on every core: the page is cut into horizontal bands, each band draws the
 // objects that can reach it, in stacking order, on a surface of its own over the shared pixels.
@@ -16,6 +18,24 @@ namespace bands {
 // done / total, reported on the calling thread only.
 using Progress = std::function<void(int done, int total)>;
 
+// The device pixels an object's drawing can touch, with its display points as they are: their
+// box grown by what a pen adds (joins of wide pens reach furthest, miters up to five widths). A
+// text reaches as far as its glyphs, grown by a line's height for the cell an opaque background
+// paints; a text frame lays out lines of its own and may touch any pixel. Bounds inclusive;
+// empty (left > right) when nothing shows.
+struct Reach
+{
+    int left = 1, top = 1, right = 0, bottom = 0;
+    bool everywhere = false;
+
+    bool empty() const { return !everywhere && (left > right || top > bottom); }
+    bool meetsRows(int first, int last) const
+    {
+        return everywhere || (!empty() && top <= last && bottom >= first);
+    }
+};
+Reach reachOf(lmnDraw &object, float zoom);
+
 // How many bands a page is cut into by default: one per processor the machine offers.
 int defaultCount();
 
@@ -23,7 +43,8 @@ int defaultCount();
 // would: display points made for the canvas's zoom and, on the editor's page, kept with each
 // object's region. False, with nothing drawn, when the canvas has no pixels to share, an object
 // is a nested scene, or the work is too small to share; the caller then draws them itself.
-bool drawObjects(
-    const ObjectList &objects, Canvas &canvas, int count = 0, const Progress &progress = {});
+// `reaches`, when given, receives where each object reached.
+bool drawObjects(const ObjectList &objects, Canvas &canvas, int count = 0,
+    const Progress &progress = {}, std::vector<Reach> *reaches = nullptr);
 
 } // namespace bands

@@ -1,27 +1,17 @@
 #include "document/UndoHistory.h"
 
-#include "document/ContentKey.h"
+#include "base/ParallelTasks.h"
 #include "document/DrawingFile.h"
+#include "document/ObjectKeys.h"
 #include "document/lmnScene.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <unordered_set>
 
 UndoHistory::UndoHistory(ObjectFactory factory)
     : m_factory(factory)
 { }
 UndoHistory::~UndoHistory() = default;
-
-uint64_t UndoHistory::keyOf(const lmnObject &object)
-{
-    // Two classes can hold the same values and write different keywords. (Were one class to
-    // have two type_info objects, that would only cost a rewrite.)
-    ContentKey key;
-    key.add(reinterpret_cast<uintptr_t>(&typeid(object)));
-    key.add(object.contentKey());
-    return key.value();
-}
 
 const UndoHistory::Recorded *UndoHistory::recordOf(const lmnObject *object, size_t index)
 {
@@ -63,6 +53,7 @@ void UndoHistory::push(const lmnScene &scene)
         m_snapshots.pop_back();
 
     const ObjectList &objects = scene.SceneObjects();
+    const std::vector<uint64_t> keys = objectKeys(objects);
     std::string scratch;
     m_whereBuilt = false;
     const bool sameObjects = objects.size() == m_last.size()
@@ -72,7 +63,7 @@ void UndoHistory::push(const lmnScene &scene)
         // The common case, an edit of objects in place: the records are brought up to date
         // where they are, and those whose key did not move are not touched at all.
         for (size_t i = 0; i < objects.size(); ++i) {
-            const uint64_t key = keyOf(*objects[i]);
+            const uint64_t key = keys[i];
             if (key != m_last[i].key) {
                 m_last[i].text = textOf(objects[i], i, key, scratch);
                 m_last[i].key = key;
@@ -83,7 +74,7 @@ void UndoHistory::push(const lmnScene &scene)
         std::vector<Recorded> now;
         now.reserve(objects.size());
         for (size_t i = 0; i < objects.size(); ++i) {
-            const uint64_t key = keyOf(*objects[i]);
+            const uint64_t key = keys[i];
             Text text = textOf(objects[i], i, key, scratch);
             now.push_back({ objects[i].get(), objects[i], key, std::move(text) });
         }
@@ -155,6 +146,44 @@ std::string UndoHistory::snapshotText(int index) const
     return out;
 }
 
+std::optional<ObjectList> UndoHistory::readTexts(
+    const std::vector<Text> &texts, const std::vector<size_t> &readAt) const
+{
+    // After a change to many objects, reading their texts is most of an Undo: the texts are
+    // read in parts, on every core. Reading touches nothing but the objects it makes.
+    constexpr size_t kMinPart = 256;
+    const int threads = processorCount();
+    const size_t parts = std::clamp<size_t>(readAt.size() / kMinPart, 1, size_t(threads) * 4);
+    std::vector<ObjectList> read(parts);
+    runTasks(int(parts), threads, [&](int part) {
+        const size_t first = readAt.size() * size_t(part) / parts;
+        const size_t last = readAt.size() * size_t(part + 1) / parts;
+        size_t size = 16;
+        for (size_t k = first; k < last; ++k)
+            size += texts[readAt[k]]->size() + 4;
+        std::string toRead;
+        toRead.reserve(size);
+        toRead += "Scene(";
+        for (size_t k = first; k < last; ++k) {
+            toRead += "\r\n  ";
+            toRead += *texts[readAt[k]];
+        }
+        toRead += "\r\n  )";
+        read[size_t(part)]
+            = std::move(DrawingFile::SceneFromSnapshot(toRead, m_factory)->SceneObjects());
+    });
+    ObjectList objects;
+    objects.reserve(readAt.size());
+    for (size_t part = 0; part < parts; ++part) {
+        const size_t expected = readAt.size() * (part + 1) / parts - readAt.size() * part / parts;
+        if (read[part].size() != expected)
+            return std::nullopt;
+        for (ObjectPtr &object : read[part])
+            objects.push_back(std::move(object));
+    }
+    return objects;
+}
+
 std::shared_ptr<lmnScene> UndoHistory::restore(int index)
 {
     const std::vector<Text> texts = textsOf(m_snapshots[static_cast<size_t>(index - 1)]);
@@ -183,7 +212,7 @@ std::shared_ptr<lmnScene> UndoHistory::restore(int index)
         if (const size_t r = recordFor(i); r < m_last.size()) {
             // An object edited since it was recorded no longer holds that text.
             if (ObjectPtr object = m_last[r].object.lock();
-                object && keyOf(*object) == m_last[r].key) {
+                object && objectKey(*object) == m_last[r].key) {
                 taken[r] = 1;
                 objects[i] = std::move(object);
                 keys[i] = m_last[r].key;
@@ -195,20 +224,8 @@ std::shared_ptr<lmnScene> UndoHistory::restore(int index)
 
     auto scene = std::make_shared<lmnScene>(m_factory);
     if (!readAt.empty()) {
-        size_t size = 16;
-        for (size_t i : readAt)
-            size += texts[i]->size() + 4;
-        std::string toRead;
-        toRead.reserve(size);
-        toRead += "Scene(";
-        for (size_t i : readAt) {
-            toRead += "\r\n  ";
-            toRead += *texts[i];
-        }
-        toRead += "\r\n  )";
-        auto read = DrawingFile::SceneFromSnapshot(toRead, m_factory);
-        ObjectList &readObjects = read->SceneObjects();
-        if (readObjects.size() != readAt.size()) {
+        std::optional<ObjectList> read = readTexts(texts, readAt);
+        if (!read) {
             // Some text did not read back as one object: read the whole snapshot as it is, and
             // let the next push share less.
             scene = DrawingFile::SceneFromSnapshot(snapshotText(index), m_factory);
@@ -216,8 +233,8 @@ std::shared_ptr<lmnScene> UndoHistory::restore(int index)
             return scene;
         }
         for (size_t k = 0; k < readAt.size(); ++k) {
-            keys[readAt[k]] = keyOf(*readObjects[k]);
-            objects[readAt[k]] = std::move(readObjects[k]);
+            keys[readAt[k]] = objectKey(*(*read)[k]);
+            objects[readAt[k]] = std::move((*read)[k]);
         }
     }
 

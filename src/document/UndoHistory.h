@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -68,9 +69,12 @@ private:
         uint64_t key = 0;
         Text text;
     };
-    static uint64_t keyOf(const lmnObject &object);
 
     std::shared_ptr<lmnScene> restore(int index);
+    // The objects texts[readAt[k]] describe, in that order; nullopt when a text does not read
+    // back as exactly one object.
+    std::optional<ObjectList> readTexts(
+        const std::vector<Text> &texts, const std::vector<size_t> &readAt) const;
     std::vector<Text> textsOf(const Snapshot &snapshot) const;
     // The record of the last scene that `object`, at `index` now, was; null when it is new.
     const Recorded *recordOf(const lmnObject *object, size_t index);

@@ -75,6 +75,9 @@ public:
     // Draws with the display points as they are (made for the canvas's zoom by the caller);
     // `keepRegion` keeps the region covered, for hit testing, as the editor's page does.
     void drawDisplayed(::Canvas &canvas, bool keepRegion);
+    // Makes the display points and the region as drawing on the editor's page would, painting
+    // nothing: for a page whose picture was kept from drawing this same state before.
+    void recordRegion(::Canvas &canvas);
     // For a text, the device box its glyph outlines cover with the display points as they are
     // (the pen's width not included); empty for anything else or no ink. Shapes the text, so
     // drawing it next finds the shape made.

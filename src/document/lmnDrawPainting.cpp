@@ -334,6 +334,19 @@ void lmnDraw::drawDisplayed(::Canvas &canvas, bool keepRegion)
         [&](bool WithPath) { DrawPath(canvas, WithPath); });
 }
 
+void lmnDraw::recordRegion(::Canvas &canvas)
+{
+    if (!drawable())
+        return;
+    TransformPoints(canvas.view.zoom);
+    DeviceContext &dc = canvas.dc();
+    finishOpenPath(dc);
+    dc.beginPath();
+    DrawPath(canvas, false);
+    dc.endPath();
+    m_hRegion.set(dc.takePath(), fillModeOf(m_props.FillMode));
+}
+
 void lmnDraw::Draw(::Canvas &canvas)
 {
     const ::Canvas::View &view = canvas.view;

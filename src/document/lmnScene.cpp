@@ -126,7 +126,14 @@ void lmnScene::NewTransformation(float zoom)
 
 void lmnScene::Draw(::Canvas &canvas)
 {
-    if (!bands::drawObjects(m_SceneObjects, canvas))
+    std::vector<bands::Reach> unused;
+    drawPage(canvas, unused);
+}
+
+void lmnScene::drawPage(::Canvas &canvas, std::vector<bands::Reach> &reaches)
+{
+    reaches.clear();
+    if (!bands::drawObjects(m_SceneObjects, canvas, 0, {}, &reaches))
         for (const ObjectPtr &child : m_SceneObjects)
             child->Draw(canvas);
     for (const ObjectPtr &child : m_SceneObjects)

@@ -4,6 +4,11 @@
 #include "document/PropertyHolder.h"
 
 #include <functional>
+#include <vector>
+
+namespace bands {
+struct Reach;
+}
 
 // The group: an ordered list of objects that is itself an object, bottom first. The whole
 // document is one scene (the RootScene). A scene's own property values are stored only; they
@@ -46,6 +51,8 @@ public:
     void MakeTransformation(float zoom) override;
     void NewTransformation(float zoom);
     void Draw(::Canvas &canvas) override;
+    // Draw, and where each object reached when that was worked out (empty when not).
+    void drawPage(::Canvas &canvas, std::vector<bands::Reach> &reaches);
     void DrawSelect(::Canvas &) override { }
     void Bound(float &xmin, float &ymin, float &xmax, float &ymax) override;
     void StartBound(float &xmin, float &ymin) override;

@@ -151,10 +151,23 @@ void Editor::DrawDocument(Canvas &canvas)
     canvas.view.wireframe = m_state.WireframeView;
     canvas.view.keepsObjectState = true;
     canvas.view.singleSelection = m_state.Selection.size() == 1;
+    switch (m_pageCache.update(*m_state.RootScene, canvas)) {
+    case PageCache::Result::Patched:
+        canvas.refreshArea(m_pageCache.lastPatch());
+        return;
+    case PageCache::Result::Restored:
+    case PageCache::Result::Unchanged:
+        canvas.refresh();
+        return;
+    case PageCache::Result::MustDraw:
+        break;
+    }
     canvas.Cls();
     canvas.DrawMode = Canvas::CopyPen;
     canvas.dc().setRop2(render::Rop2::CopyPen);
-    m_state.RootScene->Draw(canvas);
+    std::vector<bands::Reach> reaches;
+    m_state.RootScene->drawPage(canvas, reaches);
+    m_pageCache.drawn(*m_state.RootScene, canvas, std::move(reaches));
     canvas.refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/CommandState.h"
 #include "editor/EditorState.h"
+#include "editor/PageCache.h"
 #include "tools/ShapeHost.h"
 
 #include <QObject>
@@ -48,8 +49,11 @@ public:
     // A shape that ended with nothing to add: the tool ends, the page is repainted.
     void DropUnfinishedObject(const ObjectPtr &obj) override;
     // Clears the editor's page and draws the drawing on it at the zoom, with the selection marks
-    // (the objects keep the display points and regions of this drawing for hit testing).
+    // (the objects keep the display points and regions of this drawing for hit testing). What
+    // the page showed before is reused where it can be: see PageCache.
     void DrawDocument(Canvas &canvas) override;
+    // The next DrawDocument draws the whole page.
+    void forgetShownPage() { m_pageCache.clear(); }
 
     // The zoom used for every display point; ignored outside MinZoom..MaxZoom.
     static constexpr float MinZoom = 0.05f;
@@ -96,4 +100,5 @@ private:
     bool stepHistory(bool forward);
 
     EditorState &m_state;
+    PageCache m_pageCache;
 };

@@ -6,7 +6,9 @@
 
 #include <QImage>
 #include <QRect>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace render {
 class RasterDC;
@@ -59,6 +61,16 @@ public:
     }
     // Clears the surface to its back colour (and background picture).
     virtual void Cls() = 0;
+    // A number that changes whenever what Cls leaves on the surface would change (its size,
+    // colour and picture); nullopt when the surface cannot tell, so pictures of it are not kept.
+    virtual std::optional<uint64_t> backdropKey() const { return std::nullopt; }
+    // Clears `area` as Cls clears it; false, with nothing done, when the surface cannot clear
+    // part of itself alone.
+    virtual bool clearArea(const QRect &area)
+    {
+        (void)area;
+        return false;
+    }
     // "Persistent image" mode: when off, feedback goes to the screen only.
     virtual void setAutoRedraw(bool) { }
     virtual void setCrosshairPointer() { }

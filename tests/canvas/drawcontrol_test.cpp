@@ -155,6 +155,49 @@ TEST_F(DrawControlTest, PrepareToEditStartsHistoryWithOneSnapshot)
     EXPECT_EQ(state.UndoHistory->position(), 1);
 }
 
+// Undo and Redo bring back pages the editor showed a moment ago: what they lay down is exactly
+// what drawing gave, hit testing finds the objects as after drawing, and anything else that
+// shows on the page (selection marks, wireframe) draws it again.
+TEST_F(DrawControlTest, UndoAndRedoLayBackTheDrawnPageAndHitTestAsAfterDrawing)
+{
+    testdrawings::addBox(*state.RootScene, 10, 10, 50, 50, 0x0000FF);
+    ObjectPtr moving = testdrawings::addBox(*state.RootScene, 60, 10, 120, 70, 0x00FF00);
+    control->PrepareToEdit();
+    control->Redraw();
+    const QImage before = control->PicCanvas().image();
+
+    PointList points = moving->ReadPoint();
+    for (float &x : points.x)
+        x += 100;
+    moving->NewPoint(points);
+    moving->MakeTransformation(state.CurrentZoom);
+    control->Set_Dirty();
+    control->Redraw();
+    const QImage after = control->PicCanvas().image();
+    ASSERT_NE(after, before);
+
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(control->PicCanvas().image(), before);
+    const ObjectPtr restored = state.RootScene->SceneObjects().at(1);
+    EXPECT_EQ(state.RootScene->FindObjectAt(90, 40), restored);
+    EXPECT_EQ(state.RootScene->FindObjectAt(190, 40), nullptr);
+
+    ModLumeno::AddToSelection(state, restored);
+    control->Redraw();
+    const QImage selected = control->PicCanvas().image();
+    EXPECT_NE(selected, before);
+    ModLumeno::ClearSelection(state);
+    editor.setWireframe(true);
+    EXPECT_NE(control->PicCanvas().image(), before);
+    editor.setWireframe(false);
+    EXPECT_EQ(control->PicCanvas().image(), before);
+
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_EQ(control->PicCanvas().image(), after);
+    EXPECT_EQ(state.RootScene->FindObjectAt(190, 40), state.RootScene->SceneObjects().at(1));
+    EXPECT_EQ(state.RootScene->FindObjectAt(90, 40), nullptr);
+}
+
 TEST_F(DrawControlTest, FillColorAppliesToEverySelectedObjectAndReportsIt)
 {
     ObjectPtr a = testdrawings::addBox(*state.RootScene, 10, 10, 50, 50);

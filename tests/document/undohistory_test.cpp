@@ -286,4 +286,26 @@ TEST(UndoHistory, UndoKeepsUnchangedObjectsAndReadsTheRest)
     EXPECT_EQ(redone->Serialization(), history.snapshotText(2));
 }
 
+// Enough changed objects that their texts are read in parts on several threads: every object
+// lands where it was, in order, and the unchanged ones between them are kept.
+TEST(UndoHistory, UndoAfterChangingManyObjectsReadsThemBackInOrder)
+{
+    auto scene = sceneOfBoxes(3001);
+    UndoHistory history(&tools::CreateObjectForKeyword);
+    history.push(*scene);
+    const std::string first = scene->Serialization();
+    const ObjectList original = scene->SceneObjects();
+    for (size_t i = 0; i < original.size(); i += 2)
+        moveFirstPointOf(*original[i], 5);
+    history.push(*scene);
+
+    auto undone = history.undo();
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(undone->Serialization(), first);
+    const ObjectList &now = undone->SceneObjects();
+    ASSERT_EQ(now.size(), original.size());
+    for (size_t i = 0; i < now.size(); ++i)
+        ASSERT_EQ(now[i] == original[i], i % 2 == 1) << "object " << i;
+}
+
 } // namespace

@@ -1,0 +1,340 @@
+#include "editor/PageCache.h"
+
+#include "base/ParallelTasks.h"
+#include "document/ContentKey.h"
+#include "document/ObjectKeys.h"
+#include "document/lmnDraw.h"
+#include "document/lmnScene.h"
+#include "render/Canvas.h"
+#include "render/NullDC.h"
+#include "render/RasterDC.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+
+namespace {
+
+// How far selection marks reach past an object's region box: the corner boxes and arrows on
+// every side, the rotation knob on the right.
+constexpr int kMarksReach = 32;
+
+// The marks an object shows: none, or those of one of several selected objects, or those of
+// the only one (which has more).
+uint64_t marksOf(const lmnObject &object, bool single)
+{
+    // A group's children carry their own marks.
+    if (const auto *scene = dynamic_cast<const lmnScene *>(&object)) {
+        ContentKey key;
+        for (const ObjectPtr &child : scene->SceneObjects())
+            key.add(marksOf(*child, single));
+        return key.value();
+    }
+    return object.Selected() ? 1 + uint64_t(single) : 0;
+}
+
+// `r` grown by the selection marks `object` shows.
+bands::Reach withMarks(bands::Reach r, const lmnObject &object)
+{
+    if (object.Selected() && !r.empty() && !r.everywhere) {
+        const int64_t lowest = std::numeric_limits<int>::min(),
+                      highest = std::numeric_limits<int>::max();
+        auto grown
+            = [&](int v, int by) { return int(std::clamp(int64_t(v) + by, lowest, highest)); };
+        r.left = grown(r.left, -kMarksReach);
+        r.top = grown(r.top, -kMarksReach);
+        r.right = grown(r.right, kMarksReach);
+        r.bottom = grown(r.bottom, kMarksReach);
+    }
+    return r;
+}
+
+bands::Reach reachWithMarks(lmnObject &object, float zoom)
+{
+    lmnDraw *path = object.pathObject();
+    if (!path) {
+        bands::Reach everywhere;
+        everywhere.everywhere = true;
+        return everywhere;
+    }
+    if (!path->drawable())
+        return {};
+    return withMarks(bands::reachOf(*path, zoom), object);
+}
+
+bool meets(const bands::Reach &r, const QRect &area)
+{
+    return r.everywhere
+        || (!r.empty() && r.left <= area.right() && r.right >= area.left() && r.top <= area.bottom()
+            && r.bottom >= area.top());
+}
+
+// Display points and regions as drawing would leave them, made on a surface that paints nothing.
+void recordRegion(lmnObject &object, Canvas &shadow)
+{
+    if (auto *scene = dynamic_cast<lmnScene *>(&object)) {
+        for (const ObjectPtr &child : scene->SceneObjects())
+            recordRegion(*child, shadow);
+    } else if (lmnDraw *path = object.pathObject()) {
+        path->recordRegion(shadow);
+    }
+}
+
+} // namespace
+
+std::optional<PageCache::State> PageCache::stateOf(
+    const lmnScene &scene, const Canvas &canvas) const
+{
+    const std::optional<uint64_t> backdrop = canvas.backdropKey();
+    if (!backdrop)
+        return std::nullopt;
+    State state;
+    ContentKey view;
+    view.add(*backdrop);
+    view.add(uint64_t(std::bit_cast<uint32_t>(canvas.view.zoom)));
+    view.add(uint64_t(canvas.view.wireframe) | uint64_t(canvas.view.keepsObjectState) << 1);
+    state.viewKey = view.value();
+
+    const ObjectList &objects = scene.SceneObjects();
+    state.keys = objectKeys(objects);
+    state.ids.resize(objects.size());
+    ContentKey whole;
+    whole.add(state.viewKey);
+    whole.add(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        ContentKey one;
+        one.add(state.keys[i]);
+        one.add(marksOf(*objects[i], canvas.view.singleSelection));
+        state.keys[i] = one.value();
+        state.ids[i] = objects[i].get();
+        whole.add(state.keys[i]);
+    }
+    state.key = whole.value();
+    return state;
+}
+
+PageCache::Result PageCache::update(const lmnScene &scene, Canvas &canvas)
+{
+    m_lastPatch = {};
+    m_asked = stateOf(scene, canvas);
+    if (!m_asked) {
+        m_shown.reset();
+        return Result::MustDraw;
+    }
+    if (std::optional<Result> patched = patch(*m_asked, scene, canvas))
+        return *patched;
+    if (restore(*m_asked, scene, canvas))
+        return Result::Restored;
+    return Result::MustDraw;
+}
+
+void PageCache::drawn(const lmnScene &scene, Canvas &canvas, std::vector<bands::Reach> reaches)
+{
+    if (!m_asked)
+        return;
+    const ObjectList &objects = scene.SceneObjects();
+    if (objects.size() != m_asked->ids.size()) {
+        m_asked.reset();
+        return;
+    }
+    // Where each object reaches, for the next edit's patch.
+    if (reaches.size() == objects.size()) {
+        for (size_t i = 0; i < objects.size(); ++i)
+            reaches[i] = withMarks(reaches[i], *objects[i]);
+    } else {
+        reaches.assign(objects.size(), {});
+        const float zoom = canvas.view.zoom;
+        constexpr size_t kPart = 512;
+        const size_t parts = (objects.size() + kPart - 1) / kPart;
+        runTasks(int(parts), processorCount(), [&](int part) {
+            const size_t end = std::min(objects.size(), size_t(part + 1) * kPart);
+            for (size_t i = size_t(part) * kPart; i < end; ++i)
+                reaches[i] = reachWithMarks(*objects[i], zoom);
+        });
+    }
+    keep(std::move(*m_asked), canvas, std::move(reaches));
+    m_asked.reset();
+}
+
+void PageCache::clear()
+{
+    m_pictures.clear();
+    m_shown.reset();
+    m_asked.reset();
+    m_lastPatch = {};
+}
+
+bool PageCache::pixelsAsShown(Canvas &canvas) const
+{
+    render::RasterDC *surface = canvas.raster();
+    if (!surface || m_pictures.empty())
+        return false;
+    const QImage &now = surface->image();
+    const QImage &shown = m_pictures.front().image;
+    return now.size() == shown.size() && now.format() == shown.format()
+        && now.bytesPerLine() == shown.bytesPerLine()
+        && std::memcmp(now.constBits(), shown.constBits(), size_t(now.sizeInBytes())) == 0;
+}
+
+bool PageCache::restore(const State &state, const lmnScene &scene, Canvas &canvas)
+{
+    render::RasterDC *surface = canvas.raster();
+    if (!surface)
+        return false;
+    auto it = std::find_if(
+        m_pictures.begin(), m_pictures.end(), [&](const Picture &p) { return p.key == state.key; });
+    if (it == m_pictures.end())
+        return false;
+    const QImage &target = surface->image();
+    if (it->image.size() != target.size() || it->image.format() != target.format()
+        || it->image.bytesPerLine() != target.bytesPerLine())
+        return false;
+    surface->editPixels([&](QImage &image) {
+        std::memcpy(image.bits(), it->image.constBits(), size_t(image.sizeInBytes()));
+    });
+
+    // Objects the page showed a moment ago in the same view, unchanged, keep their regions;
+    // the others (read back by Undo, say) get theirs.
+    std::unordered_map<const lmnObject *, uint64_t> kept;
+    if (m_shown && m_shown->viewKey == state.viewKey) {
+        kept.reserve(m_shown->ids.size());
+        for (size_t i = 0; i < m_shown->ids.size(); ++i)
+            kept.emplace(m_shown->ids[i], m_shown->keys[i]);
+    }
+    render::NullDC none(canvas.dc().size());
+    SurfaceCanvas shadow(none);
+    shadow.view = canvas.view;
+    const ObjectList &objects = scene.SceneObjects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (auto k = kept.find(state.ids[i]); k != kept.end() && k->second == state.keys[i])
+            continue;
+        recordRegion(*objects[i], shadow);
+    }
+
+    if (it != m_pictures.begin()) {
+        Picture picture = std::move(*it);
+        m_pictures.erase(it);
+        m_pictures.push_front(std::move(picture));
+    }
+    m_shown = state;
+    return true;
+}
+
+std::optional<PageCache::Result> PageCache::patch(
+    const State &state, const lmnScene &scene, Canvas &canvas)
+{
+    if (!m_shown || m_shown->viewKey != state.viewKey || m_pictures.empty()
+        || m_pictures.front().key != m_shown->key || !pixelsAsShown(canvas))
+        return std::nullopt;
+    const State &old = *m_shown;
+    const size_t oldCount = old.ids.size(), count = state.ids.size();
+    const size_t least = std::min(oldCount, count);
+    auto same = [&](size_t o, size_t n) {
+        return old.ids[o] == state.ids[n] && old.keys[o] == state.keys[n];
+    };
+    size_t prefix = 0;
+    while (prefix < least && same(prefix, prefix))
+        ++prefix;
+    size_t suffix = 0;
+    while (suffix < least - prefix && same(oldCount - 1 - suffix, count - 1 - suffix))
+        ++suffix;
+    if (prefix == count && prefix == oldCount) {
+        m_shown = state;
+        return Result::Unchanged;
+    }
+
+    const ObjectList &objects = scene.SceneObjects();
+    for (const ObjectPtr &object : objects)
+        if (!object->pathObject())
+            return std::nullopt; // groups draw themselves
+    const QRect page = canvas.raster()->image().rect();
+    const qint64 pageArea = qint64(page.width()) * page.height();
+    const std::vector<bands::Reach> &oldReaches = m_pictures.front().reaches;
+    std::vector<bands::Reach> reaches(count);
+    std::copy_n(oldReaches.begin(), prefix, reaches.begin());
+    std::copy_n(oldReaches.end() - qsizetype(suffix), suffix, reaches.end() - qsizetype(suffix));
+
+    // The area to draw again: where the changed objects were and where they are now.
+    QRect area;
+    auto add = [&](const bands::Reach &r) {
+        if (r.everywhere)
+            return false;
+        if (!r.empty())
+            area |= QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)) & page;
+        return qint64(area.width()) * area.height() <= qint64(double(pageArea) * m_maxPatchShare);
+    };
+    for (size_t i = prefix; i < oldCount - suffix; ++i)
+        if (!add(oldReaches[i]))
+            return std::nullopt;
+    const float zoom = canvas.view.zoom;
+    for (size_t i = prefix; i < count - suffix; ++i) {
+        lmnDraw &path = *objects[i]->pathObject();
+        if (path.drawable())
+            path.TransformPoints(zoom);
+        reaches[i] = reachWithMarks(*objects[i], zoom);
+        if (!add(reaches[i]))
+            return std::nullopt;
+    }
+
+    if (area.isEmpty()) {
+        // Nothing of the change shows on the page; the changed objects still get regions.
+        render::NullDC none(canvas.dc().size());
+        SurfaceCanvas shadow(none);
+        shadow.view = canvas.view;
+        for (size_t i = prefix; i < count - suffix; ++i)
+            recordRegion(*objects[i], shadow);
+    } else {
+        if (!canvas.clearArea(area))
+            return std::nullopt;
+        std::unique_ptr<Canvas> part = canvas.band(area);
+        if (!part)
+            return std::nullopt;
+        for (size_t i = 0; i < count; ++i) {
+            lmnDraw &path = *objects[i]->pathObject();
+            if (!path.drawable())
+                continue;
+            const bool changed = i >= prefix && i < count - suffix;
+            if (changed) {
+                path.drawDisplayed(*part, true);
+            } else if (meets(reaches[i], area)) {
+                path.TransformPoints(zoom);
+                path.drawDisplayed(*part, false);
+            }
+        }
+        for (size_t i = 0; i < count; ++i)
+            if (objects[i]->Selected() && meets(reaches[i], area))
+                objects[i]->DrawSelect(*part);
+    }
+    keep(state, canvas, std::move(reaches));
+    m_lastPatch = area;
+    return area.isEmpty() ? Result::Unchanged : Result::Patched;
+}
+
+void PageCache::keep(State state, Canvas &canvas, std::vector<bands::Reach> reaches)
+{
+    render::RasterDC *surface = canvas.raster();
+    if (!surface)
+        return;
+    std::erase_if(m_pictures, [&](const Picture &p) { return p.key == state.key; });
+    const size_t bytes = size_t(surface->image().sizeInBytes());
+    if (bytes > MaxBytes) {
+        m_pictures.clear();
+        m_shown.reset();
+        return;
+    }
+    size_t kept = bytes;
+    size_t count = 1;
+    auto it = m_pictures.begin();
+    while (it != m_pictures.end() && count < MaxPictures
+        && kept + size_t(it->image.sizeInBytes()) <= MaxBytes) {
+        kept += size_t(it->image.sizeInBytes());
+        ++count;
+        ++it;
+    }
+    m_pictures.erase(it, m_pictures.end());
+    // A deep copy: the surface keeps drawing into its own pixels.
+    m_pictures.push_front({ state.key, surface->image().copy(), std::move(reaches) });
+    m_shown = std::move(state);
+}
