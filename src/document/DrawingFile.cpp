@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 int32_t ClampPageSize(int32_t size)
 {
@@ -64,6 +66,33 @@ namespace {
                 + " MB, more than any drawing holds" };
     }
 
+    // The objects of a drawing take about as much memory as their text. The text already read is
+    // handed back to the system as reading goes on (nothing reads it again: the objects keep copies
+    // of what they need), so reading a large drawing peaks near the size of its objects, not twice
+    // that. The pages read back as zeros until the text is freed.
+    class ReadTextRelease
+    {
+    public:
+        explicit ReadTextRelease(const std::string &text)
+            : m_released(text.data())
+        { }
+        void upTo(const char *read)
+        {
+            static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+            if (read - m_released < kStep)
+                return;
+            const uintptr_t from = (uintptr_t(m_released) + page - 1) / page * page;
+            const uintptr_t to = uintptr_t(read) / page * page;
+            if (to > from)
+                madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+            m_released = read;
+        }
+
+    private:
+        static constexpr std::ptrdiff_t kStep = std::ptrdiff_t(1) << 20;
+        const char *m_released;
+    };
+
 } // namespace
 
 Parsed ParseDrawing(std::string text, ObjectFactory factory)
@@ -107,7 +136,8 @@ Parsed ParseDrawing(std::string text, ObjectFactory factory)
         sceneText = std::string_view(text).substr(begin, length);
     }
     auto scene = std::make_shared<lmnScene>(factory);
-    scene->readSceneText(sceneText, 0, true);
+    ReadTextRelease release(text);
+    scene->readSceneText(sceneText, 0, true, [&](const char *upTo) { release.upTo(upTo); });
     result.scene = std::move(scene);
     return result;
 }

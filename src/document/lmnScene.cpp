@@ -52,7 +52,8 @@ void lmnScene::setSerialization(std::string_view text)
     readSceneText(text, 0, false);
 }
 
-void lmnScene::readSceneText(std::string_view text, int depth, bool alreadyBlanked)
+void lmnScene::readSceneText(std::string_view text, int depth, bool alreadyBlanked,
+    const std::function<void(const char *)> &readUpTo)
 {
     if (depth > MaxNesting)
         throw ConversionError(vberr::NestingTooDeep, vberr::description(vberr::NestingTooDeep));
@@ -65,6 +66,8 @@ void lmnScene::readSceneText(std::string_view text, int depth, bool alreadyBlank
     m_SceneObjects.clear();
     std::string_view keyword, arguments;
     while (!text.empty()) {
+        if (readUpTo)
+            readUpTo(text.data());
         lmnStuff::SplitToken(text, keyword, arguments);
         if (keyword == "Scene") {
             auto scene = std::make_shared<lmnScene>(m_factory);

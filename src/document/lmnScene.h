@@ -30,8 +30,10 @@ public:
     void setSerialization(std::string_view text) override;
     // Reads the argument text of a "Scene(" item. `depth` counts the enclosing scenes so that a
     // hostile file cannot nest them without end; `alreadyBlanked` skips the character cleaning
-    // an enclosing scene did already.
-    void readSceneText(std::string_view text, int depth, bool alreadyBlanked);
+    // an enclosing scene did already. `readUpTo`, when given, is told after each object where
+    // the text still to read begins, so that the text's owner can let go of what lies before.
+    void readSceneText(std::string_view text, int depth, bool alreadyBlanked,
+        const std::function<void(const char *)> &readUpTo = {});
     static constexpr int MaxNesting = 200;
 
     // A scene stores its own property values only; they are not passed to its children. It has

@@ -1,4 +1,6 @@
 #include "base/ConversionError.h"
+#include "common/test_drawings.h"
+#include "document/DrawingFile.h"
 #include "document/lmnScene.h"
 #include "tools/ShapeFactory.h"
 #include "tools/lmnLine.h"
@@ -183,6 +185,23 @@ TEST_F(SceneTest, FindObjectAtPrefersOutlineHits)
     EXPECT_EQ(s.FindObjectAt(50, 95), lower);
     EXPECT_EQ(s.FindObjectAt(250, 205), upper);
     EXPECT_EQ(s.FindObjectAt(150, 150), nullptr);
+}
+
+// A large drawing's text is given back to the system as it is read: every object still reads
+// back as written, across many steps of that.
+TEST(DrawingFileRead, ALargeDrawingReadsBackAsWritten)
+{
+    std::string scene = "Scene(";
+    for (int i = 0; i < 8000; ++i)
+        scene += "\r\n  " + testdrawings::boxText(i % 500, i % 300, i % 500 + 20, i % 300 + 10, i);
+    scene += "\r\n  )";
+    ASSERT_GT(scene.size(), size_t(4) << 20);
+    const auto parsed = DrawingFile::ParseDrawing(
+        "Page(W(640) H(480) C(16777215))\r\n" + scene, &tools::CreateObjectForKeyword);
+    ASSERT_TRUE(parsed.scene);
+    EXPECT_EQ(parsed.scene->SceneObjects().size(), 8000u);
+    EXPECT_EQ(parsed.scene->Serialization(),
+        DrawingFile::SceneFromSnapshot(scene, &tools::CreateObjectForKeyword)->Serialization());
 }
 
 } // namespace
