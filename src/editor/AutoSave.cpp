@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtGlobal>
+#include <atomic>
 
 namespace {
 
@@ -49,10 +50,13 @@ AutoSave::AutoSave(Editor &editor, const QString &folder, QObject *parent)
 {
     QDir().mkpath(m_folder);
     // The process id keeps the names of two editors apart; the time keeps a later process that
-    // gets the same id from taking an orphan for its own.
-    m_key = QStringLiteral("recovery-%1-%2")
+    // gets the same id from taking an orphan for its own; the count keeps apart two editors of
+    // one process started within the same millisecond, which would otherwise share one file.
+    static std::atomic<int> started { 0 };
+    m_key = QStringLiteral("recovery-%1-%2-%3")
                 .arg(QCoreApplication::applicationPid())
-                .arg(QDateTime::currentMSecsSinceEpoch());
+                .arg(QDateTime::currentMSecsSinceEpoch())
+                .arg(++started);
     m_lock = std::make_unique<QLockFile>(pathFor(m_key, kLock));
     // Only a dead holder makes a lock stale, never its age: an editor may run for weeks.
     m_lock->setStaleLockTime(0);
