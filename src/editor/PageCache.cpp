@@ -71,7 +71,6 @@ bool meets(const bands::Reach &r, const QRect &area)
             && r.bottom >= area.top());
 }
 
-// Display points and regions as drawing would leave them, made on a surface that paints nothing.
 void recordRegion(lmnObject &object, Canvas &shadow)
 {
     if (auto *scene = dynamic_cast<lmnScene *>(&object)) {
@@ -80,6 +79,19 @@ void recordRegion(lmnObject &object, Canvas &shadow)
     } else if (lmnDraw *path = object.pathObject()) {
         path->recordRegion(shadow);
     }
+}
+
+// Display points and regions as drawing on `page` would leave them, for the objects in
+// [first, last) that `needs(i)`, made on a surface that paints nothing.
+template <typename Needs>
+void recordRegions(const ObjectList &objects, size_t first, size_t last, Canvas &page, Needs needs)
+{
+    render::NullDC none(page.dc().size());
+    SurfaceCanvas shadow(none);
+    shadow.view = page.view;
+    for (size_t i = first; i < last; ++i)
+        if (needs(i))
+            recordRegion(*objects[i], shadow);
 }
 
 } // namespace
@@ -203,15 +215,11 @@ bool PageCache::restore(const State &state, const lmnScene &scene, Canvas &canva
         for (size_t i = 0; i < m_shown->ids.size(); ++i)
             kept.emplace(m_shown->ids[i], m_shown->keys[i]);
     }
-    render::NullDC none(canvas.dc().size());
-    SurfaceCanvas shadow(none);
-    shadow.view = canvas.view;
     const ObjectList &objects = scene.SceneObjects();
-    for (size_t i = 0; i < objects.size(); ++i) {
-        if (auto k = kept.find(state.ids[i]); k != kept.end() && k->second == state.keys[i])
-            continue;
-        recordRegion(*objects[i], shadow);
-    }
+    recordRegions(objects, 0, objects.size(), canvas, [&](size_t i) {
+        auto k = kept.find(state.ids[i]);
+        return k == kept.end() || k->second != state.keys[i];
+    });
 
     if (it != m_pictures.begin()) {
         Picture picture = std::move(*it);
@@ -280,11 +288,7 @@ std::optional<PageCache::Result> PageCache::patch(
 
     if (area.isEmpty()) {
         // Nothing of the change shows on the page; the changed objects still get regions.
-        render::NullDC none(canvas.dc().size());
-        SurfaceCanvas shadow(none);
-        shadow.view = canvas.view;
-        for (size_t i = prefix; i < count - suffix; ++i)
-            recordRegion(*objects[i], shadow);
+        recordRegions(objects, prefix, count - suffix, canvas, [](size_t) { return true; });
     } else {
         if (!canvas.clearArea(area))
             return std::nullopt;
