@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config git clang-format lld
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
-  libgif-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libgif-dev zlib1g-dev libjemalloc-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
   imagemagick libwmf-bin librsvg2-bin
   libfontconfig-dev
