@@ -27,6 +27,14 @@ namespace {
         return i - (i > v);
     }
 
+    // Pixel coordinates are far from where x * x overflows, which is all std::hypot guards
+    // against, at several times the cost.
+    double distance(QPointF a, QPointF b)
+    {
+        const double dx = b.x() - a.x(), dy = b.y() - a.y();
+        return std::sqrt(dx * dx + dy * dy);
+    }
+
 } // namespace
 
 void WideStroker::begin(int width, std::span<const int> dashes, const QRect &clip)
@@ -88,7 +96,7 @@ void WideStroker::addSegment(QPointF a, QPointF b)
         m_continuing = true;
         return;
     }
-    const double fullLength = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const double fullLength = distance(a, b);
     // Only the part that can reach the clip is walked; the rest just moves the pattern on.
     const double margin = m_radius + 2;
     const QRectF reach(m_clipLeft - margin, m_clipTop - margin,
@@ -111,7 +119,7 @@ void WideStroker::addSegment(QPointF a, QPointF b)
 
 void WideStroker::walkDashes(QPointF a, QPointF b)
 {
-    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const double length = distance(a, b);
     double at = 0;
     // Walk the pattern along the segment; the pen is down on even entries.
     for (;;) {
