@@ -35,12 +35,14 @@ cleanup() {
 trap cleanup EXIT
 
 # Our own X server, so that the screen is exactly the screenshot's size and holds nothing else.
+# -noreset: a server resets when its last client goes, and the editor, connecting just as the
+# probe below lets go, was refused.
 if [ -n "${TESSARY_E2E_DISPLAY:-}" ]; then
-  Xvfb "$TESSARY_E2E_DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$TESSARY_E2E_DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=$TESSARY_E2E_DISPLAY
 else
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start"
