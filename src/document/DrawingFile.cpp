@@ -74,23 +74,23 @@ namespace {
     {
     public:
         explicit ReadTextRelease(const std::string &text)
-            : m_released(text.data())
+            : m_next((uintptr_t(text.data()) + kUnit - 1) / kUnit * kUnit)
         { }
         void upTo(const char *read)
         {
-            static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-            if (read - m_released < kStep)
+            const uintptr_t to = uintptr_t(read) / kUnit * kUnit;
+            if (to <= m_next)
                 return;
-            const uintptr_t from = (uintptr_t(m_released) + page - 1) / page * page;
-            const uintptr_t to = uintptr_t(read) / page * page;
-            if (to > from)
-                madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
-            m_released = read;
+            madvise(reinterpret_cast<void *>(m_next), to - m_next, MADV_DONTNEED);
+            m_next = to;
         }
 
     private:
-        static constexpr std::ptrdiff_t kStep = std::ptrdiff_t(1) << 20;
-        const char *m_released;
+        // Whole large pages (the allocator hands out 2 MB pages where it can): handing back
+        // part of one makes the kernel split it first, which costs more than the release saves.
+        static constexpr uintptr_t kUnit = uintptr_t(2) << 20;
+        // Where the text not yet handed back starts, at a unit's start.
+        uintptr_t m_next;
     };
 
 } // namespace
