@@ -601,6 +601,16 @@ void DeviceContext::textOut(QPointF reference, const QString &text, const QPolyg
         }
         return;
     }
+    if (!run.opaque && clip.isEmpty() && fillsTextOutlines()) {
+        const QPainterPath outline = shapedText(m_font, text).outline;
+        const int saved = beginScratch();
+        recordPainterPath(outline, run.toDevice);
+        endScratch(saved);
+        fillTextOutline(m_scratch,
+            outline.fillRule() == Qt::WindingFill ? FillMode::Winding : FillMode::Alternate,
+            run.color);
+        return;
+    }
     run.clip = clip;
     drawTextRun(run);
 }

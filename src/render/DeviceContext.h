@@ -222,6 +222,12 @@ protected:
     // A path with curves; stroking leaves open figures open, filling closes them.
     virtual void drawPath(const PathData &path, PaintOp op) = 0;
     virtual void drawTextRun(const TextRun &run) = 0;
+    // Surfaces that paint a run's ink as its outline filled can take, for runs without clip or
+    // background cell, the outline as a path records it (device points) instead of the run:
+    // the ink then covers what a fill of the text's recorded path covers.
+    virtual bool fillsTextOutlines() const { return false; }
+    virtual void fillTextOutline(const PathData & /*outline*/, FillMode /*rule*/, QRgb /*color*/) {
+    }
     virtual void drawGradient(const GradientMesh &mesh) = 0;
     // Copies (opacity 255) or blends `sourceRect` of `source` to `target`'s top-left corner.
     virtual bool drawImageRect(

@@ -379,6 +379,23 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
     paintStroke();
 }
 
+// Glyph ink scan-converted like every other fill on an image: through the painter, each run
+// cost as much as stroking and filling its outline together.
+void RasterDC::fillTextOutline(const PathData &outline, FillMode rule, QRgb color)
+{
+    if (outline.isEmpty())
+        return;
+    flattenPath(outline, m_flat, kRegionFlatness);
+    m_filler.begin(clipBox());
+    for (const FlatFigure &f : m_flat.figures)
+        m_filler.addFigure(
+            std::span<const QPointF>(m_flat.points)
+                .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)));
+    const std::vector<PixelSpan> &spans = m_filler.finish(rule);
+    if (!spans.empty())
+        fillSpansSolid(spans, color | 0xff000000u);
+}
+
 void RasterDC::drawGradient(const GradientMesh &mesh)
 {
     const QRect clip = clipBox();

@@ -50,6 +50,8 @@ protected:
     void drawGradient(const GradientMesh &mesh) override;
     void stateChanged(StateChange change) override;
     bool inkIsOutline() const override { return true; }
+    bool fillsTextOutlines() const override { return painting() && writesDirectly(); }
+    void fillTextOutline(const PathData &outline, FillMode rule, QRgb color) override;
 
 private:
     bool strokesWide() const;

@@ -417,6 +417,32 @@ TEST(Text, PaintsInTextColourAndRecordsOutlinesInPaths)
     EXPECT_LE(box.bottom, 5 + dc.textMetrics().height);
 }
 
+// The ink is the outline a text records into a path, filled: the stroke of that outline then
+// meets the ink exactly, turned or not.
+TEST(Text, InkCoversWhatItsRecordedOutlineFills)
+{
+    for (const int escapement : { 0, 300 }) {
+        SCOPED_TRACE(escapement);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(30);
+        RasterDC ink(QSize(160, 120)), filled(QSize(160, 120));
+        ink.setFont(font, escapement);
+        ink.setTextColor(kRed);
+        ink.textOut(10, 60, QStringLiteral("Rag 8%"));
+
+        filled.setFont(font, escapement);
+        filled.setPen(Pen::null());
+        filled.setBrush(Brush::solid(kRed));
+        filled.setFillMode(FillMode::Winding);
+        filled.beginPath();
+        filled.textOut(10, 60, QStringLiteral("Rag 8%"));
+        filled.endPath();
+        filled.fillPath();
+        EXPECT_NE(ink.image(), RasterDC(QSize(160, 120)).image());
+        EXPECT_EQ(ink.image(), filled.image());
+    }
+}
+
 TEST(Text, DrawTextWrapsAndAligns)
 {
     RasterDC dc(QSize(200, 200));
