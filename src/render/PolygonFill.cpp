@@ -40,6 +40,12 @@ void PolygonRasterizer::addEdge(double ax, double ay, double bx, double by)
         std::swap(ax, bx);
         std::swap(ay, by);
     }
+    // Row r samples the line r + 0.5 and an edge counts on the rows with ay <= r + 0.5 < by.
+    // Curves flattened finely leave many edges between two sample lines, and a band's clip
+    // leaves out most rows: edges on no row that is scanned change no span.
+    const double firstRow = std::ceil(ay - 0.5), endRow = std::ceil(by - 0.5);
+    if (firstRow >= endRow || endRow <= m_clipTop || firstRow > m_clipBottom)
+        return;
     m_edges.push_back({ ay, by, ax, (bx - ax) / (by - ay), down ? 1 : -1 });
 }
 
