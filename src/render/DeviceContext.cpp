@@ -125,6 +125,7 @@ void DeviceContext::setFont(const QFont &font, int escapement)
         m_font.setPixelSize(std::max(1, roundEven(font.pointSizeF() * 96.0 / 72.0)));
     // Text is drawn without smoothing like every other figure.
     m_font.setStyleStrategy(QFont::NoAntialias);
+    m_fontKey = m_font.key();
     m_escapement = escapement;
 }
 
@@ -138,6 +139,7 @@ void DeviceContext::copyStateFrom(const DeviceContext &other)
     setBackgroundColor(other.m_bkColor);
     m_textColor = other.m_textColor;
     m_font = other.m_font;
+    m_fontKey = other.m_fontKey;
     m_escapement = other.m_escapement;
     setWorldTransform(other.m_world);
     m_viewportOrigin = other.m_viewportOrigin;
@@ -591,7 +593,7 @@ void DeviceContext::textOut(QPointF reference, const QString &text, const QPolyg
     if (isRecordingPath()) {
         const size_t before = m_path.points.size();
         m_figureStart = -1;
-        recordPainterPath(shapedText(m_font, text).outline, run.toDevice);
+        recordPainterPath(shapedText(m_font, m_fontKey, text).outline, run.toDevice);
         m_figureStart = -1;
         // Blanks leave a move to where their glyph would start; with nothing drawn after it, it
         // is no figure.
@@ -602,7 +604,7 @@ void DeviceContext::textOut(QPointF reference, const QString &text, const QPolyg
         return;
     }
     if (!run.opaque && clip.isEmpty() && fillsTextOutlines()) {
-        const QPainterPath outline = shapedText(m_font, text).outline;
+        const QPainterPath outline = shapedText(m_font, m_fontKey, text).outline;
         const int saved = beginScratch();
         recordPainterPath(outline, run.toDevice);
         endScratch(saved);
@@ -617,7 +619,7 @@ void DeviceContext::textOut(QPointF reference, const QString &text, const QPolyg
 
 TextMetrics DeviceContext::textMetrics() const
 {
-    const FontExtents extents = fontExtents(m_font);
+    const FontExtents extents = fontExtents(m_font, m_fontKey);
     TextMetrics m;
     m.ascent = extents.ascent;
     m.descent = extents.descent;
@@ -631,7 +633,7 @@ int DeviceContext::textWidth(const QString &text) const
 {
     if (text.isEmpty())
         return 0;
-    return shapedText(m_font, text).advance;
+    return shapedText(m_font, m_fontKey, text).advance;
 }
 
 QStringList layoutTextLines(const QFont &font, const QString &text, int width, unsigned flags)

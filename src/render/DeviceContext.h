@@ -269,6 +269,7 @@ private:
     OleColor m_bkColor = RGBColor(255, 255, 255);
     OleColor m_textColor = 0;
     QFont m_font;
+    QString m_fontKey = m_font.key(); // what the text caches look the font up by
     int m_escapement = 0;
     QTransform m_world;
     bool m_identity = true;

@@ -1,11 +1,12 @@
 #include "render/Picture.h"
 
-#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 #include <list>
 #include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 namespace render {
@@ -74,7 +75,7 @@ QImage LoadBitmapFile(const QString &path, int cx, int cy)
     {
         QString path;
         int cx, cy;
-        QDateTime modified;
+        qint64 modified; // nanoseconds
         qint64 size;
         QImage image;
     };
@@ -82,11 +83,15 @@ QImage LoadBitmapFile(const QString &path, int cx, int cy)
     static std::mutex mutex;
     constexpr size_t capacity = 32;
 
-    const QFileInfo info(path);
-    if (path.trimmed().isEmpty() || !info.isFile())
+    // Every object with a pattern asks on every repaint: one stat, without the local-time
+    // conversion QFileInfo makes of the modification time, keeps the check cheap.
+    struct stat status;
+    if (path.trimmed().isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0
+        || !S_ISREG(status.st_mode))
         return {};
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
+    const qint64 modified
+        = qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec);
+    const qint64 size = qint64(status.st_size);
     std::lock_guard lock(mutex);
     for (auto it = cache.begin(); it != cache.end(); ++it) {
         if (it->path == path && it->cx == cx && it->cy == cy && it->modified == modified

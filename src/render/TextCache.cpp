@@ -85,6 +85,11 @@ namespace {
 
 ShapedText shapedText(const QFont &font, const QString &text)
 {
+    return shapedText(font, font.key(), text);
+}
+
+ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &text)
+{
     auto shape = [&] {
         ShapedText shaped;
         const QFontMetrics fm(font);
@@ -97,7 +102,9 @@ ShapedText shapedText(const QFont &font, const QString &text)
     if (text.size() > kLongestKeptText)
         return shape();
     static LruCache<ShapedText> cache(kShapedBytes);
-    QString key = font.key();
+    QString key;
+    key.reserve(fontKey.size() + 1 + text.size());
+    key += fontKey;
     key += QChar(0);
     key += text;
     {
@@ -114,8 +121,13 @@ ShapedText shapedText(const QFont &font, const QString &text)
 
 FontExtents fontExtents(const QFont &font)
 {
+    return fontExtents(font, font.key());
+}
+
+FontExtents fontExtents(const QFont &font, const QString &fontKey)
+{
     static LruCache<FontExtents> cache(kFontBytes);
-    const QString key = font.key();
+    const QString &key = fontKey;
     {
         const std::lock_guard guard(cacheLock());
         if (const FontExtents *kept = cache.find(key))

@@ -20,6 +20,8 @@ struct ShapedText
 // The shaped line for `font` and `text` (a cheap copy: the outline is shared). Entries are
 // evicted least recently used first, so memory stays bounded.
 ShapedText shapedText(const QFont &font, const QString &text);
+// The same, with `font.key()` already made: making it formats every attribute of the font.
+ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &text);
 
 // Ascent and descent of a font, also kept: reading them needs the font's engine each time.
 struct FontExtents
@@ -29,5 +31,6 @@ struct FontExtents
     int averageCharWidth = 0;
 };
 FontExtents fontExtents(const QFont &font);
+FontExtents fontExtents(const QFont &font, const QString &fontKey);
 
 } // namespace render
