@@ -78,9 +78,10 @@ public:
     // Makes the display points and the region as drawing on the editor's page would, painting
     // nothing: for a page whose picture was kept from drawing this same state before.
     void recordRegion(::Canvas &canvas);
-    // For a text, the device box its glyph outlines cover with the display points as they are
-    // (the pen's width not included); empty for anything else or no ink. Shapes the text, so
-    // drawing it next finds the shape made.
+    // For a text, a device box that holds its glyph outlines with the display points as they
+    // are (the outlines' control points, a pixel of rounding around them, the pen's width not
+    // included); empty for anything else or no ink. Shapes the text, so drawing it next finds
+    // the shape made.
     QRect textInk(float zoom);
     // Whether the object is drawn at all: a path needs two points.
     bool drawable() const { return Points.size() >= 2; }

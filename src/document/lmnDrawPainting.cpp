@@ -315,16 +315,13 @@ QRect lmnDraw::textInk(float zoom)
 {
     if (m_props.TypeDraw != TypeDraw::Text || !drawable())
         return {};
-    // The outlines DrawPath records for the text, recorded the same way on a surface that paints
-    // nothing.
+    // Where the outlines DrawPath records for the text can lie, placed the same way on a
+    // surface that paints nothing.
     float xmin, ymin, xmax, ymax;
     Bound(xmin, ymin, xmax, ymax);
     NullDC dc;
-    dc.beginPath();
-    DrawRotatedText(dc, (xmin + xmax) / 2, (ymin + ymax) / 2, m_props.TextDraw,
+    return RotatedTextBox(dc, (xmin + xmax) / 2, (ymin + ymax) / 2, m_props.TextDraw,
         objectFont(*this, zoom), px(double(m_props.Angle * -10.0f)));
-    dc.endPath();
-    return dc.takePath().controlPointRect();
 }
 
 void lmnDraw::drawDisplayed(::Canvas &canvas, bool keepRegion)

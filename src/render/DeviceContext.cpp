@@ -617,6 +617,19 @@ void DeviceContext::textOut(QPointF reference, const QString &text, const QPolyg
     drawTextRun(run);
 }
 
+QRect DeviceContext::textOutBox(int x, int y, const QString &text) const
+{
+    if (text.isEmpty())
+        return {};
+    const QRectF controls = shapedText(m_font, m_fontKey, text).outline.controlPointRect();
+    if (controls.isNull())
+        return {};
+    return makeRun(QPointF(x, y), text)
+        .toDevice.mapRect(controls)
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
 TextMetrics DeviceContext::textMetrics() const
 {
     const FontExtents extents = fontExtents(m_font, m_fontKey);

@@ -183,6 +183,10 @@ public:
     // --- Text ---
     // Text whose cell's top-left corner is at (x, y), rotated by the escapement.
     void textOut(int x, int y, const QString &text);
+    // Device pixels that hold every point textOut(x, y, text) would record into a path (the
+    // box of the glyph outlines' control points, grown by the rounding), found without
+    // recording them.
+    QRect textOutBox(int x, int y, const QString &text) const;
     // Text laid out in a rectangle with DrawTextFlag flags (layoutTextLines), clipped to the
     // rectangle unless DT_NOCLIP; returns the height of the text.
     int drawText(const QRect &rect, const QString &text, unsigned flags);

@@ -75,6 +75,29 @@ QString drawnText(const std::string &text)
     return line;
 }
 
+namespace {
+
+    // Sets the font and returns where the cell's top-left corner goes so that the advance
+    // width and the em box have their centre on (cx, cy); the caller puts the font back.
+    QPoint placeRotatedText(DeviceContext &dc, float cx, float cy, const QString &line,
+        const FontSpec &font, int escapement)
+    {
+        dc.setFont(fontFor(font), escapement);
+        const TextMetrics metrics = dc.textMetrics();
+        const float H = float(metrics.height);
+        const float L = float(metrics.internalLeading);
+        const float E = H - L;
+        const float W = float(dc.textWidth(line));
+        constexpr float pi = 3.14159265358979f;
+        const float theta = float(escapement) / 10.0f / 180.0f * pi;
+        const float d = pi / 2 - theta;
+        const float x = cx - (W / 2) * std::cos(theta) - (L + E / 2) * std::cos(d);
+        const float y = cy + (W / 2) * std::sin(theta) - (L + E / 2) * std::sin(d);
+        return { roundEven(x), roundEven(y) };
+    }
+
+} // namespace
+
 void DrawRotatedText(DeviceContext &dc, float cx, float cy, const std::string &text,
     const FontSpec &font, int escapement)
 {
@@ -83,21 +106,23 @@ void DrawRotatedText(DeviceContext &dc, float cx, float cy, const std::string &t
         return;
     const QFont previous = dc.font();
     const int previousEscapement = dc.escapement();
-    dc.setFont(fontFor(font), escapement);
-
-    const TextMetrics metrics = dc.textMetrics();
-    const float H = float(metrics.height);
-    const float L = float(metrics.internalLeading);
-    const float E = H - L;
-    const float W = float(dc.textWidth(line));
-    constexpr float pi = 3.14159265358979f;
-    const float theta = float(escapement) / 10.0f / 180.0f * pi;
-    const float d = pi / 2 - theta;
-    const float x = cx - (W / 2) * std::cos(theta) - (L + E / 2) * std::cos(d);
-    const float y = cy + (W / 2) * std::sin(theta) - (L + E / 2) * std::sin(d);
-    dc.textOut(roundEven(x), roundEven(y), line);
-
+    const QPoint at = placeRotatedText(dc, cx, cy, line, font, escapement);
+    dc.textOut(at.x(), at.y(), line);
     dc.setFont(previous, previousEscapement);
+}
+
+QRect RotatedTextBox(DeviceContext &dc, float cx, float cy, const std::string &text,
+    const FontSpec &font, int escapement)
+{
+    const QString line = drawnText(text);
+    if (line.isEmpty())
+        return {};
+    const QFont previous = dc.font();
+    const int previousEscapement = dc.escapement();
+    const QPoint at = placeRotatedText(dc, cx, cy, line, font, escapement);
+    const QRect box = dc.textOutBox(at.x(), at.y(), line);
+    dc.setFont(previous, previousEscapement);
+    return box;
 }
 
 void DrawTextInFrame(DeviceContext &dc, const std::string &text, float /*angle*/, OleColor colour,

@@ -37,6 +37,10 @@ QString drawnText(const std::string &text);
 // background mode in force are used.
 void DrawRotatedText(DeviceContext &dc, float cx, float cy, const std::string &text,
     const FontSpec &font, int escapement);
+// Device pixels holding every point DrawRotatedText records into a path on `dc`; empty when
+// the text has no ink. Much cheaper than recording the outlines to measure them.
+QRect RotatedTextBox(DeviceContext &dc, float cx, float cy, const std::string &text,
+    const FontSpec &font, int escapement);
 
 // Draws `text` word-wrapped into a frame with the surface's current font: text space is mapped
 // by `transform` (only its linear part matters when the frame is rotated or skewed, its

@@ -161,6 +161,35 @@ TEST(RotatedText, RestoresTheSurfaceFont)
     EXPECT_EQ(dc.escapement(), 300);
 }
 
+// Bands and the page's patches cull texts by this box, so it must hold every recorded point.
+TEST(RotatedText, BoxHoldsEveryPointTheOutlinesRecord)
+{
+    FontSpec font;
+    font.Name = "Liberation Sans";
+    font.Size = 23;
+    for (const int escapement : { 0, 450, 900, -1350, 2700 }) {
+        SCOPED_TRACE(escapement);
+        NullDC dc;
+        const QRect box = RotatedTextBox(dc, 100.3f, 80.6f, "Quick gy", font, escapement);
+        dc.beginPath();
+        DrawRotatedText(dc, 100.3f, 80.6f, "Quick gy", font, escapement);
+        dc.endPath();
+        const PathData path = dc.takePath();
+        ASSERT_FALSE(path.points.empty());
+        for (const QPoint &p : path.points)
+            EXPECT_TRUE(box.contains(p)) << p.x() << "," << p.y();
+        // Upright, a few pixels of slack at most: it is a box for culling, not a loose guess.
+        // Turned, it is the upright box turned, so it holds the corners too.
+        if (escapement % 900 == 0) {
+            const QRect tight = path.controlPointRect();
+            EXPECT_LE(box.width(), tight.width() + 4);
+            EXPECT_LE(box.height(), tight.height() + 4);
+        }
+    }
+    NullDC dc;
+    EXPECT_TRUE(RotatedTextBox(dc, 10, 10, "   ", font, 0).isEmpty());
+}
+
 // --- Text objects -----------------------------------------------------------------------------
 
 TEST(TextObject, OutlineIsStrokedWithThePenAndFilledWithTheBrush)
