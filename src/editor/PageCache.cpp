@@ -337,8 +337,22 @@ void PageCache::keep(State state, Canvas &canvas, std::vector<bands::Reach> reac
         ++count;
         ++it;
     }
+    // A deep copy: the surface keeps drawing into its own pixels. A picture let go of now lends
+    // its memory when it fits, which spares the allocator handing out (and the kernel clearing)
+    // a page's worth of fresh memory on every full redraw.
+    const QImage &page = surface->image();
+    QImage copy;
+    for (auto drop = it; drop != m_pictures.end() && copy.isNull(); ++drop) {
+        QImage &spare = drop->image;
+        if (spare.size() == page.size() && spare.format() == page.format()
+            && spare.bytesPerLine() == page.bytesPerLine() && spare.isDetached()) {
+            std::memcpy(spare.bits(), page.constBits(), size_t(page.sizeInBytes()));
+            copy = std::move(spare);
+        }
+    }
     m_pictures.erase(it, m_pictures.end());
-    // A deep copy: the surface keeps drawing into its own pixels.
-    m_pictures.push_front({ state.key, surface->image().copy(), std::move(reaches) });
+    if (copy.isNull())
+        copy = page.copy();
+    m_pictures.push_front({ state.key, std::move(copy), std::move(reaches) });
     m_shown = std::move(state);
 }
