@@ -99,24 +99,25 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
                     paths[i]->restoreDisplayPoints(std::move(kept[i]));
         }
     } restore { paths, kept };
-    for (size_t i = 0; i < paths.size(); ++i) {
-        lmnDraw &path = *paths[i];
-        if (!path.drawable())
-            continue;
-        if (!keep)
-            kept[i] = path.takeDisplayPoints();
-        path.TransformPoints(zoom);
-    }
-    // Where each object reaches, worked out on every thread: finding a text's glyphs shapes
-    // it, the slowest part of drawing text, and the bands then find the shapes made.
+    if (!keep)
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (paths[i]->drawable())
+                kept[i] = paths[i]->takeDisplayPoints();
+    // Display points, and where each object reaches, worked out on every thread (each object
+    // touches only its own): finding a text's glyphs shapes it, the slowest part of drawing
+    // text, and the bands then find the shapes made.
     std::vector<Reach> reach(paths.size());
     constexpr size_t kChunk = 256;
     const int chunks = int((paths.size() + kChunk - 1) / kChunk);
     runTasks(chunks, count, [&](int chunk) {
         const size_t end = std::min(paths.size(), size_t(chunk + 1) * kChunk);
-        for (size_t i = size_t(chunk) * kChunk; i < end; ++i)
-            if (paths[i]->drawable())
-                reach[i] = reachOf(*paths[i], zoom);
+        for (size_t i = size_t(chunk) * kChunk; i < end; ++i) {
+            lmnDraw &path = *paths[i];
+            if (!path.drawable())
+                continue;
+            path.TransformPoints(zoom);
+            reach[i] = reachOf(path, zoom);
+        }
     });
 
     std::vector<QRect> rows(static_cast<size_t>(count));
