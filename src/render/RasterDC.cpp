@@ -349,18 +349,23 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
     paintStroke();
 }
 
+void RasterDC::beginPathFill(const PathData &path)
+{
+    // Flattened as finely as regions flatten, so a fill covers its path's region.
+    flattenPath(path, m_flat, kRegionFlatness);
+    m_filler.begin(clipBox());
+    for (const FlatFigure &f : m_flat.figures)
+        m_filler.addFigure(
+            std::span<const QPointF>(m_flat.points)
+                .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)));
+}
+
 void RasterDC::drawPath(const PathData &path, PaintOp op)
 {
     if (!painting() || path.isEmpty())
         return;
     if (fills(op) && !brush().isNull()) {
-        // Flattened as finely as regions flatten, so a fill covers its path's region.
-        flattenPath(path, m_flat, kRegionFlatness);
-        m_filler.begin(clipBox());
-        for (const FlatFigure &f : m_flat.figures)
-            m_filler.addFigure(
-                std::span<const QPointF>(m_flat.points)
-                    .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)));
+        beginPathFill(path);
         paintFill(fillMode());
     }
     if (!strokes(op) || pen().isNull())
@@ -385,12 +390,7 @@ void RasterDC::fillTextOutline(const PathData &outline, FillMode rule, QRgb colo
 {
     if (outline.isEmpty())
         return;
-    flattenPath(outline, m_flat, kRegionFlatness);
-    m_filler.begin(clipBox());
-    for (const FlatFigure &f : m_flat.figures)
-        m_filler.addFigure(
-            std::span<const QPointF>(m_flat.points)
-                .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)));
+    beginPathFill(outline);
     const std::vector<PixelSpan> &spans = m_filler.finish(rule);
     if (!spans.empty())
         fillSpansSolid(spans, color | 0xff000000u);

@@ -59,6 +59,8 @@ private:
     void paintStroke();
     // Fills on an image are scan-converted here into spans, painted once each.
     void paintFill(FillMode mode);
+    // Hands the path's figures, flattened, to the filler.
+    void beginPathFill(const PathData &path);
     // Whether spans can be written as pixels rather than painted: the copy mode on a 32-bit image.
     bool writesDirectly() const;
     struct FillTile
