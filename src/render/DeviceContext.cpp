@@ -585,15 +585,42 @@ void DeviceContext::textOut(int x, int y, const QString &text)
     textOut(QPointF(x, y), text, QPolygonF());
 }
 
+const DeviceContext::TextOutline &DeviceContext::textOutline(
+    const QString &text, const QTransform &toDevice)
+{
+    const TextOutline &last = m_textOutline;
+    const QTransform &t = last.toDevice;
+    // Compared exactly: a run a hair away records points of its own.
+    const bool same = last.text == text && last.fontKey == m_fontKey && t.m11() == toDevice.m11()
+        && t.m12() == toDevice.m12() && t.m13() == toDevice.m13() && t.m21() == toDevice.m21()
+        && t.m22() == toDevice.m22() && t.m23() == toDevice.m23() && t.m31() == toDevice.m31()
+        && t.m32() == toDevice.m32() && t.m33() == toDevice.m33() && !last.fontKey.isEmpty();
+    if (!same) {
+        const QPainterPath outline = shapedText(m_font, m_fontKey, text).outline;
+        const int saved = beginScratch();
+        recordPainterPath(outline, toDevice);
+        endScratch(saved);
+        m_textOutline.fontKey = m_fontKey;
+        m_textOutline.text = text;
+        m_textOutline.toDevice = toDevice;
+        m_textOutline.rule
+            = outline.fillRule() == Qt::WindingFill ? FillMode::Winding : FillMode::Alternate;
+        std::swap(m_textOutline.path, m_scratch);
+    }
+    return m_textOutline;
+}
+
 void DeviceContext::textOut(QPointF reference, const QString &text, const QPolygonF &clip)
 {
     if (text.isEmpty())
         return;
     TextRun run = makeRun(reference, text);
     if (isRecordingPath()) {
+        // Recorded on its own and appended: it starts a figure of its own whatever is open.
+        const PathData &outline = textOutline(text, run.toDevice).path;
         const size_t before = m_path.points.size();
-        m_figureStart = -1;
-        recordPainterPath(shapedText(m_font, m_fontKey, text).outline, run.toDevice);
+        m_path.points.insert(m_path.points.end(), outline.points.begin(), outline.points.end());
+        m_path.types.insert(m_path.types.end(), outline.types.begin(), outline.types.end());
         m_figureStart = -1;
         // Blanks leave a move to where their glyph would start; with nothing drawn after it, it
         // is no figure.
@@ -604,13 +631,8 @@ void DeviceContext::textOut(QPointF reference, const QString &text, const QPolyg
         return;
     }
     if (!run.opaque && clip.isEmpty() && fillsTextOutlines()) {
-        const QPainterPath outline = shapedText(m_font, m_fontKey, text).outline;
-        const int saved = beginScratch();
-        recordPainterPath(outline, run.toDevice);
-        endScratch(saved);
-        fillTextOutline(m_scratch,
-            outline.fillRule() == Qt::WindingFill ? FillMode::Winding : FillMode::Alternate,
-            run.color);
+        const TextOutline &outline = textOutline(text, run.toDevice);
+        fillTextOutline(outline.path, outline.rule, run.color);
         return;
     }
     run.clip = clip;

@@ -263,6 +263,16 @@ private:
     void paintPath(PaintOp op);
 
     TextRun makeRun(QPointF reference, const QString &text) const;
+    // A text's glyph outlines as a path records them, on their own. An object's text is
+    // recorded for its region, for its path and for its ink in turn: the last run is kept.
+    struct TextOutline
+    {
+        QString fontKey, text;
+        QTransform toDevice;
+        FillMode rule = FillMode::Winding;
+        PathData path;
+    };
+    const TextOutline &textOutline(const QString &text, const QTransform &toDevice);
     void textOut(QPointF reference, const QString &text, const QPolygonF &clip);
 
     Pen m_pen;
@@ -287,6 +297,7 @@ private:
     // Reused buffers, so drawing allocates nothing once they have grown.
     std::vector<QPoint> m_mapped;
     PathData m_scratch;
+    TextOutline m_textOutline;
     std::vector<uint8_t> m_bezierTypes;
 };
 

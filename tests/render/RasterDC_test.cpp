@@ -443,6 +443,37 @@ TEST(Text, InkCoversWhatItsRecordedOutlineFills)
     }
 }
 
+// A surface keeps the outline it recorded last; another place, font or text records anew.
+TEST(Text, RecordsEachRunsOwnOutline)
+{
+    RasterDC dc(QSize(100, 60));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(20);
+    dc.setFont(font);
+    auto recorded = [&dc](int x, const QString &text) {
+        dc.beginPath();
+        dc.textOut(x, 5, text);
+        dc.endPath();
+        return dc.path();
+    };
+    const PathData first = recorded(5, QStringLiteral("Ab"));
+    EXPECT_EQ(recorded(5, QStringLiteral("Ab")).points, first.points);
+    const PathData moved = recorded(6, QStringLiteral("Ab"));
+    ASSERT_EQ(moved.points.size(), first.points.size());
+    EXPECT_NE(moved.points, first.points);
+    // Points round half to even, so a point on a half moves by 0 or 2.
+    for (size_t i = 0; i < first.points.size(); ++i) {
+        const QPoint step = moved.points[i] - first.points[i];
+        EXPECT_EQ(step.y(), 0);
+        EXPECT_GE(step.x(), 0);
+        EXPECT_LE(step.x(), 2);
+    }
+    EXPECT_NE(recorded(5, QStringLiteral("Ac")).points, first.points);
+    font.setPixelSize(30);
+    dc.setFont(font);
+    EXPECT_NE(recorded(5, QStringLiteral("Ab")).points, first.points);
+}
+
 TEST(Text, DrawTextWrapsAndAligns)
 {
     RasterDC dc(QSize(200, 200));
