@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/mman.h>
-#include <unistd.h>
 
 int32_t ClampPageSize(int32_t size)
 {
