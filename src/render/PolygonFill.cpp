@@ -70,6 +70,7 @@ void PolygonRasterizer::addFigure(std::span<const QPoint> points)
 const std::vector<PixelSpan> &PolygonRasterizer::finish(FillMode mode)
 {
     m_spans.clear();
+    m_rulesAgree = true;
     if (m_edges.empty())
         return m_spans;
     std::sort(m_edges.begin(), m_edges.end(),
@@ -125,9 +126,13 @@ const std::vector<PixelSpan> &PolygonRasterizer::finish(FillMode mode)
         }
         int count = 0;
         int start = 0;
+        int wind = 0, low = 0, high = 0;
         for (const Crossing &c : m_crossings) {
             const bool before = winding ? count != 0 : (count & 1);
             count += winding ? c.direction : 1;
+            wind += c.direction;
+            low = std::min(low, wind);
+            high = std::max(high, wind);
             const bool after = winding ? count != 0 : (count & 1);
             // A span [xa, xb) covers the pixels whose centres x + 0.5 fall inside it.
             if (!before && after) {
@@ -144,6 +149,8 @@ const std::vector<PixelSpan> &PolygonRasterizer::finish(FillMode mode)
                     m_spans.push_back({ row, x0, x1 });
             }
         }
+        if (low < -1 || high > 1)
+            m_rulesAgree = false;
     }
     return m_spans;
 }

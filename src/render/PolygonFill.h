@@ -20,6 +20,9 @@ public:
     void addFigure(std::span<const QPoint> points);
     // The filled spans, disjoint and sorted by row then x; valid until the next begin().
     const std::vector<PixelSpan> &finish(FillMode mode);
+    // After finish(): whether every winding count of the scan stayed within -1..1, so the spans
+    // are the same under either fill rule.
+    bool rulesAgree() const { return m_rulesAgree; }
 
 private:
     struct Edge
@@ -40,6 +43,7 @@ private:
     std::vector<const Edge *> m_active;
     std::vector<Crossing> m_crossings;
     std::vector<PixelSpan> m_spans;
+    bool m_rulesAgree = true;
 };
 
 } // namespace render

@@ -122,9 +122,8 @@ void RasterDC::paintStroke()
     paintSpans(spans, QBrush(QColor(toQRgb(pen().color()))));
 }
 
-void RasterDC::paintFill(FillMode mode)
+void RasterDC::paintFill(const std::vector<PixelSpan> &spans)
 {
-    const std::vector<PixelSpan> &spans = m_filler.finish(mode);
     if (spans.empty())
         return;
     if (writesDirectly()) {
@@ -144,6 +143,16 @@ void RasterDC::paintFill(FillMode mode)
         }
     }
     paintSpans(spans, qtBrush());
+}
+
+const std::vector<PixelSpan> *RasterDC::inkSpansFor(const PathData &path, FillMode rule) const
+{
+    const InkFill &ink = m_ink;
+    if ((rule != ink.rule && !ink.rulesAgree) || path.points.size() != ink.outline.points.size()
+        || ink.clip != clipBox() || path.types != ink.outline.types
+        || path.points != ink.outline.points)
+        return nullptr;
+    return &ink.spans;
 }
 
 // The pixels set here are the ones QPainter would set in the copy mode with an opaque colour.
@@ -332,7 +341,7 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
             m_filler.addFigure(points.subspan(at, static_cast<size_t>(c)));
             at += static_cast<size_t>(c);
         }
-        paintFill(fillMode());
+        paintFill(m_filler.finish(fillMode()));
     }
     if (!strokes(op) || pen().isNull())
         return;
@@ -365,8 +374,12 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
     if (!painting() || path.isEmpty())
         return;
     if (fills(op) && !brush().isNull()) {
-        beginPathFill(path);
-        paintFill(fillMode());
+        if (const std::vector<PixelSpan> *spans = inkSpansFor(path, fillMode())) {
+            paintFill(*spans);
+        } else {
+            beginPathFill(path);
+            paintFill(m_filler.finish(fillMode()));
+        }
     }
     if (!strokes(op) || pen().isNull())
         return;
@@ -391,9 +404,20 @@ void RasterDC::fillTextOutline(const PathData &outline, FillMode rule, QRgb colo
     if (outline.isEmpty())
         return;
     beginPathFill(outline);
-    const std::vector<PixelSpan> &spans = m_filler.finish(rule);
-    if (!spans.empty())
-        fillSpansSolid(spans, color | 0xff000000u);
+    InkFill &ink = m_ink;
+    ink.spans = m_filler.finish(rule);
+    ink.rule = rule;
+    ink.rulesAgree = m_filler.rulesAgree();
+    ink.clip = clipBox();
+    // A recorded path drops the move a trailing blank leaves, and so does the copy kept here.
+    size_t kept = outline.types.size();
+    if (outline.types.back() == PointType::MoveTo)
+        --kept;
+    const auto keptPoints = static_cast<std::ptrdiff_t>(kept);
+    ink.outline.points.assign(outline.points.begin(), outline.points.begin() + keptPoints);
+    ink.outline.types.assign(outline.types.begin(), outline.types.begin() + keptPoints);
+    if (!ink.spans.empty())
+        fillSpansSolid(ink.spans, color | 0xff000000u);
 }
 
 void RasterDC::drawGradient(const GradientMesh &mesh)

@@ -57,8 +57,11 @@ private:
     bool strokesWide() const;
     void beginWideStroke();
     void paintStroke();
-    // Fills on an image are scan-converted here into spans, painted once each.
-    void paintFill(FillMode mode);
+    // Fills on an image are scan-converted into spans, painted here once each in the brush.
+    void paintFill(const std::vector<PixelSpan> &spans);
+    // The spans of the ink filled last when `path` is that same outline under this clip and
+    // fills the same pixels by `rule`; null otherwise.
+    const std::vector<PixelSpan> *inkSpansFor(const PathData &path, FillMode rule) const;
     // Hands the path's figures, flattened, to the filler.
     void beginPathFill(const PathData &path);
     // Whether spans can be written as pixels rather than painted: the copy mode on a 32-bit image.
@@ -90,6 +93,17 @@ private:
     bool m_tileDirty = true;
     FlatPath m_flat;
     std::vector<QRect> m_rects;
+    // A text object fills its glyph outline as ink, then fills the same outline again with its
+    // brush: the second fill takes the ink's spans instead of scanning the outline again.
+    struct InkFill
+    {
+        PathData outline; // as a path records it: no move at the end
+        QRect clip;
+        FillMode rule = FillMode::Alternate;
+        bool rulesAgree = false;
+        std::vector<PixelSpan> spans;
+    };
+    InkFill m_ink;
 };
 
 } // namespace render
