@@ -120,13 +120,36 @@ void DeviceContext::setBackgroundColor(OleColor color)
 
 void DeviceContext::setFont(const QFont &font, int escapement)
 {
+    m_escapement = escapement;
+    // Every text sets its font on each of its passes and puts the one before back; making a
+    // font's key formats every attribute of it.
+    if (m_fontGiven && font == m_fontAsGiven)
+        return;
+    if (m_otherFont && font == m_otherFont->given) {
+        FontChoice &other = *m_otherFont;
+        std::swap(m_fontAsGiven, other.given);
+        std::swap(m_font, other.font);
+        std::swap(m_fontKey, other.key);
+        m_fontGiven = true;
+        return;
+    }
+    if (m_fontGiven)
+        m_otherFont = FontChoice { m_fontAsGiven, m_font, m_fontKey };
+    m_fontAsGiven = font;
+    m_fontGiven = true;
     m_font = font;
     if (m_font.pixelSize() <= 0)
         m_font.setPixelSize(std::max(1, roundEven(font.pointSizeF() * 96.0 / 72.0)));
     // Text is drawn without smoothing like every other figure.
     m_font.setStyleStrategy(QFont::NoAntialias);
-    m_fontKey = m_font.key();
-    m_escapement = escapement;
+    m_fontKey.clear();
+}
+
+const QString &DeviceContext::fontKey() const
+{
+    if (m_fontKey.isEmpty())
+        m_fontKey = m_font.key();
+    return m_fontKey;
 }
 
 void DeviceContext::copyStateFrom(const DeviceContext &other)
@@ -140,6 +163,9 @@ void DeviceContext::copyStateFrom(const DeviceContext &other)
     m_textColor = other.m_textColor;
     m_font = other.m_font;
     m_fontKey = other.m_fontKey;
+    m_fontAsGiven = other.m_fontAsGiven;
+    m_fontGiven = other.m_fontGiven;
+    m_otherFont = other.m_otherFont;
     m_escapement = other.m_escapement;
     setWorldTransform(other.m_world);
     m_viewportOrigin = other.m_viewportOrigin;
@@ -591,16 +617,16 @@ const DeviceContext::TextOutline &DeviceContext::textOutline(
     const TextOutline &last = m_textOutline;
     const QTransform &t = last.toDevice;
     // Compared exactly: a run a hair away records points of its own.
-    const bool same = last.text == text && last.fontKey == m_fontKey && t.m11() == toDevice.m11()
+    const bool same = last.text == text && last.fontKey == fontKey() && t.m11() == toDevice.m11()
         && t.m12() == toDevice.m12() && t.m13() == toDevice.m13() && t.m21() == toDevice.m21()
         && t.m22() == toDevice.m22() && t.m23() == toDevice.m23() && t.m31() == toDevice.m31()
         && t.m32() == toDevice.m32() && t.m33() == toDevice.m33() && !last.fontKey.isEmpty();
     if (!same) {
-        const QPainterPath outline = shapedText(m_font, m_fontKey, text).outline;
+        const QPainterPath outline = shapedText(m_font, fontKey(), text).outline;
         const int saved = beginScratch();
         recordPainterPath(outline, toDevice);
         endScratch(saved);
-        m_textOutline.fontKey = m_fontKey;
+        m_textOutline.fontKey = fontKey();
         m_textOutline.text = text;
         m_textOutline.toDevice = toDevice;
         m_textOutline.rule
@@ -643,7 +669,7 @@ QRect DeviceContext::textOutBox(int x, int y, const QString &text) const
 {
     if (text.isEmpty())
         return {};
-    const QRectF controls = shapedText(m_font, m_fontKey, text).outline.controlPointRect();
+    const QRectF controls = shapedText(m_font, fontKey(), text).outline.controlPointRect();
     if (controls.isNull())
         return {};
     return makeRun(QPointF(x, y), text)
@@ -654,7 +680,7 @@ QRect DeviceContext::textOutBox(int x, int y, const QString &text) const
 
 TextMetrics DeviceContext::textMetrics() const
 {
-    const FontExtents extents = fontExtents(m_font, m_fontKey);
+    const FontExtents extents = fontExtents(m_font, fontKey());
     TextMetrics m;
     m.ascent = extents.ascent;
     m.descent = extents.descent;
@@ -668,7 +694,7 @@ int DeviceContext::textWidth(const QString &text) const
 {
     if (text.isEmpty())
         return 0;
-    return shapedText(m_font, m_fontKey, text).advance;
+    return shapedText(m_font, fontKey(), text).advance;
 }
 
 QStringList layoutTextLines(const QFont &font, const QString &text, int width, unsigned flags)

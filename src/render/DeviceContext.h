@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTransform>
+#include <optional>
 #include <span>
 
 namespace render {
@@ -283,7 +284,21 @@ private:
     OleColor m_bkColor = RGBColor(255, 255, 255);
     OleColor m_textColor = 0;
     QFont m_font;
-    QString m_fontKey = m_font.key(); // what the text caches look the font up by
+    // What the text caches look the font up by; made when first asked for, since a surface
+    // made for one snapshot draws no text.
+    const QString &fontKey() const;
+    mutable QString m_fontKey;
+    // A font as setFont was given it, what the surface draws with for it, and that one's key.
+    // Texts set their font and put the one before back, so the surface keeps the last two.
+    struct FontChoice
+    {
+        QFont given;
+        QFont font;
+        QString key;
+    };
+    bool m_fontGiven = false; // m_font was made by setFont from this given font:
+    QFont m_fontAsGiven;
+    std::optional<FontChoice> m_otherFont;
     int m_escapement = 0;
     QTransform m_world;
     bool m_identity = true;
