@@ -3,6 +3,7 @@
 #include "output/ImageExport.h"
 #include "render/Color.h"
 #include "render/RasterDC.h"
+#include "render/ShapeCache.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,7 +30,14 @@ void PageSurface::setSurfaceSize(QSize size)
     m_buffer = QImage(size, QImage::Format_RGB32);
     m_buffer.fill(render::toQRgb(m_backColor));
     m_dc = std::make_unique<render::RasterDC>(m_buffer);
+    m_dc->keepShapesIn(m_shapes);
     resize(size);
+}
+
+void PageSurface::keepShapes(size_t budgetBytes)
+{
+    m_shapes = std::make_shared<render::ShapeCache>(budgetBytes);
+    m_dc->keepShapesIn(m_shapes);
 }
 
 void PageSurface::setPicture(const QImage &picture)
@@ -43,6 +51,7 @@ void PageSurface::setPicture(const QImage &picture)
     m_dc.reset();
     m_buffer = picture.convertToFormat(QImage::Format_RGB32);
     m_dc = std::make_unique<render::RasterDC>(m_buffer);
+    m_dc->keepShapesIn(m_shapes);
     resize(m_buffer.size());
     update();
 }

@@ -8,6 +8,7 @@
 
 namespace render {
 class RasterDC;
+class ShapeCache;
 }
 
 // The page surface (PicCanvas) and the hidden export surface (picHidden): a widget showing a
@@ -46,6 +47,11 @@ public:
     // surface (1 x 1, back colour). The hidden surface keeps an export's or a print's picture.
     void setPicture(const QImage &picture);
 
+    // Makes the surface keep the pixel spans of the shapes it draws, up to `budgetBytes`, so a
+    // repaint finds again only those of shapes that changed. The page does; a surface that
+    // draws one export or print does not.
+    void keepShapes(size_t budgetBytes);
+
     // A deep copy of what the surface shows (the painter keeps drawing into the buffer itself).
     QImage image() const { return m_buffer.copy(); }
     const QImage &buffer() const { return m_buffer; }
@@ -80,4 +86,5 @@ private:
     std::unique_ptr<render::RasterDC> m_dc; // draws into m_buffer; rebuilt when it is resized
     OleColor m_backColor = 0xFFFFFF;
     QImage m_backPicture;
+    std::shared_ptr<render::ShapeCache> m_shapes;
 };

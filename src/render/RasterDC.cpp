@@ -60,6 +60,12 @@ RasterDC::~RasterDC()
     suspendPainting();
 }
 
+void RasterDC::keepShapesIn(std::shared_ptr<ShapeCache> cache)
+{
+    m_shapes = std::move(cache);
+    m_held.reset();
+}
+
 std::unique_ptr<RasterDC> RasterDC::twin(const QRect &clip) const
 {
     // A second QImage over the same memory: each surface has its own painter, and writing
@@ -70,6 +76,7 @@ std::unique_ptr<RasterDC> RasterDC::twin(const QRect &clip) const
     auto result = std::make_unique<RasterDC>(std::move(shared));
     result->setClip(clip.intersected(image.rect()));
     result->copyStateFrom(*this);
+    result->keepShapesIn(m_shapes);
     return result;
 }
 
@@ -105,14 +112,73 @@ bool RasterDC::writesDirectly() const
             || format == QImage::Format_ARGB32_Premultiplied);
 }
 
-void RasterDC::beginWideStroke()
+QRect RasterDC::shapeBounds() const
 {
-    m_stroker.begin(pen().width(), pen().dashes(), clipBox());
+    return m_shapes ? m_target->rect() : clipBox();
 }
 
-void RasterDC::paintStroke()
+void RasterDC::beginWideStroke()
 {
-    const std::vector<PixelSpan> &spans = m_stroker.finish();
+    m_stroker.begin(pen().width(), pen().dashes(), shapeBounds());
+}
+
+bool RasterDC::startKey(ShapeKind kind, int parameter, bool withPen)
+{
+    if (!m_shapes)
+        return false;
+    m_key.clear();
+    const int header[] = { int(kind), parameter, m_target->width(), m_target->height(),
+        withPen ? pen().width() : 0 };
+    appendKey(std::span<const int>(header));
+    if (withPen)
+        appendKey(std::span<const int>(pen().dashes()));
+    return true;
+}
+
+const RasterDC::Shape *RasterDC::cachedShape()
+{
+    m_held = m_shapes->find(m_key);
+    return m_held.get();
+}
+
+const RasterDC::Shape &RasterDC::keepShape(const std::vector<PixelSpan> &spans, bool rulesAgree)
+{
+    m_computed.spans = spans;
+    m_computed.rulesAgree = rulesAgree;
+    if (!m_shapes)
+        return m_computed;
+    m_held = m_shapes->put(m_key, m_computed);
+    return *m_held;
+}
+
+std::span<const PixelSpan> RasterDC::visible(std::span<const PixelSpan> spans)
+{
+    const QRect clip = clipBox();
+    const QRect all = m_target->rect();
+    if (!m_shapes || clip == all || spans.empty())
+        return spans;
+    // Shapes kept for the whole surface, drawn on a part of it. Spans are in row order, so the
+    // rows of a band are one run of them.
+    const auto first = std::lower_bound(spans.begin(), spans.end(), clip.top(),
+        [](const PixelSpan &span, int row) { return span.y < row; });
+    const auto last = std::upper_bound(first, spans.end(), clip.bottom(),
+        [](int row, const PixelSpan &span) { return row < span.y; });
+    const std::span<const PixelSpan> rows(first, last);
+    if (clip.left() <= all.left() && clip.right() >= all.right())
+        return rows;
+    m_visible.clear();
+    const int left = clip.left(), right = clip.right() + 1;
+    for (const PixelSpan &s : rows) {
+        const int x0 = std::max(s.x0, left), x1 = std::min(s.x1, right);
+        if (x0 < x1)
+            m_visible.push_back({ s.y, x0, x1 });
+    }
+    return m_visible;
+}
+
+void RasterDC::paintStroke(std::span<const PixelSpan> shape)
+{
+    const std::span<const PixelSpan> spans = visible(shape);
     if (spans.empty())
         return;
     if (writesDirectly()) {
@@ -122,8 +188,9 @@ void RasterDC::paintStroke()
     paintSpans(spans, QBrush(QColor(toQRgb(pen().color()))));
 }
 
-void RasterDC::paintFill(const std::vector<PixelSpan> &spans)
+void RasterDC::paintFill(std::span<const PixelSpan> shape)
 {
+    const std::span<const PixelSpan> spans = visible(shape);
     if (spans.empty())
         return;
     if (writesDirectly()) {
@@ -149,7 +216,7 @@ const std::vector<PixelSpan> *RasterDC::inkSpansFor(const PathData &path, FillMo
 {
     const InkFill &ink = m_ink;
     if ((rule != ink.rule && !ink.rulesAgree) || path.points.size() != ink.outline.points.size()
-        || ink.clip != clipBox() || path.types != ink.outline.types
+        || ink.bounds != shapeBounds() || path.types != ink.outline.types
         || path.points != ink.outline.points)
         return nullptr;
     return &ink.spans;
@@ -158,7 +225,7 @@ const std::vector<PixelSpan> *RasterDC::inkSpansFor(const PathData &path, FillMo
 // The pixels set here are the ones QPainter would set in the copy mode with an opaque colour.
 // They are written straight into the memory the painter draws on (constBits, so the image is
 // not detached from the painter).
-void RasterDC::fillSpansSolid(const std::vector<PixelSpan> &spans, QRgb colour)
+void RasterDC::fillSpansSolid(std::span<const PixelSpan> spans, QRgb colour)
 {
     uchar *bits = const_cast<uchar *>(m_target->constBits());
     const qsizetype stride = m_target->bytesPerLine();
@@ -168,7 +235,7 @@ void RasterDC::fillSpansSolid(const std::vector<PixelSpan> &spans, QRgb colour)
     }
 }
 
-void RasterDC::fillSpansTiled(const std::vector<PixelSpan> &spans, const FillTile &tile)
+void RasterDC::fillSpansTiled(std::span<const PixelSpan> spans, const FillTile &tile)
 {
     uchar *bits = const_cast<uchar *>(m_target->constBits());
     const qsizetype stride = m_target->bytesPerLine();
@@ -208,7 +275,7 @@ void RasterDC::fillSpansTiled(const std::vector<PixelSpan> &spans, const FillTil
 }
 
 // The same pixels as tiling the shaded tile (an opaque RGB32 image) over the spans.
-void RasterDC::fillSpansShaded(const std::vector<PixelSpan> &spans, const Brush &brush)
+void RasterDC::fillSpansShaded(std::span<const PixelSpan> spans, const Brush &brush)
 {
     const GradientShader shader(*brush.shadedMesh());
     const QRgb background = Brush::shadedBackground();
@@ -233,7 +300,7 @@ void RasterDC::fillSpansShaded(const std::vector<PixelSpan> &spans, const Brush 
     }
 }
 
-void RasterDC::paintSpans(const std::vector<PixelSpan> &spans, const QBrush &brush)
+void RasterDC::paintSpans(std::span<const PixelSpan> spans, const QBrush &brush)
 {
     m_rects.clear();
     for (const PixelSpan &s : spans)
@@ -325,29 +392,37 @@ void RasterDC::drawPolyline(std::span<const QPoint> points)
         PainterDC::drawPolyline(points);
         return;
     }
+    if (startKey(ShapeKind::PolylineStroke, 0, true)) {
+        appendKey(points);
+        if (const Shape *kept = cachedShape()) {
+            paintStroke(kept->spans);
+            return;
+        }
+    }
     beginWideStroke();
     m_stroker.addFigure(points, false);
-    paintStroke();
+    paintStroke(keepShape(m_stroker.finish(), true).spans);
 }
 
 void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int> counts, PaintOp op)
 {
     if (!painting())
         return;
-    if (fills(op) && !brush().isNull()) {
-        m_filler.begin(clipBox());
-        size_t at = 0;
-        for (int c : counts) {
-            m_filler.addFigure(points.subspan(at, static_cast<size_t>(c)));
-            at += static_cast<size_t>(c);
-        }
-        paintFill(m_filler.finish(fillMode()));
-    }
+    if (fills(op) && !brush().isNull())
+        paintFill(polygonFill(points, counts));
     if (!strokes(op) || pen().isNull())
         return;
     if (!strokesWide()) {
         PainterDC::drawPolygons(points, counts, PaintOp::Stroke);
         return;
+    }
+    if (startKey(ShapeKind::PolygonStroke, 0, true)) {
+        appendKey(points);
+        appendKey(counts);
+        if (const Shape *kept = cachedShape()) {
+            paintStroke(kept->spans);
+            return;
+        }
     }
     beginWideStroke();
     size_t at = 0;
@@ -355,18 +430,45 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
         m_stroker.addFigure(points.subspan(at, static_cast<size_t>(c)), true);
         at += static_cast<size_t>(c);
     }
-    paintStroke();
+    paintStroke(keepShape(m_stroker.finish(), true).spans);
 }
 
-void RasterDC::beginPathFill(const PathData &path)
+const std::vector<PixelSpan> &RasterDC::polygonFill(
+    std::span<const QPoint> points, std::span<const int> counts)
 {
+    if (startKey(ShapeKind::PolygonFill, int(fillMode()), false)) {
+        appendKey(points);
+        appendKey(counts);
+        if (const Shape *kept = cachedShape())
+            return kept->spans;
+    }
+    m_filler.begin(shapeBounds());
+    size_t at = 0;
+    for (int c : counts) {
+        m_filler.addFigure(points.subspan(at, static_cast<size_t>(c)));
+        at += static_cast<size_t>(c);
+    }
+    const std::vector<PixelSpan> &spans = m_filler.finish(fillMode());
+    return keepShape(spans, m_filler.rulesAgree()).spans;
+}
+
+const RasterDC::Shape &RasterDC::pathFill(const PathData &path, FillMode rule)
+{
+    if (startKey(ShapeKind::PathFill, int(rule), false)) {
+        appendKey(std::span<const QPoint>(path.points));
+        appendKey(std::span<const uint8_t>(path.types));
+        if (const Shape *kept = cachedShape())
+            return *kept;
+    }
     // Flattened as finely as regions flatten, so a fill covers its path's region.
     flattenPath(path, m_flat, kRegionFlatness);
-    m_filler.begin(clipBox());
+    m_filler.begin(shapeBounds());
     for (const FlatFigure &f : m_flat.figures)
         m_filler.addFigure(
             std::span<const QPointF>(m_flat.points)
                 .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)));
+    const std::vector<PixelSpan> &spans = m_filler.finish(rule);
+    return keepShape(spans, m_filler.rulesAgree());
 }
 
 void RasterDC::drawPath(const PathData &path, PaintOp op)
@@ -374,18 +476,24 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
     if (!painting() || path.isEmpty())
         return;
     if (fills(op) && !brush().isNull()) {
-        if (const std::vector<PixelSpan> *spans = inkSpansFor(path, fillMode())) {
+        if (const std::vector<PixelSpan> *spans = inkSpansFor(path, fillMode()))
             paintFill(*spans);
-        } else {
-            beginPathFill(path);
-            paintFill(m_filler.finish(fillMode()));
-        }
+        else
+            paintFill(pathFill(path, fillMode()).spans);
     }
     if (!strokes(op) || pen().isNull())
         return;
     if (!strokesWide()) {
         PainterDC::drawPath(path, PaintOp::Stroke);
         return;
+    }
+    if (startKey(ShapeKind::PathStroke, 0, true)) {
+        appendKey(std::span<const QPoint>(path.points));
+        appendKey(std::span<const uint8_t>(path.types));
+        if (const Shape *kept = cachedShape()) {
+            paintStroke(kept->spans);
+            return;
+        }
     }
     flattenPath(path, m_flat);
     beginWideStroke();
@@ -394,7 +502,7 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
             std::span<const QPointF>(m_flat.points)
                 .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)),
             f.closed);
-    paintStroke();
+    paintStroke(keepShape(m_stroker.finish(), true).spans);
 }
 
 // Glyph ink scan-converted like every other fill on an image: through the painter, each run
@@ -403,12 +511,12 @@ void RasterDC::fillTextOutline(const PathData &outline, FillMode rule, QRgb colo
 {
     if (outline.isEmpty())
         return;
-    beginPathFill(outline);
+    const Shape &shape = pathFill(outline, rule);
     InkFill &ink = m_ink;
-    ink.spans = m_filler.finish(rule);
+    ink.spans = shape.spans;
     ink.rule = rule;
-    ink.rulesAgree = m_filler.rulesAgree();
-    ink.clip = clipBox();
+    ink.rulesAgree = shape.rulesAgree;
+    ink.bounds = shapeBounds();
     // A recorded path drops the move a trailing blank leaves, and so does the copy kept here.
     size_t kept = outline.types.size();
     if (outline.types.back() == PointType::MoveTo)
@@ -416,8 +524,9 @@ void RasterDC::fillTextOutline(const PathData &outline, FillMode rule, QRgb colo
     const auto keptPoints = static_cast<std::ptrdiff_t>(kept);
     ink.outline.points.assign(outline.points.begin(), outline.points.begin() + keptPoints);
     ink.outline.types.assign(outline.types.begin(), outline.types.begin() + keptPoints);
-    if (!ink.spans.empty())
-        fillSpansSolid(ink.spans, color | 0xff000000u);
+    const std::span<const PixelSpan> spans = visible(ink.spans);
+    if (!spans.empty())
+        fillSpansSolid(spans, color | 0xff000000u);
 }
 
 void RasterDC::drawGradient(const GradientMesh &mesh)

@@ -2,6 +2,7 @@
 
 #include "render/PainterDC.h"
 #include "render/PolygonFill.h"
+#include "render/ShapeCache.h"
 #include "render/WideStroke.h"
 
 #include <functional>
@@ -36,6 +37,10 @@ public:
     // a thread of its own, while this surface is left alone.
     std::unique_ptr<RasterDC> twin(const QRect &clip) const;
 
+    // Keeps the spans of the filled and widely stroked shapes drawn here in `cache`, and takes
+    // them from it when the same shape is drawn again; twins share it. Null keeps nothing.
+    void keepShapesIn(std::shared_ptr<ShapeCache> cache);
+
     // Fills the whole surface with one colour (ignores pen, brush and mix mode).
     void clear(OleColor color);
     // Runs `edit` with the painter stopped, so direct pixel writes cannot race a painter that
@@ -54,16 +59,37 @@ protected:
     void fillTextOutline(const PathData &outline, FillMode rule, QRgb color) override;
 
 private:
+    using Shape = ShapeCache::Shape;
+    enum class ShapeKind { PolylineStroke, PolygonStroke, PolygonFill, PathFill, PathStroke };
+
     bool strokesWide() const;
     void beginWideStroke();
-    void paintStroke();
+    // Where shapes are worked out: the clip, or with a cache the whole surface, so that kept
+    // spans do not depend on the part of the page being drawn; painting clips them.
+    QRect shapeBounds() const;
+    // The spans within the clip.
+    std::span<const PixelSpan> visible(std::span<const PixelSpan> spans);
+    void paintStroke(std::span<const PixelSpan> spans);
     // Fills on an image are scan-converted into spans, painted here once each in the brush.
-    void paintFill(const std::vector<PixelSpan> &spans);
+    void paintFill(std::span<const PixelSpan> spans);
+    const std::vector<PixelSpan> &polygonFill(
+        std::span<const QPoint> points, std::span<const int> counts);
+    // The path's figures, flattened, filled by `rule`.
+    const Shape &pathFill(const PathData &path, FillMode rule);
+    // With a cache: starts the key of a shape (what it is, its parameter, the surface size and,
+    // for strokes, the pen's width and dashes); false without one.
+    bool startKey(ShapeKind kind, int parameter, bool withPen);
+    template <typename T> void appendKey(std::span<const T> data)
+    {
+        m_key.append(reinterpret_cast<const char *>(data.data()), data.size_bytes());
+    }
+    // The shape kept under the key made, or null.
+    const Shape *cachedShape();
+    // The spans just made, kept under the key made when there is a cache.
+    const Shape &keepShape(const std::vector<PixelSpan> &spans, bool rulesAgree);
     // The spans of the ink filled last when `path` is that same outline under this clip and
     // fills the same pixels by `rule`; null otherwise.
     const std::vector<PixelSpan> *inkSpansFor(const PathData &path, FillMode rule) const;
-    // Hands the path's figures, flattened, to the filler.
-    void beginPathFill(const PathData &path);
     // Whether spans can be written as pixels rather than painted: the copy mode on a 32-bit image.
     bool writesDirectly() const;
     struct FillTile
@@ -79,11 +105,11 @@ private:
         std::vector<std::pair<int, int>> runs;
     };
     const FillTile &fillTile();
-    void fillSpansSolid(const std::vector<PixelSpan> &spans, QRgb colour);
-    void fillSpansTiled(const std::vector<PixelSpan> &spans, const FillTile &tile);
+    void fillSpansSolid(std::span<const PixelSpan> spans, QRgb colour);
+    void fillSpansTiled(std::span<const PixelSpan> spans, const FillTile &tile);
     // A shaded pattern's tile pixels, computed for the spans alone.
-    void fillSpansShaded(const std::vector<PixelSpan> &spans, const Brush &brush);
-    void paintSpans(const std::vector<PixelSpan> &spans, const QBrush &brush);
+    void fillSpansShaded(std::span<const PixelSpan> spans, const Brush &brush);
+    void paintSpans(std::span<const PixelSpan> spans, const QBrush &brush);
 
     QImage m_own;
     QImage *m_target;
@@ -98,12 +124,17 @@ private:
     struct InkFill
     {
         PathData outline; // as a path records it: no move at the end
-        QRect clip;
+        QRect bounds;
         FillMode rule = FillMode::Alternate;
         bool rulesAgree = false;
         std::vector<PixelSpan> spans;
     };
     InkFill m_ink;
+    std::shared_ptr<ShapeCache> m_shapes;
+    std::shared_ptr<const Shape> m_held; // the kept shape being drawn
+    Shape m_computed;
+    std::string m_key;
+    std::vector<PixelSpan> m_visible;
 };
 
 } // namespace render

@@ -4,7 +4,9 @@
 #include "common/object_mix.h"
 #include "document/BandDrawing.h"
 #include "render/Canvas.h"
+#include "render/RasterDC.h"
 #include "render/Region.h"
+#include "render/ShapeCache.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +24,13 @@ struct Drawn
     std::vector<QRect> regions; // each object's region box, on the editor's page
 };
 
-// bands 0: one object after another on this thread.
-Drawn draw(ObjectList &objects, float zoom, bool editorPage, int bands)
+// bands 0: one object after another on this thread. With `shapes`, the surface keeps the
+// spans of its shapes there and takes them back when it draws one again.
+Drawn draw(ObjectList &objects, float zoom, bool editorPage, int bands,
+    const std::shared_ptr<render::ShapeCache> &shapes = nullptr)
 {
     ImageCanvas canvas(int(kWidth * zoom), int(kHeight * zoom));
+    canvas.raster()->keepShapesIn(shapes);
     canvas.view.zoom = zoom;
     canvas.view.keepsObjectState = editorPage;
     if (bands == 0) {
@@ -60,6 +65,41 @@ TEST(BandDrawing, SetsEveryPixelAsOneThreadDoes)
             }
         }
     }
+}
+
+// Kept spans are made for the whole surface whichever band first draws a shape, and clipped
+// when drawn: a page drawn from them, on any number of threads, is the page drawn afresh.
+TEST(BandDrawing, KeptShapesDrawThePageAsDrawingAfreshDoes)
+{
+    const std::string picture = pictureFile();
+    for (const float zoom : { 1.0f, 2.0f }) {
+        ObjectList serialObjects = makeObjects(240, picture);
+        const Drawn expected = draw(serialObjects, zoom, true, 0);
+        auto shapes = std::make_shared<render::ShapeCache>(size_t(64) << 20);
+        // Made in bands of one layout, then used by others and by one thread.
+        for (const int bands : { 3, 2, 0, 7 }) {
+            SCOPED_TRACE("zoom " + std::to_string(zoom) + ", bands " + std::to_string(bands));
+            ObjectList objects = makeObjects(240, picture);
+            const Drawn got = draw(objects, zoom, true, bands, shapes);
+            EXPECT_EQ(firstDifference(expected.image, got.image), "");
+            EXPECT_EQ(expected.regions, got.regions);
+        }
+        EXPECT_GT(shapes->entries(), 100u);
+    }
+}
+
+// A cache too small for a page keeps what fits and draws the rest afresh, with the same pixels.
+TEST(BandDrawing, ASmallShapeCacheStillDrawsEveryShape)
+{
+    const std::string picture = pictureFile();
+    ObjectList serialObjects = makeObjects(240, picture);
+    const Drawn expected = draw(serialObjects, 1.0f, true, 0);
+    auto shapes = std::make_shared<render::ShapeCache>(size_t(64) << 10);
+    for (int pass = 0; pass < 2; ++pass) {
+        ObjectList objects = makeObjects(240, picture);
+        EXPECT_EQ(firstDifference(expected.image, draw(objects, 1.0f, true, 2, shapes).image), "");
+    }
+    EXPECT_LE(shapes->bytesUsed(), size_t(64) << 10);
 }
 
 TEST(BandDrawing, AnotherViewLeavesThePagesDisplayPoints)
