@@ -130,7 +130,8 @@ void WideStroker::walkDashes(QPointF a, QPointF b)
     // Walk the pattern along the segment; the pen is down on even entries.
     for (;;) {
         while (m_dash.left <= 0) {
-            m_dash.index = (m_dash.index + 1) % m_dashes.size();
+            if (++m_dash.index == m_dashes.size())
+                m_dash.index = 0;
             m_dash.left = m_dashes[m_dash.index];
         }
         const bool down = m_dash.index % 2 == 0;
@@ -247,11 +248,13 @@ void WideStroker::addCapsule(QPointF a, QPointF b, bool startDisc)
                 l = std::min(acrossA, acrossB), h = std::max(acrossA, acrossB);
         });
     } else {
+        // Adding the same amount keeps two bounds in order, so which is the lower is known.
+        const double acrossLo = std::min(acrossA, acrossB), acrossHi = std::max(acrossA, acrossB);
+        const double alongMin = std::min(alongLo, alongHi), alongMax = std::max(alongLo, alongHi);
         rowsWith([&](double yc, double &l, double &h) {
-            const double c0 = acrossA + acrossSlope * yc, c1 = acrossB + acrossSlope * yc;
-            const double g0 = alongLo + alongSlope * yc, g1 = alongHi + alongSlope * yc;
-            l = std::max(std::min(c0, c1), std::min(g0, g1));
-            h = std::min(std::max(c0, c1), std::max(g0, g1));
+            const double c = acrossSlope * yc, g = alongSlope * yc;
+            l = std::max(acrossLo + c, alongMin + g);
+            h = std::min(acrossHi + c, alongMax + g);
         });
     }
     if (out == first)
