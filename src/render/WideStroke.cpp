@@ -1,6 +1,7 @@
 #include "render/WideStroke.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -14,15 +15,15 @@ namespace {
 
     // ceil and floor into [lo, hi], without the library calls (the values are clamped first, so
     // truncation is defined).
-    int ceilWithin(double v, int lo, int hi)
+    int ceilWithin(double v, double lo, double hi)
     {
-        v = std::clamp(v, double(lo), double(hi));
+        v = std::clamp(v, lo, hi);
         const int i = static_cast<int>(v);
         return i + (i < v);
     }
-    int floorWithin(double v, int lo, int hi)
+    int floorWithin(double v, double lo, double hi)
     {
-        v = std::clamp(v, double(lo), double(hi));
+        v = std::clamp(v, lo, hi);
         const int i = static_cast<int>(v);
         return i - (i > v);
     }
@@ -50,9 +51,12 @@ void WideStroker::begin(int width, std::span<const int> dashes, const QRect &cli
     m_clipTop = clip.top();
     m_clipRight = clip.right();
     m_clipBottom = clip.bottom();
-    m_rowMin = std::numeric_limits<int>::max();
-    m_rowMax = std::numeric_limits<int>::min();
-    m_raw.clear();
+    const double margin = m_radius + 2;
+    m_reach = QRectF(m_clipLeft - margin, m_clipTop - margin,
+        m_clipRight - m_clipLeft + 1 + 2 * margin, m_clipBottom - m_clipTop + 1 + 2 * margin);
+    m_rowMin = m_colMin = std::numeric_limits<int>::max();
+    m_rowMax = m_colMax = std::numeric_limits<int>::min();
+    m_rawCount = 0;
 }
 
 void WideStroker::addFigure(std::span<const QPointF> points, bool closed)
@@ -98,9 +102,6 @@ void WideStroker::addSegment(QPointF a, QPointF b)
     }
     const double fullLength = distance(a, b);
     // Only the part that can reach the clip is walked; the rest just moves the pattern on.
-    const double margin = m_radius + 2;
-    const QRectF reach(m_clipLeft - margin, m_clipTop - margin,
-        m_clipRight - m_clipLeft + 1 + 2 * margin, m_clipBottom - m_clipTop + 1 + 2 * margin);
     auto skip = [this](double distance) {
         if (distance <= 0)
             return;
@@ -108,7 +109,12 @@ void WideStroker::addSegment(QPointF a, QPointF b)
         m_continuing = false;
     };
     double t0 = 0, t1 = 1;
-    if (fullLength > 0 && !clipSegment(a, b, reach, t0, t1)) {
+    // With both ends inside, clipping would keep all of the segment.
+    const double left = m_reach.left(), right = m_reach.right(), top = m_reach.top(),
+                 bottom = m_reach.bottom();
+    const bool inside = a.x() >= left && a.x() <= right && b.x() >= left && b.x() <= right
+        && a.y() >= top && a.y() <= bottom && b.y() >= top && b.y() <= bottom;
+    if (!inside && fullLength > 0 && !clipSegment(a, b, m_reach, t0, t1)) {
         skip(fullLength);
         return;
     }
@@ -124,7 +130,8 @@ void WideStroker::walkDashes(QPointF a, QPointF b)
     // Walk the pattern along the segment; the pen is down on even entries.
     for (;;) {
         while (m_dash.left <= 0) {
-            m_dash.index = (m_dash.index + 1) % m_dashes.size();
+            if (++m_dash.index == m_dashes.size())
+                m_dash.index = 0;
             m_dash.left = m_dashes[m_dash.index];
         }
         const bool down = m_dash.index % 2 == 0;
@@ -176,72 +183,168 @@ void WideStroker::addCapsule(QPointF a, QPointF b, bool startDisc)
         }
     }
     const double yLo = std::min(ay, by), yHi = std::max(ay, by);
-    for (int y = rowFirst; y <= rowLast; ++y) {
-        const double yc = y + 0.5;
-        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-        auto disc = [&](double cx, double cy) {
-            const double h2 = r2 - (yc - cy) * (yc - cy);
-            if (h2 >= 0) {
-                const double h = std::sqrt(h2);
-                lo = std::min(lo, cx - h);
-                hi = std::max(hi, cx + h);
+    const bool discA = startDisc || !band;
+    // At most one span a row: room for them all is made once.
+    const size_t rows = static_cast<size_t>(rowLast - rowFirst + 1);
+    if (m_raw.size() < m_rawCount + rows)
+        m_raw.resize(std::max(2 * m_raw.size(), m_rawCount + rows));
+    PixelSpan *const first = m_raw.data() + m_rawCount;
+    PixelSpan *out = first;
+    const double loMin = m_clipLeft, loMax = m_clipRight + 1, hiMin = m_clipLeft - 1,
+                 hiMax = m_clipRight;
+    int colMin = m_colMin, colMax = m_colMax;
+    // `bandRow(yc, l, h)` gives the band's interval on a row; one loop for each shape of band.
+    auto rowsWith = [&](auto bandRow) {
+        for (int y = rowFirst; y <= rowLast; ++y) {
+            const double yc = y + 0.5;
+            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+            auto disc = [&](double cx, double cy) {
+                const double h2 = r2 - (yc - cy) * (yc - cy);
+                if (h2 >= 0) {
+                    const double h = std::sqrt(h2);
+                    lo = std::min(lo, cx - h);
+                    hi = std::max(hi, cx + h);
+                }
+            };
+            if (discA && yc - ay <= r && ay - yc <= r)
+                disc(ax, ay);
+            if (band) {
+                if (yc - by <= r && by - yc <= r)
+                    disc(bx, by);
+                double l = -std::numeric_limits<double>::infinity(), h = -l;
+                bandRow(yc, l, h);
+                if (l <= h) {
+                    lo = std::min(lo, l);
+                    hi = std::max(hi, h);
+                }
             }
-        };
-        if ((startDisc || !band) && yc - ay <= r && ay - yc <= r)
-            disc(ax, ay);
-        if (band) {
-            if (yc - by <= r && by - yc <= r)
-                disc(bx, by);
-            double l = -std::numeric_limits<double>::infinity(), h = -l;
-            if (vertical) {
-                // Across bounds are rows: the band is the column ax +/- r between the ends.
-                if (yc < yLo || yc > yHi)
-                    l = 1, h = 0;
-                else
-                    l = ax - r, h = ax + r;
-            } else if (horizontal) {
-                if (std::abs(yc - ay) > r)
-                    l = 1, h = 0;
-                else
-                    l = std::min(acrossA, acrossB), h = std::max(acrossA, acrossB);
-            } else {
-                const double c0 = acrossA + acrossSlope * yc, c1 = acrossB + acrossSlope * yc;
-                const double g0 = alongLo + alongSlope * yc, g1 = alongHi + alongSlope * yc;
-                l = std::max(std::min(c0, c1), std::min(g0, g1));
-                h = std::min(std::max(c0, c1), std::max(g0, g1));
-            }
-            if (l <= h) {
-                lo = std::min(lo, l);
-                hi = std::max(hi, h);
-            }
+            if (lo > hi)
+                continue;
+            // Pixel x is in when its centre x + 0.5 is within [lo, hi].
+            const int x0 = ceilWithin(lo - 0.5, loMin, loMax);
+            const int x1 = floorWithin(hi - 0.5, hiMin, hiMax) + 1;
+            if (x0 >= x1)
+                continue;
+            colMin = std::min(colMin, x0);
+            colMax = std::max(colMax, x1);
+            *out++ = { y, x0, x1 };
         }
-        if (lo > hi)
-            continue;
-        // Pixel x is in when its centre x + 0.5 is within [lo, hi].
-        const int x0 = ceilWithin(lo - 0.5, m_clipLeft, m_clipRight + 1);
-        const int x1 = floorWithin(hi - 0.5, m_clipLeft - 1, m_clipRight);
-        if (x0 > x1)
-            continue;
-        m_raw.push_back({ y, x0, x1 + 1 });
-        m_rowMin = std::min(m_rowMin, y);
-        m_rowMax = std::max(m_rowMax, y);
+    };
+    if (!band) {
+        rowsWith([](double, double &, double &) {});
+    } else if (vertical) {
+        // Across bounds are rows: the band is the column ax +/- r between the ends.
+        rowsWith([&](double yc, double &l, double &h) {
+            if (yc < yLo || yc > yHi)
+                l = 1, h = 0;
+            else
+                l = ax - r, h = ax + r;
+        });
+    } else if (horizontal) {
+        rowsWith([&](double yc, double &l, double &h) {
+            if (std::abs(yc - ay) > r)
+                l = 1, h = 0;
+            else
+                l = std::min(acrossA, acrossB), h = std::max(acrossA, acrossB);
+        });
+    } else {
+        // Adding the same amount keeps two bounds in order, so which is the lower is known.
+        const double acrossLo = std::min(acrossA, acrossB), acrossHi = std::max(acrossA, acrossB);
+        const double alongMin = std::min(alongLo, alongHi), alongMax = std::max(alongLo, alongHi);
+        rowsWith([&](double yc, double &l, double &h) {
+            const double c = acrossSlope * yc, g = alongSlope * yc;
+            l = std::max(acrossLo + c, alongMin + g);
+            h = std::min(acrossHi + c, alongMax + g);
+        });
     }
+    if (out == first)
+        return;
+    // Rows come in order.
+    m_rawCount += static_cast<size_t>(out - first);
+    m_rowMin = std::min(m_rowMin, first->y);
+    m_rowMax = std::max(m_rowMax, out[-1].y);
+    m_colMin = colMin;
+    m_colMax = colMax;
 }
+
+namespace {
+
+    // Sets bits [from, to) of a row of 64-bit words; to > from.
+    void setBits(std::uint64_t *row, int from, int to)
+    {
+        const int first = from >> 6, last = (to - 1) >> 6;
+        const std::uint64_t head = ~std::uint64_t(0) << (from & 63);
+        const std::uint64_t tail = ~std::uint64_t(0) >> (63 - ((to - 1) & 63));
+        if (first == last) {
+            row[first] |= head & tail;
+            return;
+        }
+        row[first] |= head;
+        std::fill(row + first + 1, row + last, ~std::uint64_t(0));
+        row[last] |= tail;
+    }
+
+} // namespace
 
 const std::vector<PixelSpan> &WideStroker::finish()
 {
     m_merged.clear();
-    if (m_raw.empty())
+    if (m_rawCount == 0)
         return m_merged;
-    // Bucket the spans by row (counting sort), then order and merge each row's few spans.
     const size_t rows = static_cast<size_t>(m_rowMax - m_rowMin + 1);
+    // One bit more than the width, so every run ends inside its row.
+    const size_t words = static_cast<size_t>(m_colMax - m_colMin) / 64 + 1;
+    // A small stroke (a text's outline) piles tens of spans on a row: marking them in a bit mask
+    // and reading the runs back is cheaper than sorting them, as long as the mask is no bigger
+    // than the spans themselves.
+    if (rows * words <= std::max<size_t>(1024, 2 * m_rawCount))
+        mergeByMask(rows, words);
+    else
+        mergeBySort(rows);
+    return m_merged;
+}
+
+void WideStroker::mergeByMask(size_t rows, size_t words)
+{
+    m_mask.assign(rows * words, 0);
+    for (const PixelSpan &s : std::span(m_raw.data(), m_rawCount))
+        setBits(m_mask.data() + static_cast<size_t>(s.y - m_rowMin) * words, s.x0 - m_colMin,
+            s.x1 - m_colMin);
+    for (size_t row = 0; row < rows; ++row) {
+        const std::uint64_t *mask = m_mask.data() + row * words;
+        const int y = m_rowMin + static_cast<int>(row);
+        size_t w = 0;
+        std::uint64_t bits = mask[0];
+        for (;;) {
+            while (bits == 0) {
+                if (++w == words)
+                    break;
+                bits = mask[w];
+            }
+            if (bits == 0)
+                break;
+            const int from = std::countr_zero(bits);
+            const int x0 = m_colMin + static_cast<int>(w * 64) + from;
+            std::uint64_t gaps = ~bits & (~std::uint64_t(0) << from);
+            while (gaps == 0)
+                gaps = ~mask[++w];
+            const int to = std::countr_zero(gaps);
+            m_merged.push_back({ y, x0, m_colMin + static_cast<int>(w * 64) + to });
+            bits = mask[w] & (~std::uint64_t(0) << to);
+        }
+    }
+}
+
+void WideStroker::mergeBySort(size_t rows)
+{
+    // Bucket the spans by row (counting sort), then order and merge each row's few spans.
     m_rowStart.assign(rows + 1, 0);
-    for (const PixelSpan &s : m_raw)
+    for (const PixelSpan &s : std::span(m_raw.data(), m_rawCount))
         ++m_rowStart[static_cast<size_t>(s.y - m_rowMin) + 1];
     for (size_t i = 1; i <= rows; ++i)
         m_rowStart[i] += m_rowStart[i - 1];
-    m_sorted.resize(m_raw.size());
-    for (const PixelSpan &s : m_raw)
+    m_sorted.resize(m_rawCount);
+    for (const PixelSpan &s : std::span(m_raw.data(), m_rawCount))
         m_sorted[static_cast<size_t>(m_rowStart[static_cast<size_t>(s.y - m_rowMin)]++)] = s;
     // m_rowStart[i] now holds the end of row i, which is where row i + 1 begins.
     size_t begin = 0;
@@ -264,7 +367,6 @@ const std::vector<PixelSpan> &WideStroker::finish()
         m_merged.push_back(current);
         begin = end;
     }
-    return m_merged;
 }
 
 } // namespace render

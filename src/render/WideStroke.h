@@ -4,6 +4,8 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -44,18 +46,24 @@ private:
     // `startDisc` false leaves out the disc at a, when the piece before already ends there.
     void addCapsule(QPointF a, QPointF b, bool startDisc);
     void addFigurePoints(bool closed);
+    void mergeByMask(size_t rows, size_t words);
+    void mergeBySort(size_t rows);
 
     double m_radius = 0.5;
     std::vector<int> m_dashes;
     DashPhase m_dash;
     bool m_continuing = false; // the last piece ended where the next one starts, pen down
     int m_clipLeft = 0, m_clipTop = 0, m_clipRight = -1, m_clipBottom = -1; // inclusive
+    QRectF m_reach; // where a dashed segment is walked: the clip and what can reach into it
     int m_rowMin = 0, m_rowMax = -1;
+    int m_colMin = 0, m_colMax = -1; // of the raw spans, x1 exclusive
     std::vector<QPointF> m_points;
-    std::vector<PixelSpan> m_raw;
+    std::vector<PixelSpan> m_raw; // the first m_rawCount are the stroke's, in no order
+    size_t m_rawCount = 0;
     std::vector<PixelSpan> m_sorted;
     std::vector<PixelSpan> m_merged;
     std::vector<int> m_rowStart;
+    std::vector<std::uint64_t> m_mask;
 };
 
 } // namespace render

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cmath>
+#include <random>
+#include <set>
 
 using namespace render;
 
@@ -149,6 +151,123 @@ TEST(WideStroke, DashesOfAFarReachingSegmentKeepTheirPhase)
     // Diagonal from one far corner to the other, as a hostile drawing has it: some dashes show.
     const auto diagonal = stroke(QPoint(-2147483520, -2147483520), QPoint(2147483520, 2147483520));
     EXPECT_FALSE(diagonal.empty());
+}
+
+// The "on" pieces of a figure under a dash pattern of positive lengths that starts afresh.
+std::vector<std::pair<QPointF, QPointF>> onPieces(
+    const std::vector<QPointF> &points, bool closed, const std::vector<int> &dashes)
+{
+    std::vector<QPointF> path = points;
+    if (closed)
+        path.push_back(points.front());
+    std::vector<std::pair<QPointF, QPointF>> pieces;
+    if (points.size() == 1) // a dot, where the pattern starts with the pen down
+        pieces.emplace_back(points[0], points[0]);
+    size_t index = 0;
+    double left = dashes.empty() ? 0 : dashes[0];
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const QPointF a = path[i], d = path[i + 1] - a;
+        const double length = std::hypot(d.x(), d.y());
+        if (dashes.empty()) {
+            pieces.emplace_back(a, path[i + 1]);
+            continue;
+        }
+        for (double at = 0; at < length;) {
+            const double step = std::min(left, length - at);
+            if (index % 2 == 0)
+                pieces.emplace_back(a + d * (at / length), a + d * ((at + step) / length));
+            at += step;
+            left -= step;
+            if (left <= 0) {
+                index = (index + 1) % dashes.size();
+                left = dashes[index];
+            }
+        }
+    }
+    return pieces;
+}
+
+// Against a pixel-by-pixel reference: a pixel is in the stroke when its sample point (a hair
+// above and left of its centre, as for fills) lies within half the pen's width of an "on" piece
+// of a figure, and inside the clip; only pixels within a hair of that boundary may go either
+// way. The spans come sorted, disjoint and apart, each pixel once. One stroker serves every
+// case, as a device keeps it.
+TEST(WideStroke, MatchesAPixelByPixelReference)
+{
+    struct PenCase
+    {
+        int width;
+        std::vector<int> dashes;
+    };
+    const PenCase pens[] = { { 1, {} }, { 2, {} }, { 3, {} }, { 4, {} }, { 9, {} }, { 2, { 1, 2 } },
+        { 3, { 6, 3 } }, { 4, { 9, 3, 2, 3 } }, { 3, { 5 } } };
+    std::mt19937 rng(18);
+    auto uniform
+        = [&](double lo, double hi) { return std::uniform_real_distribution(lo, hi)(rng); };
+    constexpr double kBias = 1.0 / 64, kHair = 1e-6;
+    WideStroker stroker;
+    for (const PenCase &pen : pens)
+        for (int round = 0; round < 20; ++round) {
+            // Figures like a text's outline (curves flattened into short steps), random
+            // polylines, a far-reaching line and a dot, some reaching past the clip.
+            std::vector<std::pair<std::vector<QPointF>, bool>> figures;
+            const QPointF centre(uniform(10, 70), uniform(10, 70));
+            const double rx = uniform(1, 14), ry = uniform(1, 14), start = uniform(0, 6.3);
+            std::vector<QPointF> curve;
+            for (double t = 0; t < 6.2; t += 0.25 / std::max(rx, ry))
+                curve.push_back(
+                    centre + QPointF(rx * std::cos(start + t), ry * std::sin(start + t)));
+            figures.emplace_back(curve, round % 2 == 0);
+            std::vector<QPointF> polyline;
+            for (int i = 0; i < 5; ++i)
+                polyline.emplace_back(uniform(-10, 90), uniform(-10, 90));
+            figures.emplace_back(polyline, round % 3 == 0);
+            figures.push_back({ { QPointF(uniform(-300, -200), uniform(0, 80)),
+                                    QPointF(uniform(200, 300), uniform(0, 80)) },
+                false });
+            figures.push_back({ { QPointF(uniform(0, 80), uniform(0, 80)) }, false });
+            const int clipLeft = int(uniform(-5, 40)), clipTop = int(uniform(-5, 40));
+            const QRect clip(clipLeft, clipTop, int(uniform(0, 60)), int(uniform(0, 60)));
+
+            stroker.begin(pen.width, pen.dashes, clip);
+            std::vector<int> pattern = pen.dashes;
+            if (pattern.size() % 2 == 1)
+                pattern.insert(pattern.end(), pen.dashes.begin(), pen.dashes.end());
+            std::vector<std::pair<QPointF, QPointF>> pieces;
+            for (const auto &[points, closed] : figures) {
+                stroker.addFigure(points, closed);
+                for (const auto &piece : onPieces(points, closed, pattern))
+                    pieces.push_back(piece);
+            }
+            std::set<std::pair<int, int>> covered;
+            const PixelSpan *previous = nullptr;
+            for (const PixelSpan &s : stroker.finish()) {
+                ASSERT_LT(s.x0, s.x1);
+                if (previous) {
+                    ASSERT_TRUE(previous->y < s.y || previous->x1 < s.x0)
+                        << "row " << s.y << " from " << s.x0;
+                }
+                previous = &s;
+                for (int x = s.x0; x < s.x1; ++x)
+                    covered.insert({ x, s.y });
+            }
+            const double half = pen.width / 2.0;
+            for (int y = clip.top() - 3; y <= clip.bottom() + 3; ++y)
+                for (int x = clip.left() - 3; x <= clip.right() + 3; ++x) {
+                    const QPointF sample(x + 0.5 - kBias, y + 0.5 - kBias);
+                    double d = 1e9;
+                    for (const auto &[a, b] : pieces)
+                        d = std::min(d, distanceToSegment(sample, a, b));
+                    const bool in = covered.count({ x, y }) > 0;
+                    const bool inClip = clip.contains(x, y);
+                    if (inClip && d < half - kHair) {
+                        ASSERT_TRUE(in) << x << "," << y << " at " << d << " width " << pen.width;
+                    }
+                    if (!inClip || d > half + kHair) {
+                        ASSERT_FALSE(in) << x << "," << y << " at " << d << " width " << pen.width;
+                    }
+                }
+        }
 }
 
 TEST(Fill, PaintsExactlyItsRegion)
