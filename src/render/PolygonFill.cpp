@@ -51,25 +51,25 @@ template <class Point> void PolygonRasterizer::addSides(std::span<const Point> p
     const size_t kept = m_edges.size();
     m_edges.resize(kept + n);
     Edge *out = m_edges.data() + kept;
+    // Row r samples the line r + 0.5 and an edge counts on the rows with
+    // yTop <= r + 0.5 < yBottom. Curves flattened finely leave many edges between two sample
+    // lines, and a band's clip leaves out most rows: edges with both ends on one row of the
+    // clip change no span, and each corner's row serves both its edges.
     double bx = points[0].x() + kSampleBias, by = points[0].y() + kSampleBias;
+    int rowB = firstPixelFrom(by, lo, hi);
     for (size_t i = 0; i < n; ++i) {
         const double ax = bx, ay = by;
+        const int rowA = rowB;
         const Point &next = points[i + 1 < n ? i + 1 : 0];
         bx = next.x() + kSampleBias;
         by = next.y() + kSampleBias;
-        if (ay == by)
+        rowB = firstPixelFrom(by, lo, hi);
+        if (rowA == rowB)
             continue;
         const bool down = ay < by;
         const double xTop = down ? ax : bx, yTop = down ? ay : by;
         const double xBottom = down ? bx : ax, yBottom = down ? by : ay;
-        // Row r samples the line r + 0.5 and an edge counts on the rows with
-        // yTop <= r + 0.5 < yBottom. Curves flattened finely leave many edges between two
-        // sample lines, and a band's clip leaves out most rows: edges on no row that is
-        // scanned change no span.
-        const int top = firstPixelFrom(yTop, lo, hi);
-        const int bottom = firstPixelFrom(yBottom, lo, hi);
-        if (top >= bottom)
-            continue;
+        const int top = down ? rowA : rowB, bottom = down ? rowB : rowA;
         // y - 0.5 rounds down onto a whole row only for y a hair above -0.5: the rows counted
         // follow the exact condition, while the scan ends where the rounded bottoms say.
         const int first = top + (top + 0.5 < yTop);
