@@ -238,14 +238,13 @@ void PolygonRasterizer::scanBuckets(bool winding)
         offset += crossing;
     }
     m_crossings.resize(static_cast<size_t>(offset));
+    Crossing *crossings = m_crossings.data();
     for (const Edge &e : m_edges) {
-        const int end = std::min(e.endRow, m_rowEnd);
-        for (int row = e.firstRow; row < end; ++row) {
-            const double yc = row + 0.5;
-            int &slot = m_rowStart[static_cast<size_t>(row - m_rowBegin)];
-            m_crossings[static_cast<size_t>(slot++)]
-                = { e.x0 + (yc - e.yTop) * e.slope, e.direction };
-        }
+        int *slot = m_rowStart.data() + (e.firstRow - m_rowBegin);
+        int *const endSlot = m_rowStart.data() + (std::min(e.endRow, m_rowEnd) - m_rowBegin);
+        // Whole rows plus a half are exact in a double, so stepping yc adds no rounding.
+        for (double yc = e.firstRow + 0.5; slot < endSlot; ++slot, yc += 1)
+            crossings[(*slot)++] = { e.x0 + (yc - e.yTop) * e.slope, e.direction };
     }
     // Each row's slot now holds where the next row's crossings begin.
     Crossing *from = m_crossings.data();
