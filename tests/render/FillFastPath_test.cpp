@@ -1,7 +1,8 @@
 // The shortcuts a raster surface takes for fills and outlines paint exactly the pixels of the
 // general way: gradient fills shaded span by span against the shaded tile used as a pattern,
 // hatch gaps skipped against painting the hatch tile, and the hidden first outline of objects
-// drawn by point types against drawing it.
+// drawn by point types against drawing it; and the polygon scan against testing each pixel's
+// sample point on its own.
 #include "render/BackBuffer.h"
 #include "render/GradientFill.h"
 #include "render/MeshCapture.h"
@@ -11,6 +12,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <limits>
 #include <random>
 
 using namespace render;
@@ -279,5 +283,215 @@ INSTANTIATE_TEST_SUITE_P(PensAndFills, HiddenOutline,
         OutlineCase { "TranslucentPattern", Pen::solid(RGBColor(200, 0, 0), 3),
             Brush::pattern(translucentTile()), 255 }),
     [](const auto &row) { return std::string(row.param.name); });
+
+// The winding number of pixel (px, py)'s sample point: the edges crossing its row at or left of
+// it, each crossing found as the filler finds it, in the frame shifted so that sample points
+// are pixel centres.
+int windingAt(const std::vector<std::vector<QPointF>> &figures, int px, int py)
+{
+    const QPointF bias(1.0 / 64, 1.0 / 64);
+    const double cx = px + 0.5, cy = py + 0.5;
+    int winding = 0;
+    for (const std::vector<QPointF> &figure : figures)
+        for (size_t i = 0; i < figure.size(); ++i) {
+            QPointF a = figure[i] + bias, b = figure[(i + 1) % figure.size()] + bias;
+            int direction = 1;
+            if (a.y() > b.y()) {
+                std::swap(a, b);
+                direction = -1;
+            }
+            if (!(a.y() <= cy && cy < b.y()))
+                continue;
+            const double x = a.x() + (cy - a.y()) * ((b.x() - a.x()) / (b.y() - a.y()));
+            if (x <= cx)
+                winding += direction;
+        }
+    return winding;
+}
+
+// The spans lie in the clip, sorted by row then x, neither overlapping nor touching.
+void expectOrderedWithin(const std::vector<PixelSpan> &spans, const QRect &clip)
+{
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const PixelSpan &s = spans[i];
+        ASSERT_TRUE(s.y >= clip.top() && s.y <= clip.bottom() && s.x0 >= clip.left() && s.x0 < s.x1
+            && s.x1 <= clip.right() + 1)
+            << "span " << i << " at row " << s.y << " from " << s.x0 << " to " << s.x1;
+        if (i > 0) {
+            const PixelSpan &p = spans[i - 1];
+            ASSERT_TRUE(p.y < s.y || (p.y == s.y && p.x1 < s.x0))
+                << "span " << i << " at row " << s.y;
+        }
+    }
+}
+
+bool sameSpans(const std::vector<PixelSpan> &a, const std::vector<PixelSpan> &b)
+{
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const PixelSpan &p, const PixelSpan &q) {
+            return p.y == q.y && p.x0 == q.x0 && p.x1 == q.x1;
+        });
+}
+
+// Random figures, some sharing corners, with corners on grids fine enough to put vertices on
+// sample lines and crossings on pixel centres and coarse enough for many equal crossings, in
+// random clips, under both rules; upright rectangles take their own way.
+TEST(PolygonScan, FillsThePixelsWhoseSamplePointIsInside)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> pick(0, 1 << 20);
+    const auto between = [&](int lo, int hi) { return lo + pick(rng) % (hi - lo + 1); };
+    PolygonRasterizer filler;
+    for (int round = 0; round < 1500; ++round) {
+        const QRect clip(
+            QPoint(between(-6, 12), between(-6, 12)), QPoint(between(14, 40), between(14, 40)));
+        const int unit = std::array { 1, 2, 4, 64 }[static_cast<size_t>(round % 4)];
+        const auto coordinate = [&] { return double(between(-12 * unit, 50 * unit)) / unit; };
+        std::vector<std::vector<QPointF>> figures(static_cast<size_t>(between(1, 3)));
+        for (std::vector<QPointF> &figure : figures) {
+            if (round % 7 == 0) {
+                const double x0 = coordinate(), y0 = coordinate(), x1 = coordinate(),
+                             y1 = coordinate();
+                figure = { { x0, y0 }, { x1, y0 }, { x1, y1 }, { x0, y1 } };
+                continue;
+            }
+            const int corners = between(1, 9);
+            for (int i = 0; i < corners; ++i)
+                figure.emplace_back(coordinate(), coordinate());
+            if (corners > 3 && round % 3 == 0)
+                figure[2] = figure[0];
+        }
+        filler.begin(clip);
+        for (const std::vector<QPointF> &figure : figures) {
+            if (unit == 1) {
+                std::vector<QPoint> whole;
+                for (const QPointF &p : figure)
+                    whole.push_back(p.toPoint());
+                filler.addFigure(std::span<const QPoint>(whole));
+            } else {
+                filler.addFigure(std::span<const QPointF>(figure));
+            }
+        }
+        const auto at = [&clip](int x, int y) {
+            return static_cast<size_t>((y - clip.top()) * clip.width() + x - clip.left());
+        };
+        for (FillMode rule : { FillMode::Alternate, FillMode::Winding }) {
+            const std::vector<PixelSpan> &spans = filler.finish(rule);
+            const bool agree = filler.rulesAgree();
+            expectOrderedWithin(spans, clip);
+            std::vector<char> filled(static_cast<size_t>(clip.width() * clip.height()));
+            for (const PixelSpan &s : spans)
+                for (int x = s.x0; x < s.x1; ++x)
+                    filled[at(x, s.y)] = 1;
+            for (int y = clip.top(); y <= clip.bottom(); ++y)
+                for (int x = clip.left(); x <= clip.right(); ++x) {
+                    const int w = windingAt(figures, x, y);
+                    const bool inside = rule == FillMode::Winding ? w != 0 : (w & 1) != 0;
+                    ASSERT_EQ(filled[at(x, y)] != 0, inside)
+                        << "round " << round
+                        << (rule == FillMode::Winding ? " winding" : " alternate") << " pixel " << x
+                        << "," << y;
+                    if (agree) {
+                        ASSERT_EQ(w != 0, (w & 1) != 0)
+                            << "round " << round << " said both rules agree; pixel " << x << ","
+                            << y << " winds " << w;
+                    }
+                }
+        }
+    }
+}
+
+// Two zig-zags of 600 teeth over 2000 rows cross the rows 2.4 million times, more than the
+// filler buckets at once: it must fill them as it fills each band of them.
+TEST(PolygonScan, AFigureWithTooManyCrossingsFillsAsItsBandsDo)
+{
+    std::vector<QPointF> teeth, shifted;
+    for (int i = 0; i <= 600; ++i)
+        teeth.emplace_back(i * 2.3, i % 2 ? 2000.25 : -0.5);
+    teeth.emplace_back(700, 2100);
+    for (const QPointF &p : teeth)
+        shifted.push_back(p + QPointF(1.1, 0.3));
+    const QRect page(0, 0, 1400, 2000);
+    PolygonRasterizer filler;
+    for (FillMode rule : { FillMode::Alternate, FillMode::Winding }) {
+        filler.begin(page);
+        filler.addFigure(std::span<const QPointF>(teeth));
+        filler.addFigure(std::span<const QPointF>(shifted));
+        const std::vector<PixelSpan> whole = filler.finish(rule);
+        std::vector<PixelSpan> banded;
+        for (int top = 0; top < page.height(); top += 250) {
+            filler.begin(QRect(0, top, page.width(), 250));
+            filler.addFigure(std::span<const QPointF>(teeth));
+            filler.addFigure(std::span<const QPointF>(shifted));
+            const std::vector<PixelSpan> &band = filler.finish(rule);
+            banded.insert(banded.end(), band.begin(), band.end());
+        }
+        EXPECT_GT(whole.size(), 2000u * 100);
+        EXPECT_TRUE(sameSpans(whole, banded))
+            << (rule == FillMode::Winding ? "winding" : "alternate");
+    }
+}
+
+std::vector<QPointF> square(double left, double top, double side, bool clockwise)
+{
+    std::vector<QPointF> corners { { left, top }, { left + side, top }, { left + side, top + side },
+        { left, top + side } };
+    if (!clockwise)
+        std::reverse(corners.begin(), corners.end());
+    return corners;
+}
+
+// Both rules fill alike exactly when no winding count goes past one either way; the filler
+// says so after one scan, so a caller can skip the second.
+TEST(PolygonScan, TellsWhetherBothRulesFillAlike)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::vector<QPointF>> figures;
+        bool agree;
+    };
+    const Case cases[] = {
+        { "OneSquare", { square(2, 2, 10, true) }, true },
+        { "TwoDisjointSquares", { square(2, 2, 10, true), square(20, 2, 10, true) }, true },
+        { "OverlappingSquaresOneWay", { square(2, 2, 10, true), square(6, 6, 10, true) }, false },
+        { "SquareWithAnOppositeHole", { square(2, 2, 20, true), square(7, 7, 10, false) }, true },
+        { "SquareWithASameWayHole", { square(2, 2, 20, true), square(7, 7, 10, true) }, false },
+    };
+    PolygonRasterizer filler;
+    for (const Case &c : cases) {
+        filler.begin(QRect(0, 0, 40, 40));
+        for (const std::vector<QPointF> &figure : c.figures)
+            filler.addFigure(std::span<const QPointF>(figure));
+        const std::vector<PixelSpan> alternate = filler.finish(FillMode::Alternate);
+        EXPECT_EQ(filler.rulesAgree(), c.agree) << c.name << " alternate";
+        const std::vector<PixelSpan> winding = filler.finish(FillMode::Winding);
+        EXPECT_EQ(filler.rulesAgree(), c.agree) << c.name << " winding";
+        EXPECT_EQ(sameSpans(alternate, winding), c.agree) << c.name;
+    }
+}
+
+// A figure with a corner at infinity or not a number has no inside; filling its other sides
+// would paint to the clip's edge, and its crossings could not be ordered.
+TEST(PolygonScan, LeavesOutAFigureWithACornerThatIsNotFinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QRect clip(0, 0, 40, 40);
+    const std::vector<QPointF> triangle { { 5, 30 }, { 30, 8 }, { 33, 36 } };
+    PolygonRasterizer filler;
+    filler.begin(clip);
+    filler.addFigure(std::span<const QPointF>(triangle));
+    const std::vector<PixelSpan> alone = filler.finish(FillMode::Winding);
+    for (const QPointF bad :
+        { QPointF(inf, 20), QPointF(20, -inf), QPointF(nan, 3), QPointF(3, nan) }) {
+        const std::vector<QPointF> broken { { 1, 1 }, bad, { 25, 14 } };
+        filler.begin(clip);
+        filler.addFigure(std::span<const QPointF>(broken));
+        filler.addFigure(std::span<const QPointF>(triangle));
+        EXPECT_TRUE(sameSpans(filler.finish(FillMode::Winding), alone))
+            << "corner " << bad.x() << "," << bad.y();
+    }
+}
 
 } // namespace
