@@ -1,61 +1,146 @@
 #include "render/ShapeCache.h"
 
-#include <functional>
+#include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace render {
 
 namespace {
 
-    uint64_t hashOf(std::string_view key)
+    constexpr size_t kNodeOverhead = 160;
+
+    uint64_t mix(uint64_t h)
     {
-        return std::hash<std::string_view>()(key);
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ULL;
+        h ^= h >> 33;
+        return h;
     }
 
-    constexpr size_t kEntryOverhead = 128;
+    // Keys are kilobytes of points: four independent lanes keep the multiplier busy.
+    uint64_t hashOf(std::string_view key)
+    {
+        constexpr uint64_t k = 0x9E3779B97F4A7C15ULL;
+        uint64_t lane[4] = { k, k ^ 1, k ^ 2, k ^ 3 };
+        const char *p = key.data();
+        size_t n = key.size();
+        for (; n >= 32; n -= 32, p += 32) {
+            for (int i = 0; i < 4; ++i) {
+                uint64_t w;
+                std::memcpy(&w, p + 8 * i, 8);
+                lane[i] = std::rotl((lane[i] ^ w) * k, 29);
+            }
+        }
+        uint64_t tail = 0;
+        for (size_t i = 0; i < n; ++i)
+            tail = (tail << 8) ^ uint8_t(p[i]) ^ (tail >> 56);
+        uint64_t h = key.size();
+        for (const uint64_t l : lane)
+            h = mix(h ^ l);
+        return mix(h ^ tail);
+    }
 
 } // namespace
 
 ShapeCache::ShapeCache(size_t budgetBytes)
     : m_budget(budgetBytes)
+    , m_slots(1024)
 { }
+
+ShapeCache::Slot *ShapeCache::slotFor(uint64_t hash, std::string_view key)
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot &slot = m_slots[i];
+        if (!slot.node)
+            return nullptr;
+        if (slot.hash == hash && slot.node->key == key)
+            return &slot;
+    }
+}
 
 std::shared_ptr<const ShapeCache::Shape> ShapeCache::find(std::string_view key)
 {
     const uint64_t hash = hashOf(key);
     const std::lock_guard guard(m_lock);
-    const auto it = m_index.find(hash);
-    if (it == m_index.end() || it->second->key != key)
+    Slot *slot = slotFor(hash, key);
+    if (!slot)
         return nullptr;
-    m_order.splice(m_order.begin(), m_order, it->second);
-    return it->second->shape;
+    slot->node->lastUse = ++m_clock;
+    return std::shared_ptr<const Shape>(slot->node, &slot->node->shape);
 }
 
 std::shared_ptr<const ShapeCache::Shape> ShapeCache::put(std::string_view key, Shape shape)
 {
-    auto kept = std::make_shared<const Shape>(std::move(shape));
-    const size_t cost = kEntryOverhead + key.size() + kept->spans.size() * sizeof(PixelSpan);
+    auto node = std::make_shared<Node>();
+    node->shape = std::move(shape);
+    node->cost = kNodeOverhead + key.size() + node->shape.spans.size() * sizeof(PixelSpan);
+    std::shared_ptr<const Shape> kept(node, &node->shape);
     // One huge shape must not push out everything else.
-    if (cost > m_budget / 16)
+    if (node->cost > m_budget / 16)
         return kept;
+    node->key = key;
     const uint64_t hash = hashOf(key);
     const std::lock_guard guard(m_lock);
-    // A key already there (another thread made the same shape) or another with the same hash
-    // gives way to this one.
-    if (const auto it = m_index.find(hash); it != m_index.end())
-        evict(it->second);
-    while (!m_order.empty() && m_used + cost > m_budget)
-        evict(std::prev(m_order.end()));
-    m_order.push_front({ hash, std::string(key), kept, cost });
-    m_index.emplace(hash, m_order.begin());
-    m_used += cost;
+    // Another thread may have made the same shape meanwhile: the first one stays.
+    if (slotFor(hash, key))
+        return kept;
+    while (m_count > 0 && m_used + node->cost > m_budget)
+        evictOldest();
+    if (2 * (m_count + 1) > m_slots.size())
+        rebuild(2 * m_slots.size());
+    node->lastUse = ++m_clock;
+    m_used += node->cost;
+    ++m_count;
+    insert(hash, std::move(node));
     return kept;
 }
 
-void ShapeCache::evict(Order::iterator entry)
+void ShapeCache::insert(uint64_t hash, std::shared_ptr<Node> node)
 {
-    m_used -= entry->cost;
-    m_index.erase(entry->hash);
-    m_order.erase(entry);
+    const size_t mask = m_slots.size() - 1;
+    size_t i = hash & mask;
+    while (m_slots[i].node)
+        i = (i + 1) & mask;
+    m_slots[i] = { hash, std::move(node) };
+}
+
+void ShapeCache::rebuild(size_t capacity)
+{
+    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(capacity));
+    for (Slot &slot : old)
+        if (slot.node)
+            insert(slot.hash, std::move(slot.node));
+}
+
+// Evicting a quarter at a time keeps the cost of finding the oldest small per entry, and a
+// lookup only stamps its entry instead of reordering a list.
+void ShapeCache::evictOldest()
+{
+    std::vector<uint64_t> uses;
+    uses.reserve(m_count);
+    for (const Slot &slot : m_slots)
+        if (slot.node)
+            uses.push_back(slot.node->lastUse);
+    // Stamps are all different, so exactly `gone` entries go.
+    const size_t gone = std::max<size_t>(1, uses.size() / 4);
+    uint64_t oldestKept = m_clock + 1;
+    if (gone < uses.size()) {
+        const auto cut = uses.begin() + static_cast<std::ptrdiff_t>(gone);
+        std::nth_element(uses.begin(), cut, uses.end());
+        oldestKept = *cut;
+    }
+    for (Slot &slot : m_slots) {
+        if (slot.node && slot.node->lastUse < oldestKept) {
+            m_used -= slot.node->cost;
+            --m_count;
+            slot.node.reset();
+        }
+    }
+    rebuild(m_slots.size());
 }
 
 size_t ShapeCache::bytesUsed() const
@@ -67,7 +152,7 @@ size_t ShapeCache::bytesUsed() const
 size_t ShapeCache::entries() const
 {
     const std::lock_guard guard(m_lock);
-    return m_order.size();
+    return m_count;
 }
 
 } // namespace render

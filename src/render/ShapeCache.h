@@ -3,12 +3,10 @@
 #include "render/WideStroke.h"
 
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace render {
@@ -17,8 +15,8 @@ namespace render {
 // pixels a glyph outline, a dashed wide pen or a curved fill covers is most of what a repaint
 // costs, and a full repaint finds the same answers again for every object that did not change.
 // An entry is looked up by everything its spans were made from (the key, compared in full, so
-// a different shape can never get another's pixels); entries are evicted least recently used
-// first once their bytes pass the budget. Safe to use from several threads at once.
+// a different shape can never get another's pixels). Once the entries' bytes pass the budget,
+// the least recently used quarter goes. Safe to use from several threads at once.
 class ShapeCache
 {
 public:
@@ -41,22 +39,32 @@ public:
     size_t entries() const;
 
 private:
-    struct Entry
+    struct Node
     {
-        uint64_t hash;
         std::string key;
-        std::shared_ptr<const Shape> shape;
-        size_t cost;
+        Shape shape;
+        size_t cost = 0;
+        uint64_t lastUse = 0;
     };
-    using Order = std::list<Entry>;
+    // Open addressing: a repaint looks up every shape of the page, and a lookup that follows
+    // list and bucket pointers through a large cache misses the processor's cache each time.
+    struct Slot
+    {
+        uint64_t hash = 0;
+        std::shared_ptr<Node> node;
+    };
 
-    void evict(Order::iterator entry);
+    Slot *slotFor(uint64_t hash, std::string_view key);
+    void insert(uint64_t hash, std::shared_ptr<Node> node);
+    void rebuild(size_t capacity);
+    void evictOldest();
 
     const size_t m_budget;
     mutable std::mutex m_lock;
     size_t m_used = 0;
-    Order m_order; // most recently used first
-    std::unordered_map<uint64_t, Order::iterator> m_index;
+    size_t m_count = 0;
+    uint64_t m_clock = 0;
+    std::vector<Slot> m_slots; // a power of two long, at most half full
 };
 
 } // namespace render
