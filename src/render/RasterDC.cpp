@@ -529,6 +529,69 @@ void RasterDC::fillTextOutline(const PathData &outline, FillMode rule, QRgb colo
         fillSpansSolid(spans, color | 0xff000000u);
 }
 
+// Every partly transparent object lays the page it covered back over itself at a constant
+// opacity. That blend is done here with the painter's own arithmetic (its opacity in 256ths
+// scaled to 255ths, each channel interpolated and rounded as it does), so the pixels are the
+// painter's, without starting and restoring its state for each object.
+bool RasterDC::drawImageRect(
+    QPoint target, const QImage &source, const QRect &sourceRect, uint8_t opacity)
+{
+    if (opacity == 0 || opacity == 255 || !painting() || !writesDirectly()
+        || m_target->format() != QImage::Format_RGB32 || source.format() != QImage::Format_RGB32
+        || source.constBits() == m_target->constBits())
+        return PainterDC::drawImageRect(target, source, sourceRect, opacity);
+    const QRect from = sourceRect.intersected(source.rect());
+    if (from.isEmpty())
+        return true;
+    const QPoint offset = target - sourceRect.topLeft(); // source point to page point
+    const QRect to = from.translated(offset).intersected(clipBox());
+    if (to.isEmpty())
+        return true;
+    const uint a = ((uint(opacity / 255.0 * 256)) * 255) >> 8, b = 255 - a;
+    auto interpolate = [a, b](uint x, uint y) {
+        uint t = (x & 0xff00ff) * a + (y & 0xff00ff) * b;
+        t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+        t &= 0xff00ff;
+        uint u = ((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b;
+        u = (u + ((u >> 8) & 0xff00ff) + 0x800080);
+        u &= 0xff00ff00;
+        return u | t;
+    };
+    uchar *bits = const_cast<uchar *>(m_target->constBits());
+    const qsizetype stride = m_target->bytesPerLine();
+#if defined(__SSE2__)
+    // The same sums in 16-bit lanes, four pixels at a time: no lane can carry into the next.
+    const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b));
+    const __m128i half = _mm_set1_epi16(0x80), lowBytes = _mm_set1_epi16(0xff);
+    auto interpolate4 = [&](__m128i x, __m128i y) {
+        __m128i rb = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, lowBytes), va),
+            _mm_mullo_epi16(_mm_and_si128(y, lowBytes), vb));
+        rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+        __m128i ag = _mm_add_epi16(
+            _mm_mullo_epi16(_mm_srli_epi16(x, 8), va), _mm_mullo_epi16(_mm_srli_epi16(y, 8), vb));
+        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+        return _mm_or_si128(_mm_andnot_si128(lowBytes, ag), rb);
+    };
+#endif
+    for (int y = to.top(); y <= to.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(bits + stride * y) + to.left();
+        const auto *src = reinterpret_cast<const QRgb *>(source.constScanLine(y - offset.y()))
+            + to.left() - offset.x();
+        int i = 0;
+        const int n = to.width();
+#if defined(__SSE2__)
+        for (; i + 4 <= n; i += 4) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(line + i), interpolate4(x, d));
+        }
+#endif
+        for (; i < n; ++i)
+            line[i] = interpolate(src[i], line[i]);
+    }
+    return true;
+}
+
 void RasterDC::drawGradient(const GradientMesh &mesh)
 {
     const QRect clip = clipBox();

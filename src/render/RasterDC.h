@@ -57,6 +57,8 @@ protected:
     bool inkIsOutline() const override { return true; }
     bool fillsTextOutlines() const override { return painting() && writesDirectly(); }
     void fillTextOutline(const PathData &outline, FillMode rule, QRgb color) override;
+    bool drawImageRect(
+        QPoint target, const QImage &source, const QRect &sourceRect, uint8_t opacity) override;
 
 private:
     using Shape = ShapeCache::Shape;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <array>
+#include <random>
 
 using namespace render;
 
@@ -500,4 +502,38 @@ TEST(Transfers, BitBltCopiesAndAlphaBlendMixes)
     EXPECT_EQ(at(dc, 1, 1), kWhite);
     EXPECT_TRUE(dc.alphaBlend(0, 0, 4, 4, source, 0, 0, 128));
     EXPECT_NEAR(qRed(at(dc, 1, 1)), 127, 1);
+}
+
+// Laying a picture over the page at a constant opacity sets the pixels the painter would set,
+// at every opacity, including where the picture is cut by the clip and the page's edge.
+TEST(RasterBlend, MatchesThePainterAtEveryOpacity)
+{
+    std::mt19937 rng(7);
+    auto noise = [&rng](QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y, 0xff000000u | (rng() & 0xffffffu));
+        return image;
+    };
+    const QImage page = noise(QSize(41, 23));
+    const QImage picture = noise(QSize(37, 19));
+    for (int opacity = 1; opacity < 255; ++opacity) {
+        SCOPED_TRACE("opacity " + std::to_string(opacity));
+        QImage expected = page.copy();
+        {
+            QPainter painter(&expected);
+            painter.setClipRect(QRect(2, 1, 36, 20));
+            painter.setOpacity(opacity / 255.0);
+            painter.drawImage(QPoint(9, 6), picture, QRect(1, 2, 35, 17));
+        }
+        QImage got = page.copy();
+        {
+            RasterDC dc(got);
+            dc.setClip(QRect(2, 1, 36, 20));
+            RasterDC source(picture.copy());
+            ASSERT_TRUE(dc.alphaBlend(9, 6, 35, 17, source, 1, 2, uint8_t(opacity)));
+        }
+        ASSERT_EQ(got, expected);
+    }
 }
