@@ -14,4 +14,6 @@ struct FontSpec
     bool Strikethrough = false;
     int16_t Weight = 400; // 400 normal, 700 bold
     int16_t Charset = 0;
+
+    bool operator==(const FontSpec &) const = default;
 };

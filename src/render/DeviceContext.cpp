@@ -1,6 +1,7 @@
 #include "render/DeviceContext.h"
 
 #include "render/TextCache.h"
+#include "render/TextRendering.h"
 
 #include <QFontMetrics>
 #include <QPainterPath>
@@ -143,6 +144,21 @@ void DeviceContext::setFont(const QFont &font, int escapement)
     // Text is drawn without smoothing like every other figure.
     m_font.setStyleStrategy(QFont::NoAntialias);
     m_fontKey.clear();
+}
+
+void DeviceContext::setFont(const FontSpec &spec, int escapement)
+{
+    if (!m_specFont || m_specFont->first != spec)
+        m_specFont.emplace(spec, fontFor(spec));
+    setFont(m_specFont->second, escapement);
+}
+
+const ShapedText &DeviceContext::shaped(const QString &text) const
+{
+    const QString &key = fontKey();
+    if (!m_lastShaped || m_lastShaped->text != text || m_lastShaped->fontKey != key)
+        m_lastShaped = LastShaped { key, text, shapedText(m_font, key, text) };
+    return m_lastShaped->shape;
 }
 
 const QString &DeviceContext::fontKey() const
@@ -622,7 +638,7 @@ const DeviceContext::TextOutline &DeviceContext::textOutline(
         && t.m22() == toDevice.m22() && t.m23() == toDevice.m23() && t.m31() == toDevice.m31()
         && t.m32() == toDevice.m32() && t.m33() == toDevice.m33() && !last.fontKey.isEmpty();
     if (!same) {
-        const QPainterPath outline = shapedText(m_font, fontKey(), text).outline;
+        const QPainterPath outline = shaped(text).outline;
         const int saved = beginScratch();
         recordPainterPath(outline, toDevice);
         endScratch(saved);
@@ -669,7 +685,7 @@ QRect DeviceContext::textOutBox(int x, int y, const QString &text) const
 {
     if (text.isEmpty())
         return {};
-    const QRectF controls = shapedText(m_font, fontKey(), text).outline.controlPointRect();
+    const QRectF controls = shaped(text).outline.controlPointRect();
     if (controls.isNull())
         return {};
     return makeRun(QPointF(x, y), text)
@@ -694,7 +710,7 @@ int DeviceContext::textWidth(const QString &text) const
 {
     if (text.isEmpty())
         return 0;
-    return shapedText(m_font, fontKey(), text).advance;
+    return shaped(text).advance;
 }
 
 QStringList layoutTextLines(const QFont &font, const QString &text, int width, unsigned flags)

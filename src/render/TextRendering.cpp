@@ -82,7 +82,7 @@ namespace {
     QPoint placeRotatedText(DeviceContext &dc, float cx, float cy, const QString &line,
         const FontSpec &font, int escapement)
     {
-        dc.setFont(fontFor(font), escapement);
+        dc.setFont(font, escapement);
         const TextMetrics metrics = dc.textMetrics();
         const float H = float(metrics.height);
         const float L = float(metrics.internalLeading);
