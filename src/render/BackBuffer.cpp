@@ -8,6 +8,7 @@ using render::RasterDC;
 void clsBackBuffer::ReleaseBuffer()
 {
     m_dc.reset();
+    m_image = QImage();
     m_width = 0;
     m_height = 0;
 }
@@ -17,20 +18,29 @@ bool clsBackBuffer::Create(int32_t inWidth, int32_t inHeight)
     ReleaseBuffer();
     if (inWidth <= 0 || inHeight <= 0)
         return false;
-    auto dc = std::make_unique<RasterDC>(QSize(inWidth, inHeight), RGBColor(0, 0, 0));
-    if (dc->image().isNull() || dc->image().size() != QSize(inWidth, inHeight))
+    QImage image(inWidth, inHeight, QImage::Format_RGB32);
+    if (image.isNull())
         return false; // allocation failed
-    m_dc = std::move(dc);
+    image.fill(0xff000000u);
+    m_image = std::move(image);
     m_width = inWidth;
     m_height = inHeight;
     return true;
 }
 
+RasterDC *clsBackBuffer::hDC() const
+{
+    if (!m_dc && !m_image.isNull())
+        m_dc = std::make_unique<RasterDC>(const_cast<QImage &>(m_image));
+    return m_dc.get();
+}
+
 bool clsBackBuffer::SnapShot(DeviceContext &inDC, int32_t inX, int32_t inY)
 {
-    if (!m_dc)
+    RasterDC *dc = hDC();
+    if (!dc)
         return false;
-    return m_dc->bitBlt(0, 0, m_width, m_height, inDC, inX, inY);
+    return dc->bitBlt(0, 0, m_width, m_height, inDC, inX, inY);
 }
 
 bool clsBackBuffer::CreateSnapshop(
@@ -43,9 +53,9 @@ bool clsBackBuffer::CreateSnapshop(
         const QRect area(inDC.toDevice(QPoint(inX, inY)), QSize(inWidth, inHeight));
         if (source->rect().contains(area)) {
             ReleaseBuffer();
-            auto dc = std::make_unique<RasterDC>(source->copy(area));
-            if (dc->image().size() == area.size()) {
-                m_dc = std::move(dc);
+            QImage copy = source->copy(area);
+            if (copy.size() == area.size()) {
+                m_image = std::move(copy);
                 m_width = inWidth;
                 m_height = inHeight;
                 return true;
@@ -57,12 +67,10 @@ bool clsBackBuffer::CreateSnapshop(
 
 bool clsBackBuffer::Draw(DeviceContext &inDC, int32_t inX, int32_t inY, uint8_t inBlend)
 {
-    if (!m_dc)
+    if (m_image.isNull())
         return false;
-    if (inBlend == 255)
-        return inDC.bitBlt(inX, inY, m_width, m_height, *m_dc, 0, 0);
-    if (!m_useInternalBlend)
-        return inDC.alphaBlend(inX, inY, m_width, m_height, *m_dc, 0, 0, inBlend);
+    if (inBlend == 255 || !m_useInternalBlend)
+        return inDC.drawImage(inX, inY, m_image, inBlend);
     const std::unique_ptr<clsBackBuffer> blended = BlendInternally(inDC, inX, inY, inBlend);
     if (!blended)
         return false;
@@ -71,10 +79,10 @@ bool clsBackBuffer::Draw(DeviceContext &inDC, int32_t inX, int32_t inY, uint8_t 
 
 std::unique_ptr<clsBackBuffer> clsBackBuffer::Clone() const
 {
-    if (!m_dc)
+    if (m_image.isNull())
         return nullptr;
     auto copy = std::make_unique<clsBackBuffer>();
-    if (!copy->Create(m_width, m_height) || !copy->SnapShot(*m_dc, 0, 0))
+    if (!copy->Create(m_width, m_height) || !copy->SnapShot(*hDC(), 0, 0))
         return nullptr;
     copy->m_useInternalBlend = m_useInternalBlend;
     return copy;
@@ -83,7 +91,7 @@ std::unique_ptr<clsBackBuffer> clsBackBuffer::Clone() const
 std::unique_ptr<clsBackBuffer> clsBackBuffer::BlendInternally(
     DeviceContext &inDC, int32_t inX, int32_t inY, uint8_t blend) const
 {
-    if (!m_useInternalBlend || !m_dc)
+    if (!m_useInternalBlend || m_image.isNull())
         return nullptr;
     if (blend == 255)
         return Clone();
@@ -94,8 +102,8 @@ std::unique_ptr<clsBackBuffer> clsBackBuffer::BlendInternally(
     if (blend == 0)
         return result;
     const float alpha = static_cast<float>(blend) / 255.0f;
-    const QImage &own = m_dc->image();
-    result->m_dc->editPixels([&](QImage &target) {
+    const QImage &own = m_image;
+    result->hDC()->editPixels([&](QImage &target) {
         const int bpp = target.depth() / 8, ownBpp = own.depth() / 8;
         for (int row = 0; row < m_height; ++row) {
             uchar *dst = target.scanLine(row);

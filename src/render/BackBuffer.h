@@ -30,8 +30,9 @@ public:
     // A new buffer with the same size and pixels, or null when this one is empty.
     std::unique_ptr<clsBackBuffer> Clone() const;
 
-    // The buffer's own surface, null when empty. Owned by the buffer.
-    render::RasterDC *hDC() const { return m_dc.get(); }
+    // The buffer's own surface, null when empty. Owned by the buffer; made when first asked
+    // for, since most snapshots are only laid back.
+    render::RasterDC *hDC() const;
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
     // Every surface here can blend with a constant opacity, so the value is taken as given.
@@ -47,7 +48,8 @@ public:
 private:
     void ReleaseBuffer();
 
-    std::unique_ptr<render::RasterDC> m_dc;
+    QImage m_image; // Format_RGB32; null when empty
+    mutable std::unique_ptr<render::RasterDC> m_dc; // draws on m_image
     int32_t m_width = 0;
     int32_t m_height = 0;
     bool m_useInternalBlend = false;

@@ -869,11 +869,13 @@ bool DeviceContext::bitBlt(int x, int y, int w, int h, const DeviceContext &sour
         toDevice(QPoint(x, y)), *src, QRect(source.toDevice(QPoint(sx, sy)), QSize(w, h)), 255);
 }
 
-bool DeviceContext::drawImage(int x, int y, const QImage &image)
+bool DeviceContext::drawImage(int x, int y, const QImage &image, uint8_t opacity)
 {
     if (image.isNull())
         return false;
-    return drawImageRect(toDevice(QPoint(x, y)), image, image.rect(), 255);
+    if (opacity == 0)
+        return true; // nothing of the image shows
+    return drawImageRect(toDevice(QPoint(x, y)), image, image.rect(), opacity);
 }
 
 bool DeviceContext::alphaBlend(

@@ -206,7 +206,8 @@ public:
         std::span<const TriVertex> vertices, std::span<const GradientTriangle> triangles);
     // Copies w x h pixels from (sx, sy) of `source` to (x, y).
     bool bitBlt(int x, int y, int w, int h, const DeviceContext &source, int sx, int sy);
-    bool drawImage(int x, int y, const QImage &image);
+    // Lays `image` at (x, y), opaque or at the constant opacity opacity/255.
+    bool drawImage(int x, int y, const QImage &image, uint8_t opacity = 255);
     // Lays w x h pixels of `source` over (x, y) with the constant opacity `opacity`/255:
     // destination = source * opacity/255 + destination * (255 - opacity)/255.
     bool alphaBlend(
