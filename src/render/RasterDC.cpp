@@ -338,10 +338,11 @@ const RasterDC::FillTile &RasterDC::fillTile()
             image.convertTo(QImage::Format_ARGB32_Premultiplied);
         // Only wholly opaque and wholly clear pixels can be copied; anything else blends.
         bool opaque = true, direct = true;
-        for (int y = 0; y < image.height() && direct; ++y) {
+        const int w = image.width(), h = image.height();
+        for (int y = 0; y < h && direct; ++y) {
             const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0, w = image.width(); x < w; ++x) {
-                const int a = qAlpha(row[x]);
+            for (int x = 0; x < w; ++x) {
+                const uint a = qAlpha(row[x]);
                 opaque = opaque && a == 255;
                 direct = direct && (a == 255 || a == 0);
             }
@@ -351,21 +352,22 @@ const RasterDC::FillTile &RasterDC::fillTile()
     }
     // Narrow tiles (the 8 x 8 hatches and patterns) are laid side by side into a wider one, so
     // rows are copied in long runs rather than eight pixels at a time.
-    if (image.width() < 64) {
-        const int copies = (64 + image.width() - 1) / image.width();
-        QImage wide(image.width() * copies, image.height(), image.format());
-        for (int y = 0; y < image.height(); ++y) {
+    const int narrow = image.width(), rows = image.height();
+    if (narrow < 64) {
+        const int copies = (64 + narrow - 1) / narrow;
+        QImage wide(narrow * copies, rows, image.format());
+        for (int y = 0; y < rows; ++y) {
             const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
             auto *to = reinterpret_cast<QRgb *>(wide.scanLine(y));
             for (int c = 0; c < copies; ++c)
-                std::copy(from, from + image.width(), to + c * image.width());
+                std::copy(from, from + narrow, to + c * narrow);
         }
         image = wide;
     }
     if (m_tile.direct && !m_tile.opaque) {
         m_tile.rowRuns.push_back(0);
         const int w = image.width();
-        for (int y = 0; y < image.height(); ++y) {
+        for (int y = 0; y < rows; ++y) {
             const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
             for (int x = 0; x < w;) {
                 if (!qAlpha(row[x])) {
