@@ -24,8 +24,9 @@ std::shared_ptr<lmnScene> drawing(int count)
     return parsed.scene;
 }
 
-// Redraw: clear the page and draw every object at the zoom (the selection is empty).
-void BM_RepaintPage(benchmark::State &state)
+// Redraw: clear the page and draw every object at the zoom (the selection is empty). With
+// `cold`, the page has kept no shapes either, as on the first repaint at a zoom.
+void repaintPage(benchmark::State &state, bool cold)
 {
     const int count = static_cast<int>(state.range(0));
     const float zoom = static_cast<float>(state.range(1));
@@ -39,6 +40,8 @@ void BM_RepaintPage(benchmark::State &state)
     control.setZoomFactor(zoom == 1.0f ? 2.0f : 1.0f); // make the next call take effect
     control.setZoomFactor(zoom);
     for (auto _ : state) {
+        if (cold)
+            control.PicCanvas().keepShapes(PageSurface::kPageShapeBytes);
         editor.forgetShownPage();
         control.Redraw();
     }
@@ -46,9 +49,21 @@ void BM_RepaintPage(benchmark::State &state)
     state.counters["page_pixels"]
         = double(control.CanvasWidth()) * zoom * control.CanvasHeight() * zoom;
 }
+void BM_RepaintPage(benchmark::State &state)
+{
+    repaintPage(state, false);
+}
 BENCHMARK(BM_RepaintPage)
     ->Args({ 1000, 1 })
     ->Args({ 1000, 2 })
+    ->Args({ 10000, 1 })
+    ->Args({ 10000, 2 })
+    ->Unit(benchmark::kMillisecond);
+void BM_RepaintPageCold(benchmark::State &state)
+{
+    repaintPage(state, true);
+}
+BENCHMARK(BM_RepaintPageCold)
     ->Args({ 10000, 1 })
     ->Args({ 10000, 2 })
     ->Unit(benchmark::kMillisecond);

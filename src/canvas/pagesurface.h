@@ -51,6 +51,9 @@ public:
     // repaint finds again only those of shapes that changed. The page does; a surface that
     // draws one export or print does not.
     void keepShapes(size_t budgetBytes);
+    // What the page keeps: room for the shapes of a page of some 20 000 objects. Past that a
+    // full repaint works most of them out again, as it would with nothing kept.
+    static constexpr size_t kPageShapeBytes = size_t(96) << 20;
 
     // A deep copy of what the surface shows (the painter keeps drawing into the buffer itself).
     QImage image() const { return m_buffer.copy(); }

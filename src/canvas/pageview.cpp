@@ -40,9 +40,7 @@ PageView::PageView(QWidget *parent)
     , m_corner(new QPushButton(this))
 {
     m_picCanvas->setObjectName(QStringLiteral("PicCanvas"));
-    // Room for the shapes of a page of some 20 000 objects: past that a full repaint works
-    // most of them out again, as it would with nothing kept.
-    m_picCanvas->keepShapes(size_t(96) << 20);
+    m_picCanvas->keepShapes(PageSurface::kPageShapeBytes);
     m_picHidden->setObjectName(QStringLiteral("picHidden"));
     m_picHidden->hide();
     // A scroll bar's value is the page's offset itself; the minimum of the range (20) sits at
