@@ -284,12 +284,6 @@ void PainterDC::buildPainterPath(const PathData &path)
     }
 }
 
-const QPainterPath &PainterDC::painterPathOf(const PathData &path)
-{
-    buildPainterPath(path);
-    return m_painterPath;
-}
-
 void PainterDC::drawPath(const PathData &path, PaintOp op)
 {
     if (!m_painter.isActive() || path.isEmpty())

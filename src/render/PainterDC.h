@@ -50,8 +50,6 @@ protected:
     const QPen &qtPen();
     const QBrush &qtBrush();
     void applyStroke();
-    // `path` as the painter's path, as drawPath hands it to the painter (reused storage).
-    const QPainterPath &painterPathOf(const PathData &path);
     // Whether text ink is drawn as its filled glyph outline (pixels) or as text (vector output).
     virtual bool inkIsOutline() const { return false; }
 

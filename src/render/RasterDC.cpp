@@ -57,8 +57,6 @@ RasterDC::RasterDC(QImage &&image)
 // The painter must let go of the image before the image goes.
 RasterDC::~RasterDC()
 {
-    if (m_maskPainter.isActive())
-        m_maskPainter.end();
     suspendPainting();
 }
 
@@ -388,96 +386,12 @@ const RasterDC::FillTile &RasterDC::fillTile()
     return m_tile;
 }
 
-namespace {
-
-    // Thin strokes kept from a mask: ones reaching further are drawn by the painter each time.
-    constexpr int kMaskSide = 256;
-
-    QRect boxOf(std::span<const QPoint> points)
-    {
-        if (points.empty())
-            return {};
-        int l = points[0].x(), r = l, t = points[0].y(), b = t;
-        for (const QPoint &p : points) {
-            l = std::min(l, p.x());
-            r = std::max(r, p.x());
-            t = std::min(t, p.y());
-            b = std::max(b, p.y());
-        }
-        return QRect(QPoint(l, t), QPoint(r, b));
-    }
-
-} // namespace
-
-template <typename Draw>
-const RasterDC::Shape *RasterDC::thinStroke(ShapeKind kind, const QRect &reach, Draw draw)
-{
-    if (!m_shapes || !writesDirectly())
-        return nullptr;
-    // A pixel of margin and more: the mask must hold every pixel the pen can set, and a stroke
-    // the surface's edge cuts is left to the painter.
-    const QRect box = reach.adjusted(-3, -3, 3, 3);
-    if (!m_target->rect().contains(box) || box.width() > kMaskSide || box.height() > kMaskSide)
-        return nullptr;
-    startThinKey(kind);
-    draw(/*keyOnly=*/true);
-    if (const Shape *kept = cachedShape())
-        return kept;
-    if (m_mask.isNull()) {
-        m_mask = QImage(kMaskSide, kMaskSide, QImage::Format_RGB32);
-        m_maskPainter.begin(&m_mask);
-        m_maskPainter.setRenderHint(QPainter::Antialiasing, false);
-    }
-    for (int y = 0; y < box.height(); ++y)
-        std::fill_n(reinterpret_cast<QRgb *>(m_mask.scanLine(y)), box.width(), 0xff000000u);
-    QPen pen = qtPen();
-    pen.setColor(Qt::white);
-    m_maskPainter.setPen(pen);
-    m_maskPainter.setBrush(Qt::NoBrush);
-    m_maskPainter.setTransform(QTransform::fromTranslate(-box.left(), -box.top()));
-    draw(/*keyOnly=*/false);
-    return &keepShape(maskSpans(box), true);
-}
-
-void RasterDC::startThinKey(ShapeKind kind)
-{
-    startKey(kind, int(fillMode()), true);
-}
-
-std::vector<PixelSpan> RasterDC::maskSpans(const QRect &box)
-{
-    std::vector<PixelSpan> spans;
-    for (int y = 0; y < box.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(m_mask.constScanLine(y));
-        for (int x = 0, w = box.width(); x < w;) {
-            if (row[x] == 0xff000000u) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < w && row[x] != 0xff000000u)
-                ++x;
-            spans.push_back({ box.top() + y, box.left() + start, box.left() + x });
-        }
-    }
-    return spans;
-}
-
 void RasterDC::drawPolyline(std::span<const QPoint> points)
 {
     if (!painting() || pen().isNull() || points.size() < 2)
         return;
     if (!strokesWide()) {
-        const Shape *thin = thinStroke(ShapeKind::ThinPolyline, boxOf(points), [&](bool keyOnly) {
-            if (keyOnly)
-                appendKey(points);
-            else
-                m_maskPainter.drawPolyline(points.data(), static_cast<int>(points.size()));
-        });
-        if (thin)
-            paintStroke(thin->spans);
-        else
-            PainterDC::drawPolyline(points);
+        PainterDC::drawPolyline(points);
         return;
     }
     if (startKey(ShapeKind::PolylineStroke, 0, true)) {
@@ -501,21 +415,7 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
     if (!strokes(op) || pen().isNull())
         return;
     if (!strokesWide()) {
-        const Shape *thin = nullptr;
-        if (counts.size() == 1) {
-            const Qt::FillRule rule
-                = fillMode() == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
-            thin = thinStroke(ShapeKind::ThinPolygon, boxOf(points), [&](bool keyOnly) {
-                if (keyOnly)
-                    appendKey(points);
-                else
-                    m_maskPainter.drawPolygon(points.data(), counts[0], rule);
-            });
-        }
-        if (thin)
-            paintStroke(thin->spans);
-        else
-            PainterDC::drawPolygons(points, counts, PaintOp::Stroke);
+        PainterDC::drawPolygons(points, counts, PaintOp::Stroke);
         return;
     }
     if (startKey(ShapeKind::PolygonStroke, 0, true)) {
@@ -586,19 +486,7 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
     if (!strokes(op) || pen().isNull())
         return;
     if (!strokesWide()) {
-        const Shape *thin
-            = thinStroke(ShapeKind::ThinPath, path.controlPointRect(), [&](bool keyOnly) {
-                  if (keyOnly) {
-                      appendKey(std::span<const QPoint>(path.points));
-                      appendKey(std::span<const uint8_t>(path.types));
-                  } else {
-                      m_maskPainter.drawPath(painterPathOf(path));
-                  }
-              });
-        if (thin)
-            paintStroke(thin->spans);
-        else
-            PainterDC::drawPath(path, PaintOp::Stroke);
+        PainterDC::drawPath(path, PaintOp::Stroke);
         return;
     }
     if (startKey(ShapeKind::PathStroke, 0, true)) {

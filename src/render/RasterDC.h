@@ -5,7 +5,6 @@
 #include "render/ShapeCache.h"
 #include "render/WideStroke.h"
 
-#include <QPainter>
 #include <functional>
 #include <memory>
 
@@ -63,16 +62,7 @@ protected:
 
 private:
     using Shape = ShapeCache::Shape;
-    enum class ShapeKind {
-        PolylineStroke,
-        PolygonStroke,
-        PolygonFill,
-        PathFill,
-        PathStroke,
-        ThinPolyline,
-        ThinPolygon,
-        ThinPath
-    };
+    enum class ShapeKind { PolylineStroke, PolygonStroke, PolygonFill, PathFill, PathStroke };
 
     bool strokesWide() const;
     void beginWideStroke();
@@ -95,12 +85,6 @@ private:
     {
         m_key.append(reinterpret_cast<const char *>(data.data()), data.size_bytes());
     }
-    // One-pixel pens are drawn by the painter. On a surface that keeps shapes, a thin stroke
-    // wholly inside the surface is drawn once by the painter into a scratch mask and kept as
-    // the spans of the pixels it set; null when the stroke is not one to keep that way.
-    template <typename Draw> const Shape *thinStroke(ShapeKind kind, const QRect &reach, Draw draw);
-    void startThinKey(ShapeKind kind);
-    std::vector<PixelSpan> maskSpans(const QRect &box);
     // The shape kept under the key made, or null.
     const Shape *cachedShape();
     // The spans just made, kept under the key made when there is a cache.
@@ -153,8 +137,6 @@ private:
     Shape m_computed;
     std::string m_key;
     std::vector<PixelSpan> m_visible;
-    QImage m_mask; // scratch for thin strokes, drawn on by m_maskPainter
-    QPainter m_maskPainter;
 };
 
 } // namespace render
