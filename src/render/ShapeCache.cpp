@@ -46,15 +46,14 @@ namespace {
 } // namespace
 
 ShapeCache::ShapeCache(size_t budgetBytes)
-    : m_budget(budgetBytes)
-    , m_slots(1024)
+    : m_budget(budgetBytes / kParts)
 { }
 
-ShapeCache::Slot *ShapeCache::slotFor(uint64_t hash, std::string_view key)
+ShapeCache::Slot *ShapeCache::Part::slotFor(uint64_t hash, std::string_view key)
 {
-    const size_t mask = m_slots.size() - 1;
+    const size_t mask = table.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        Slot &slot = m_slots[i];
+        Slot &slot = table[i];
         if (!slot.node)
             return nullptr;
         if (slot.hash == hash && slot.node->key == key)
@@ -65,11 +64,12 @@ ShapeCache::Slot *ShapeCache::slotFor(uint64_t hash, std::string_view key)
 std::shared_ptr<const ShapeCache::Shape> ShapeCache::find(std::string_view key)
 {
     const uint64_t hash = hashOf(key);
-    const std::lock_guard guard(m_lock);
-    Slot *slot = slotFor(hash, key);
+    Part &part = partOf(hash);
+    const std::lock_guard guard(part.lock);
+    Slot *slot = part.slotFor(hash, key);
     if (!slot)
         return nullptr;
-    slot->node->lastUse = ++m_clock;
+    slot->node->lastUse = ++part.clock;
     return std::shared_ptr<const Shape>(slot->node, &slot->node->shape);
 }
 
@@ -80,37 +80,38 @@ std::shared_ptr<const ShapeCache::Shape> ShapeCache::put(std::string_view key, S
     node->cost = kNodeOverhead + key.size() + node->shape.spans.size() * sizeof(PixelSpan);
     std::shared_ptr<const Shape> kept(node, &node->shape);
     // One huge shape must not push out everything else.
-    if (node->cost > m_budget / 16)
+    if (node->cost > m_budget / 4)
         return kept;
     node->key = key;
     const uint64_t hash = hashOf(key);
-    const std::lock_guard guard(m_lock);
+    Part &part = partOf(hash);
+    const std::lock_guard guard(part.lock);
     // Another thread may have made the same shape meanwhile: the first one stays.
-    if (slotFor(hash, key))
+    if (part.slotFor(hash, key))
         return kept;
-    while (m_count > 0 && m_used + node->cost > m_budget)
-        evictOldest();
-    if (2 * (m_count + 1) > m_slots.size())
-        rebuild(2 * m_slots.size());
-    node->lastUse = ++m_clock;
-    m_used += node->cost;
-    ++m_count;
-    insert(hash, std::move(node));
+    while (part.count > 0 && part.used + node->cost > m_budget)
+        part.evictOldest();
+    if (2 * (part.count + 1) > part.table.size())
+        part.rebuild(2 * part.table.size());
+    node->lastUse = ++part.clock;
+    part.used += node->cost;
+    ++part.count;
+    part.insert(hash, std::move(node));
     return kept;
 }
 
-void ShapeCache::insert(uint64_t hash, std::shared_ptr<Node> node)
+void ShapeCache::Part::insert(uint64_t hash, std::shared_ptr<Node> node)
 {
-    const size_t mask = m_slots.size() - 1;
+    const size_t mask = table.size() - 1;
     size_t i = hash & mask;
-    while (m_slots[i].node)
+    while (table[i].node)
         i = (i + 1) & mask;
-    m_slots[i] = { hash, std::move(node) };
+    table[i] = { hash, std::move(node) };
 }
 
-void ShapeCache::rebuild(size_t capacity)
+void ShapeCache::Part::rebuild(size_t capacity)
 {
-    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(capacity));
+    std::vector<Slot> old = std::exchange(table, std::vector<Slot>(capacity));
     for (Slot &slot : old)
         if (slot.node)
             insert(slot.hash, std::move(slot.node));
@@ -118,41 +119,49 @@ void ShapeCache::rebuild(size_t capacity)
 
 // Evicting a quarter at a time keeps the cost of finding the oldest small per entry, and a
 // lookup only stamps its entry instead of reordering a list.
-void ShapeCache::evictOldest()
+void ShapeCache::Part::evictOldest()
 {
     std::vector<uint64_t> uses;
-    uses.reserve(m_count);
-    for (const Slot &slot : m_slots)
+    uses.reserve(count);
+    for (const Slot &slot : table)
         if (slot.node)
             uses.push_back(slot.node->lastUse);
     // Stamps are all different, so exactly `gone` entries go.
     const size_t gone = std::max<size_t>(1, uses.size() / 4);
-    uint64_t oldestKept = m_clock + 1;
+    uint64_t oldestKept = clock + 1;
     if (gone < uses.size()) {
         const auto cut = uses.begin() + static_cast<std::ptrdiff_t>(gone);
         std::nth_element(uses.begin(), cut, uses.end());
         oldestKept = *cut;
     }
-    for (Slot &slot : m_slots) {
+    for (Slot &slot : table) {
         if (slot.node && slot.node->lastUse < oldestKept) {
-            m_used -= slot.node->cost;
-            --m_count;
+            used -= slot.node->cost;
+            --count;
             slot.node.reset();
         }
     }
-    rebuild(m_slots.size());
+    rebuild(table.size());
 }
 
 size_t ShapeCache::bytesUsed() const
 {
-    const std::lock_guard guard(m_lock);
-    return m_used;
+    size_t total = 0;
+    for (const Part &part : m_parts) {
+        const std::lock_guard guard(part.lock);
+        total += part.used;
+    }
+    return total;
 }
 
 size_t ShapeCache::entries() const
 {
-    const std::lock_guard guard(m_lock);
-    return m_count;
+    size_t total = 0;
+    for (const Part &part : m_parts) {
+        const std::lock_guard guard(part.lock);
+        total += part.count;
+    }
+    return total;
 }
 
 } // namespace render

@@ -54,17 +54,26 @@ private:
         std::shared_ptr<Node> node;
     };
 
-    Slot *slotFor(uint64_t hash, std::string_view key);
-    void insert(uint64_t hash, std::shared_ptr<Node> node);
-    void rebuild(size_t capacity);
-    void evictOldest();
+    // The threads drawing a page's bands look shapes up all the time: the entries are split
+    // by hash into parts with a lock and a share of the budget each, so they rarely wait.
+    struct Part
+    {
+        Slot *slotFor(uint64_t hash, std::string_view key);
+        void insert(uint64_t hash, std::shared_ptr<Node> node);
+        void rebuild(size_t capacity);
+        void evictOldest();
 
-    const size_t m_budget;
-    mutable std::mutex m_lock;
-    size_t m_used = 0;
-    size_t m_count = 0;
-    uint64_t m_clock = 0;
-    std::vector<Slot> m_slots; // a power of two long, at most half full
+        mutable std::mutex lock;
+        size_t used = 0;
+        size_t count = 0;
+        uint64_t clock = 0;
+        std::vector<Slot> table = std::vector<Slot>(64); // a power of two long, at most half full
+    };
+    static constexpr size_t kParts = 16;
+    Part &partOf(uint64_t hash) { return m_parts[hash >> 60]; }
+
+    const size_t m_budget; // of each part
+    Part m_parts[kParts];
 };
 
 } // namespace render
