@@ -146,11 +146,11 @@ void DeviceContext::setFont(const QFont &font, int escapement)
     m_fontKey.clear();
 }
 
-void DeviceContext::setFont(const FontSpec &spec, int escapement)
+void DeviceContext::setFont(const FontSpec &description, int escapement)
 {
-    if (!m_specFont || m_specFont->first != spec)
-        m_specFont.emplace(spec, fontFor(spec));
-    setFont(m_specFont->second, escapement);
+    if (!m_describedFont || m_describedFont->first != description)
+        m_describedFont.emplace(description, fontFor(description));
+    setFont(m_describedFont->second, escapement);
 }
 
 const ShapedText &DeviceContext::shaped(const QString &text) const

@@ -131,9 +131,9 @@ public:
     // A font given in points is taken at 96 dots per inch; escapement is GDI's, in tenths of a
     // degree counter-clockwise.
     void setFont(const QFont &font, int escapement = 0);
-    // Sets the font `spec` describes; the font made for the last spec is kept, since every
-    // pass of a text sets the same one.
-    void setFont(const FontSpec &spec, int escapement);
+    // Sets the font `description` describes; the font made for the last description is kept,
+    // since every pass of a text sets the same one.
+    void setFont(const FontSpec &description, int escapement);
     const QFont &font() const { return m_font; }
     int escapement() const { return m_escapement; }
     void setWorldTransform(const QTransform &transform);
@@ -305,7 +305,7 @@ private:
     bool m_fontGiven = false; // m_font was made by setFont from this given font:
     QFont m_fontAsGiven;
     std::optional<FontChoice> m_otherFont;
-    std::optional<std::pair<FontSpec, QFont>> m_specFont;
+    std::optional<std::pair<FontSpec, QFont>> m_describedFont;
     // The line shaped last in the current font: a text asks for its shape on each pass.
     const ShapedText &shaped(const QString &text) const;
     struct LastShaped

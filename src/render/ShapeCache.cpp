@@ -144,24 +144,24 @@ void ShapeCache::Part::evictOldest()
     rebuild(table.size());
 }
 
-size_t ShapeCache::bytesUsed() const
+template <typename Count> size_t ShapeCache::total(Count count) const
 {
-    size_t total = 0;
+    size_t sum = 0;
     for (const Part &part : m_parts) {
         const std::lock_guard guard(part.lock);
-        total += part.used;
+        sum += count(part);
     }
-    return total;
+    return sum;
+}
+
+size_t ShapeCache::bytesUsed() const
+{
+    return total([](const Part &part) { return part.used; });
 }
 
 size_t ShapeCache::entries() const
 {
-    size_t total = 0;
-    for (const Part &part : m_parts) {
-        const std::lock_guard guard(part.lock);
-        total += part.count;
-    }
-    return total;
+    return total([](const Part &part) { return part.count; });
 }
 
 } // namespace render

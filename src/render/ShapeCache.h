@@ -71,6 +71,7 @@ private:
     };
     static constexpr size_t kParts = 16;
     Part &partOf(uint64_t hash) { return m_parts[hash >> 60]; }
+    template <typename Count> size_t total(Count count) const;
 
     const size_t m_budget; // of each part
     Part m_parts[kParts];
