@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace render {
 
@@ -26,6 +29,113 @@ namespace {
 #endif
         for (; i < n; ++i)
             p[i] = colour;
+    }
+
+    // One pixel of `x` laid over `y` with weight a/255, rounded as the painter rounds.
+    QRgb interpolate(QRgb x, QRgb y, uint a)
+    {
+        const uint b = 255 - a;
+        uint t = (x & 0xff00ff) * a + (y & 0xff00ff) * b;
+        t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+        t &= 0xff00ff;
+        uint u = ((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b;
+        u = (u + ((u >> 8) & 0xff00ff) + 0x800080);
+        u &= 0xff00ff00;
+        return u | t;
+    }
+
+#if defined(__SSE2__)
+    // The same sums in 16-bit lanes, four pixels at a time: no lane can carry into the next.
+    __m128i interpolate4(__m128i x, __m128i y, __m128i va, __m128i vb)
+    {
+        const __m128i half = _mm_set1_epi16(0x80), lowBytes = _mm_set1_epi16(0xff);
+        __m128i rb = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, lowBytes), va),
+            _mm_mullo_epi16(_mm_and_si128(y, lowBytes), vb));
+        rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+        __m128i ag = _mm_add_epi16(
+            _mm_mullo_epi16(_mm_srli_epi16(x, 8), va), _mm_mullo_epi16(_mm_srli_epi16(y, 8), vb));
+        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+        return _mm_or_si128(_mm_andnot_si128(lowBytes, ag), rb);
+    }
+#endif
+
+#if defined(__x86_64__)
+    // Eight pixels at a time where the processor has AVX2; the same sums as above.
+    __attribute__((target("avx2"))) void blendRowAvx2(QRgb *line, const QRgb *src, int n, uint a)
+    {
+        const __m256i va = _mm256_set1_epi16(short(a)), vb = _mm256_set1_epi16(short(255 - a));
+        const __m256i half = _mm256_set1_epi16(0x80), lowBytes = _mm256_set1_epi16(0xff);
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(line + i));
+            __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(x, lowBytes), va),
+                _mm256_mullo_epi16(_mm256_and_si256(y, lowBytes), vb));
+            rb = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
+            __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(x, 8), va),
+                _mm256_mullo_epi16(_mm256_srli_epi16(y, 8), vb));
+            ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half);
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(line + i),
+                _mm256_or_si256(_mm256_andnot_si256(lowBytes, ag), rb));
+        }
+        for (; i < n; ++i)
+            line[i] = interpolate(src[i], line[i], a);
+    }
+
+    bool hasAvx2()
+    {
+        static const bool has = __builtin_cpu_supports("avx2");
+        return has;
+    }
+#endif
+
+    // Lays n pixels of `src` over `line` with weight a/255. An object blends by laying the page
+    // it covered back over itself, and pixels it left alone are the same in both: equal pixels
+    // interpolate to themselves, so the unchanged ends of each row are only compared.
+    void blendRow(QRgb *line, const QRgb *src, int n, uint a)
+    {
+        int lo = 0, hi = n;
+#if defined(__SSE2__)
+        while (lo + 4 <= hi) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + lo));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + lo));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(x, y)) != 0xffff)
+                break;
+            lo += 4;
+        }
+        while (hi - 4 >= lo) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + hi - 4));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + hi - 4));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(x, y)) != 0xffff)
+                break;
+            hi -= 4;
+        }
+#endif
+        while (lo < hi && src[lo] == line[lo])
+            ++lo;
+        while (hi > lo && src[hi - 1] == line[hi - 1])
+            --hi;
+        line += lo;
+        src += lo;
+        n = hi - lo;
+#if defined(__x86_64__)
+        if (hasAvx2()) {
+            blendRowAvx2(line, src, n, a);
+            return;
+        }
+#endif
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(255 - a));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(line + i), interpolate4(x, y, va, vb));
+        }
+#endif
+        for (; i < n; ++i)
+            line[i] = interpolate(src[i], line[i], a);
     }
 
 } // namespace
@@ -549,47 +659,15 @@ bool RasterDC::drawImageRect(
     const QRect to = from.translated(offset).intersected(clipBox());
     if (to.isEmpty())
         return true;
-    const uint a = ((uint(opacity / 255.0 * 256)) * 255) >> 8, b = 255 - a;
-    auto interpolate = [a, b](uint x, uint y) {
-        uint t = (x & 0xff00ff) * a + (y & 0xff00ff) * b;
-        t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-        t &= 0xff00ff;
-        uint u = ((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b;
-        u = (u + ((u >> 8) & 0xff00ff) + 0x800080);
-        u &= 0xff00ff00;
-        return u | t;
-    };
+    // The painter's opacity in 256ths, scaled to 255ths.
+    const uint a = ((uint(opacity / 255.0 * 256)) * 255) >> 8;
     uchar *bits = const_cast<uchar *>(m_target->constBits());
     const qsizetype stride = m_target->bytesPerLine();
-#if defined(__SSE2__)
-    // The same sums in 16-bit lanes, four pixels at a time: no lane can carry into the next.
-    const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b));
-    const __m128i half = _mm_set1_epi16(0x80), lowBytes = _mm_set1_epi16(0xff);
-    auto interpolate4 = [&](__m128i x, __m128i y) {
-        __m128i rb = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, lowBytes), va),
-            _mm_mullo_epi16(_mm_and_si128(y, lowBytes), vb));
-        rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
-        __m128i ag = _mm_add_epi16(
-            _mm_mullo_epi16(_mm_srli_epi16(x, 8), va), _mm_mullo_epi16(_mm_srli_epi16(y, 8), vb));
-        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
-        return _mm_or_si128(_mm_andnot_si128(lowBytes, ag), rb);
-    };
-#endif
     for (int y = to.top(); y <= to.bottom(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(bits + stride * y) + to.left();
         const auto *src = reinterpret_cast<const QRgb *>(source.constScanLine(y - offset.y()))
             + to.left() - offset.x();
-        int i = 0;
-        const int n = to.width();
-#if defined(__SSE2__)
-        for (; i + 4 <= n; i += 4) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(line + i), interpolate4(x, d));
-        }
-#endif
-        for (; i < n; ++i)
-            line[i] = interpolate(src[i], line[i]);
+        blendRow(line, src, to.width(), a);
     }
     return true;
 }

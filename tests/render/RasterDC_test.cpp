@@ -517,7 +517,18 @@ TEST(RasterBlend, MatchesThePainterAtEveryOpacity)
         return image;
     };
     const QImage page = noise(QSize(41, 23));
-    const QImage picture = noise(QSize(37, 19));
+    QImage picture = noise(QSize(37, 19));
+    // Where an object left the page alone, the picture laid back holds the page's own pixels:
+    // runs of them of every length, at the ends and in the middle of rows.
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const int pageX = x + 8, pageY = y + 4;
+            const bool same
+                = x < y % 13 || x >= picture.width() - (y * 7) % 11 || (x > 15 && x < 15 + y % 9);
+            if (same && page.rect().contains(pageX, pageY))
+                picture.setPixel(x, y, page.pixel(pageX, pageY));
+        }
+    }
     for (int opacity = 1; opacity < 255; ++opacity) {
         SCOPED_TRACE("opacity " + std::to_string(opacity));
         QImage expected = page.copy();
