@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace render {
 
@@ -38,6 +41,76 @@ namespace {
         to = std::min(to, std::max(a, b));
         return from <= to;
     }
+
+#if defined(__x86_64__)
+    // A channel's 16-bit value, clamped, to its byte, four at a time.
+    __attribute__((target("avx2"), always_inline)) inline __m128i byte4(__m256d c)
+    {
+        const __m256d clamped
+            = _mm256_min_pd(_mm256_max_pd(c, _mm256_setzero_pd()), _mm256_set1_pd(65535.0));
+        return _mm_srli_epi32(_mm256_cvttpd_epi32(clamped), 8);
+    }
+
+    bool hasAvx2()
+    {
+        static const bool has = __builtin_cpu_supports("avx2");
+        return has;
+    }
+
+    // Four pixels at a time of c = a x + row + k per channel, with the very operations of the
+    // plain loops (multiply, then add row, then add k; no fused multiply-add), so the bits agree.
+    // Returns the first column not shaded.
+    __attribute__((target("avx2"))) int shadePlanes4(QRgb *line, int x, int last,
+        const double (&a)[3], const double (&row)[3], const double (&k)[3])
+    {
+        const __m256d ar = _mm256_set1_pd(a[0]), ag = _mm256_set1_pd(a[1]),
+                      ab = _mm256_set1_pd(a[2]);
+        const __m256d vr = _mm256_set1_pd(row[0]), vg = _mm256_set1_pd(row[1]),
+                      vb = _mm256_set1_pd(row[2]);
+        const __m256d kr = _mm256_set1_pd(k[0]), kg = _mm256_set1_pd(k[1]),
+                      kb = _mm256_set1_pd(k[2]);
+        const __m256d step = _mm256_set1_pd(4.0);
+        __m256d xs = _mm256_set_pd(double(x + 3), double(x + 2), double(x + 1), double(x));
+        for (; x + 3 <= last; x += 4) {
+            const __m128i r = byte4(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(ar, xs), vr), kr));
+            const __m128i g = byte4(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(ag, xs), vg), kg));
+            const __m128i b = byte4(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(ab, xs), vb), kb));
+            const __m128i px
+                = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)),
+                    _mm_or_si128(b, _mm_set1_epi32(static_cast<int>(0xff000000u))));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x), px);
+            xs = _mm256_add_pd(xs, step);
+        }
+        return x;
+    }
+
+    // Four pixels at a time of a horizontal rectangle's colours first + d * (i / steps), the
+    // same operations as its plain loop. Returns the first column not shaded.
+    __attribute__((target("avx2"))) int shadeSteps4(QRgb *line, int x, int last, int x0,
+        double steps, const double (&first)[3], const double (&d)[3])
+    {
+        const __m256d n = _mm256_set1_pd(steps);
+        const __m256d fr = _mm256_set1_pd(first[0]), fg = _mm256_set1_pd(first[1]),
+                      fb = _mm256_set1_pd(first[2]);
+        const __m256d dr = _mm256_set1_pd(d[0]), dg = _mm256_set1_pd(d[1]),
+                      db = _mm256_set1_pd(d[2]);
+        const __m256d step = _mm256_set1_pd(4.0);
+        const int i = x - x0;
+        __m256d is = _mm256_set_pd(double(i + 3), double(i + 2), double(i + 1), double(i));
+        for (; x + 3 <= last; x += 4) {
+            const __m256d t = _mm256_div_pd(is, n);
+            const __m128i r = byte4(_mm256_add_pd(fr, _mm256_mul_pd(dr, t)));
+            const __m128i g = byte4(_mm256_add_pd(fg, _mm256_mul_pd(dg, t)));
+            const __m128i b = byte4(_mm256_add_pd(fb, _mm256_mul_pd(db, t)));
+            const __m128i px
+                = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)),
+                    _mm_or_si128(b, _mm_set1_epi32(static_cast<int>(0xff000000u))));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x), px);
+            is = _mm256_add_pd(is, step);
+        }
+        return x;
+    }
+#endif
 
 } // namespace
 
@@ -131,7 +204,14 @@ void GradientShader::shadeRect(const Rect &r, QRgb *line, int y, int left, int r
         return toPixel(r.r + r.dr * t, r.g + r.dg * t, r.b + r.db * t);
     };
     if (r.horizontal) {
-        for (int x = from; x <= to; ++x)
+        int x = from;
+#if defined(__x86_64__)
+        if (hasAvx2()) {
+            const double first[3] = { r.r, r.g, r.b }, d[3] = { r.dr, r.dg, r.db };
+            x = shadeSteps4(line, x, to, r.x0, double(r.steps), first, d);
+        }
+#endif
+        for (; x <= to; ++x)
             line[x] = colourAt(x - r.x0);
         return;
     }
@@ -173,6 +253,13 @@ void GradientShader::shadeTriangle(const Triangle &t, QRgb *line, int y, int lef
         --last;
     const double rr = t.br * y, rg = t.bg * y, rb = t.bb * y;
     int x = first;
+#if defined(__x86_64__)
+    if (hasAvx2()) {
+        const double a[3] = { t.ar, t.ag, t.ab }, row[3] = { rr, rg, rb },
+                     k[3] = { t.kr, t.kg, t.kb };
+        x = shadePlanes4(line, x, last, a, row, k);
+    }
+#endif
 #if defined(__SSE2__)
     // Two pixels at a time, with the very operations of the plain loop below (no fused
     // multiply-add on this target), so both give the same bits.

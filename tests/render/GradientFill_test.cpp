@@ -1,4 +1,6 @@
 #include "render/GradientFill.h"
+#include "render/GradientMesh.h"
+#include "render/MeshCapture.h"
 #include "render/RasterDC.h"
 
 #include <gtest/gtest.h>
@@ -95,4 +97,26 @@ TEST(GradientFill, RejectsIndicesOutsideTheVertexList)
     const GradientTriangle bad[1] = { { 0, 1, 2 } };
     EXPECT_FALSE(dc.gradientFill(v, bad));
     EXPECT_EQ(dc.image().pixel(3, 3), qRgb(255, 255, 255));
+}
+
+// Rows are shaded several pixels at a time where the processor allows, one at a time at their
+// ends: any run of a row must get the pixels the whole row gets, wherever it starts and ends.
+TEST(GradientFill, ARunOfARowShadesAsTheWholeRowDoes)
+{
+    for (int kind = 0; kind < 12; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        MeshCapture capture;
+        mGradFill::GradientFillBox(capture, 3, 2, 61, 37, C1, C2, kind);
+        const GradientShader shader(capture.mesh);
+        for (int y = 0; y < 40; y += 3) {
+            std::vector<QRgb> whole(70, 0u);
+            shader.shadeRow(whole.data(), y, 0, 69);
+            for (int width : { 1, 3, 5, 9 }) {
+                std::vector<QRgb> parts(70, 0u);
+                for (int x = 0; x < 70; x += width)
+                    shader.shadeRow(parts.data(), y, x, std::min(x + width, 70) - 1);
+                ASSERT_EQ(parts, whole) << "row " << y << " in runs of " << width;
+            }
+        }
+    }
 }
