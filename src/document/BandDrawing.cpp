@@ -28,8 +28,7 @@ Reach reachOf(lmnDraw &object, float zoom)
         r.everywhere = true;
         return r;
     }
-    qint64 left = object.trPoints().front().x, right = left;
-    qint64 top = object.trPoints().front().y, bottom = top;
+    qint64 left = 0, right = 0, top = 0, bottom = 0;
     if (kind == TypeDraw::Text) {
         const QRect ink = object.textInk(zoom);
         if (ink.isEmpty())
@@ -39,12 +38,11 @@ Reach reachOf(lmnDraw &object, float zoom)
         top = ink.top() - ink.height();
         bottom = ink.bottom() + ink.height();
     } else {
-        for (const PathPoint &p : object.trPoints()) {
-            left = std::min<qint64>(left, p.x);
-            right = std::max<qint64>(right, p.x);
-            top = std::min<qint64>(top, p.y);
-            bottom = std::max<qint64>(bottom, p.y);
-        }
+        const lmnDraw::DisplayBox &box = object.displayBox();
+        left = box.left;
+        right = box.right;
+        top = box.top;
+        bottom = box.bottom;
     }
     const qint64 margin = 6 * std::max<qint64>(1, object.DrawWidth()) + 8;
     const qint64 lowest = std::numeric_limits<int>::min(),

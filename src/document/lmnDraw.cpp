@@ -89,6 +89,23 @@ void lmnDraw::TransformPoints(float pZoomFactor)
         TrPoints[i].x = static_cast<int32_t>(std::clamp(tx, -2147483648.0, 2147483647.0));
         TrPoints[i].y = static_cast<int32_t>(std::clamp(ty, -2147483648.0, 2147483647.0));
     }
+    measureDisplayPoints();
+}
+
+void lmnDraw::measureDisplayPoints()
+{
+    if (TrPoints.empty()) {
+        m_displayBox = {};
+        return;
+    }
+    DisplayBox box { TrPoints[0].x, TrPoints[0].y, TrPoints[0].x, TrPoints[0].y };
+    for (const PathPoint &p : TrPoints) {
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.top = std::min(box.top, p.y);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    m_displayBox = box;
 }
 
 void lmnDraw::MakeTransformation(float zoom)
@@ -107,6 +124,7 @@ void lmnDraw::ClearTransformation()
 {
     M2Ops::SetIdentity(Matrix);
     TrPoints = Points;
+    measureDisplayPoints();
 }
 
 void lmnDraw::Bound(float &xmin, float &ymin, float &xmax, float &ymax)
@@ -115,17 +133,10 @@ void lmnDraw::Bound(float &xmin, float &ymin, float &xmax, float &ymax)
         xmin = ymin = xmax = ymax = 0;
         return;
     }
-    int32_t x0 = TrPoints[0].x, x1 = x0, y0 = TrPoints[0].y, y1 = y0;
-    for (const PathPoint &p : TrPoints) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    xmin = float(x0);
-    ymin = float(y0);
-    xmax = float(x1);
-    ymax = float(y1);
+    xmin = float(m_displayBox.left);
+    ymin = float(m_displayBox.top);
+    xmax = float(m_displayBox.right);
+    ymax = float(m_displayBox.bottom);
 }
 
 void lmnDraw::StartBound(float &xmin, float &ymin)
@@ -140,8 +151,10 @@ void lmnDraw::StartBound(float &xmin, float &ymin)
 
 bool lmnDraw::IsAt(float x, float y)
 {
-    if (TrPoints.empty())
+    if (TrPoints.empty()) {
         TrPoints = Points;
+        measureDisplayPoints();
+    }
     if (TrPoints.empty())
         return false;
     if (lmnStuff::IsNearOutline(IsClosed != 0, x, y, TrPoints))

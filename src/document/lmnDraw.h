@@ -55,6 +55,12 @@ public:
     const std::vector<PathPoint> &points() const { return Points; }
     const std::vector<uint8_t> &pointTypes() const { return PointTypes; }
     const std::vector<PathPoint> &trPoints() const { return TrPoints; }
+    // The smallest box holding the display points (all zero when there are none).
+    struct DisplayBox
+    {
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+    };
+    const DisplayBox &displayBox() const { return m_displayBox; }
     const Matrix3 &matrix() const { return Matrix; }
     void setMatrix(const Matrix3 &M) { Matrix = M; }
 
@@ -103,6 +109,10 @@ private:
     std::vector<uint8_t> PointTypes;
     std::vector<PathPoint> Points;
     std::vector<PathPoint> TrPoints;
+    // Asked for several times by each drawing of the object: kept up to date wherever TrPoints
+    // changes.
+    DisplayBox m_displayBox;
+    void measureDisplayPoints();
     float m_displayZoom = 1.0f;
     Matrix3 Matrix;
 };

@@ -286,6 +286,7 @@ void lmnDraw::restoreDisplayPoints(DisplayPoints &&kept)
 {
     TrPoints = std::move(kept.points);
     m_displayZoom = kept.zoom;
+    measureDisplayPoints();
 }
 
 template <typename Drawing> void lmnDraw::withDisplayPoints(float zoom, bool keep, Drawing drawing)
