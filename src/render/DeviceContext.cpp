@@ -254,8 +254,13 @@ void DeviceContext::recordLineTo(QPoint device)
 void DeviceContext::recordBezierTo(QPoint c1, QPoint c2, QPoint end)
 {
     ensureFigure();
-    m_path.points.insert(m_path.points.end(), { c1, c2, end });
-    m_path.types.insert(m_path.types.end(), 3, PointType::BezierTo);
+    // One at a time: the ranged inserts cost several times as much, and glyph outlines
+    // record hundreds of curves.
+    m_path.points.push_back(c1);
+    m_path.points.push_back(c2);
+    m_path.points.push_back(end);
+    for (int i = 0; i < 3; ++i)
+        m_path.types.push_back(PointType::BezierTo);
 }
 
 void DeviceContext::recordClose()
