@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 namespace ProgramFolder {
 
 namespace {
@@ -31,17 +35,41 @@ namespace {
     QString findPath();
 } // namespace
 
+namespace {
+
+    // Drawing asks for pattern files on every repaint, from each thread drawing the page: the
+    // folder is found once (again only if TESSARY_HOME changes, as it may between tests) and
+    // each pattern name resolved once for it.
+    struct Found
+    {
+        std::mutex mutex;
+        bool known = false;
+        QString home; // TESSARY_HOME when the folder was found
+        QString folder;
+        std::vector<std::pair<QString, QString>> patterns; // name, file
+    };
+
+    // The state for the current TESSARY_HOME; the caller holds its lock.
+    Found &found(std::unique_lock<std::mutex> &lock)
+    {
+        static Found state;
+        const QString home = qEnvironmentVariable("TESSARY_HOME");
+        lock = std::unique_lock(state.mutex);
+        if (!state.known || home != state.home) {
+            state.folder = findPath();
+            state.home = home;
+            state.known = true;
+            state.patterns.clear();
+        }
+        return state;
+    }
+
+} // namespace
+
 QString path()
 {
-    // Drawing asks for pattern files on every repaint; the folder is found once (again only
-    // if TESSARY_HOME changes, as it may between tests).
-    static QString cachedFor, cached;
-    const QString home = qEnvironmentVariable("TESSARY_HOME");
-    if (cached.isEmpty() || home != cachedFor) {
-        cached = findPath();
-        cachedFor = home;
-    }
-    return cached;
+    std::unique_lock<std::mutex> lock;
+    return found(lock).folder;
 }
 
 namespace {
@@ -79,12 +107,22 @@ QString ensureSubFolder(const QString &name)
 
 QString patternFile(const QString &name)
 {
+    std::unique_lock<std::mutex> lock;
+    Found &state = found(lock);
+    for (const auto &[known, file] : state.patterns)
+        if (known == name)
+            return file;
     QString bare = name;
     bare.replace('\\', '/');
     bare = QFileInfo(bare).fileName();
-    if (bare.isEmpty() || bare == "." || bare == "..")
-        return {};
-    return subFolder("Pattern") + "/" + bare;
+    const QString file = bare.isEmpty() || bare == "." || bare == ".."
+        ? QString()
+        : state.folder + "/Pattern/" + bare;
+    // A drawing uses a few patterns; names past this many are resolved each time.
+    constexpr size_t kKeptNames = 64;
+    if (state.patterns.size() < kKeptNames)
+        state.patterns.emplace_back(name, file);
+    return file;
 }
 
 } // namespace ProgramFolder

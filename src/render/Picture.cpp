@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <chrono>
 #include <list>
 #include <mutex>
 #include <sys/stat.h>
@@ -69,47 +70,99 @@ QImage readPicturePart(const QString &path, int cx, int cy, QSize part)
 
 namespace lmnStuff {
 
-QImage LoadBitmapFile(const QString &path, int cx, int cy)
-{
-    struct Entry
+namespace {
+
+    struct BitmapFile
     {
         QString path;
         int cx, cy;
         qint64 modified; // nanoseconds
         qint64 size;
         QImage image;
+        std::chrono::steady_clock::time_point checked;
+        uint64_t generation; // of the re-checks asked for when it was checked
     };
-    static std::list<Entry> cache; // most recent first
-    static std::mutex mutex;
-    constexpr size_t capacity = 32;
 
-    // Every object with a pattern asks on every repaint: one stat, without the local-time
-    // conversion QFileInfo makes of the modification time, keeps the check cheap.
+    struct BitmapFiles
+    {
+        std::mutex mutex;
+        std::list<BitmapFile> files; // most recent first
+        uint64_t generation = 0;
+    };
+
+    BitmapFiles &bitmapFiles()
+    {
+        static BitmapFiles files;
+        return files;
+    }
+
+} // namespace
+
+QImage LoadBitmapFile(const QString &path, int cx, int cy)
+{
+    constexpr size_t capacity = 32;
+    // Every object with a pattern asks on every repaint, from each thread drawing the page: a
+    // file is looked at on disk again only after this long, so a file changed there still shows
+    // at the next repaint but a repaint does not stat it once per object.
+    constexpr auto recheck = std::chrono::seconds(1);
+    if (path.trimmed().isEmpty())
+        return {};
+    BitmapFiles &cache = bitmapFiles();
+    const auto now = std::chrono::steady_clock::now();
+    uint64_t generation = 0;
+    {
+        std::lock_guard lock(cache.mutex);
+        generation = cache.generation;
+        for (BitmapFile &file : cache.files) {
+            if (file.path == path && file.cx == cx && file.cy == cy
+                && file.generation == cache.generation && now - file.checked < recheck)
+                return file.image;
+        }
+    }
+
+    // One stat, without the local-time conversion QFileInfo makes of the modification time.
     struct stat status;
-    if (path.trimmed().isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0
-        || !S_ISREG(status.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return {};
     const qint64 modified
         = qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec);
     const qint64 size = qint64(status.st_size);
-    std::lock_guard lock(mutex);
-    for (auto it = cache.begin(); it != cache.end(); ++it) {
-        if (it->path == path && it->cx == cx && it->cy == cy && it->modified == modified
-            && it->size == size) {
-            cache.splice(cache.begin(), cache, it);
-            return it->image;
+    std::unique_lock lock(cache.mutex);
+    for (auto it = cache.files.begin(); it != cache.files.end(); ++it) {
+        if (it->path != path || it->cx != cx || it->cy != cy)
+            continue;
+        if (it->modified != modified || it->size != size) {
+            cache.files.erase(it); // changed on disk
+            break;
         }
+        it->checked = now;
+        it->generation = generation;
+        cache.files.splice(cache.files.begin(), cache.files, it);
+        return it->image;
     }
+    lock.unlock();
     QImage image = render::readPicture(path, cx, cy);
     if (image.isNull())
         return {};
     // Large pictures are not kept: the cache is for patterns and the odd picture fill.
     if (qint64(image.sizeInBytes()) <= 8 << 20) {
-        cache.push_front({ path, cx, cy, modified, size, image });
-        if (cache.size() > capacity)
-            cache.pop_back();
+        lock.lock();
+        // Another thread may have read it meanwhile.
+        cache.files.remove_if([&](const BitmapFile &file) {
+            return file.path == path && file.cx == cx && file.cy == cy;
+        });
+        cache.files.push_front({ path, cx, cy, modified, size, image, now, generation });
+        if (cache.files.size() > capacity)
+            cache.files.pop_back();
     }
     return image;
+}
+
+void RecheckBitmapFiles()
+{
+    BitmapFiles &cache = bitmapFiles();
+    std::lock_guard lock(cache.mutex);
+    ++cache.generation;
 }
 
 } // namespace lmnStuff

@@ -16,6 +16,9 @@ constexpr qint64 kMaxPicturePixels = qint64(128) * 1024 * 1024;
 
 namespace lmnStuff {
 // The same, with files cached by path, size and modification time, so repainting a drawing does
-// not decode its patterns and pictures again.
+// not decode its patterns and pictures again. A kept file is looked at on disk again once a
+// second at most.
 QImage LoadBitmapFile(const QString &path, int cx, int cy);
+// The next request for each kept file looks at the file on disk again.
+void RecheckBitmapFiles();
 } // namespace lmnStuff

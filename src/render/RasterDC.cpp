@@ -2,6 +2,8 @@
 
 #include <QPolygon>
 
+#include <array>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -349,12 +351,22 @@ void RasterDC::fillSpansTiled(std::span<const PixelSpan> spans, const FillTile &
 {
     uchar *bits = const_cast<uchar *>(m_target->constBits());
     const qsizetype stride = m_target->bytesPerLine();
-    const int tw = tile.image.width(), th = tile.image.height();
+    const int tw = tile.size.width(), th = tile.size.height();
     auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
+    // A tile of one colour is written from a row of that colour, like any other.
+    std::array<QRgb, kOneColourTileWidth> oneColour;
+    const bool ofOneColour = tile.image.isNull();
+    if (ofOneColour) {
+        if (tw > kOneColourTileWidth)
+            return;
+        oneColour.fill(tile.runColour);
+    }
     for (const PixelSpan &s : spans) {
         auto *line = reinterpret_cast<QRgb *>(bits + stride * s.y);
         const int ty = wrap(s.y - tile.origin.y(), th);
-        const auto *row = reinterpret_cast<const QRgb *>(tile.image.constScanLine(ty));
+        const auto *row = ofOneColour
+            ? oneColour.data()
+            : reinterpret_cast<const QRgb *>(tile.image.constScanLine(ty));
         int tx = wrap(s.x0 - tile.origin.x(), tw);
         int x = s.x0;
         if (tile.opaque) {
@@ -368,8 +380,9 @@ void RasterDC::fillSpansTiled(std::span<const PixelSpan> spans, const FillTile &
         }
         // Hatch gaps in the transparent background mode leave the page as it is: only the
         // tile's opaque runs are written, so the page under the gaps is not even read.
-        const auto runsBegin = tile.runs.begin() + tile.rowRuns[static_cast<size_t>(ty)];
-        const auto runsEnd = tile.runs.begin() + tile.rowRuns[static_cast<size_t>(ty) + 1];
+        const TileRuns &runs = *tile.runs;
+        const auto runsBegin = runs.runs.begin() + runs.rowRuns[static_cast<size_t>(ty)];
+        const auto runsEnd = runs.runs.begin() + runs.rowRuns[static_cast<size_t>(ty) + 1];
         while (x < s.x1) {
             const int n = std::min(s.x1 - x, tw - tx);
             QRgb *tileLine = line + (x - tx); // column 0 of this repeat of the tile
@@ -420,79 +433,20 @@ void RasterDC::paintSpans(std::span<const PixelSpan> spans, const QBrush &brush)
     painter().drawRects(m_rects.data(), static_cast<int>(m_rects.size()));
 }
 
-const RasterDC::FillTile &RasterDC::fillTile()
+const FillTile &RasterDC::fillTile()
 {
     if (!m_tileDirty)
         return m_tile;
     m_tileDirty = false;
     const Brush &b = brush();
-    m_tile.image = QImage();
-    m_tile.origin = QPoint();
-    m_tile.opaque = m_tile.direct = false;
-    m_tile.rowRuns.clear();
-    m_tile.runs.clear();
-    QImage image;
     if (b.kind() == Brush::Kind::Hatch) {
         const QRgb gap = backgroundMode() == BackgroundMode::Opaque ? toQRgb(backgroundColor()) : 0;
-        image = hatchTile(b.hatchStyle(), toQRgb(b.color()), gap);
+        m_tile = hatchFillTile(b.hatchStyle(), toQRgb(b.color()), gap);
     } else if (b.kind() == Brush::Kind::Pattern) {
-        image = b.patternImage();
-        m_tile.origin = b.patternOrigin();
-    }
-    if (image.isNull())
-        return m_tile;
-    if (image.format() == QImage::Format_RGB32) {
-        m_tile.opaque = m_tile.direct = true;
+        m_tile = patternFillTile(b.patternImage(), b.patternOrigin());
     } else {
-        if (image.format() != QImage::Format_ARGB32_Premultiplied)
-            image.convertTo(QImage::Format_ARGB32_Premultiplied);
-        // Only wholly opaque and wholly clear pixels can be copied; anything else blends.
-        bool opaque = true, direct = true;
-        const int w = image.width(), h = image.height();
-        for (int y = 0; y < h && direct; ++y) {
-            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const uint a = qAlpha(row[x]);
-                opaque = opaque && a == 255;
-                direct = direct && (a == 255 || a == 0);
-            }
-        }
-        m_tile.opaque = opaque;
-        m_tile.direct = direct;
+        m_tile = FillTile();
     }
-    // Narrow tiles (the 8 x 8 hatches and patterns) are laid side by side into a wider one, so
-    // rows are copied in long runs rather than eight pixels at a time.
-    const int narrow = image.width(), rows = image.height();
-    if (narrow < 64) {
-        const int copies = (64 + narrow - 1) / narrow;
-        QImage wide(narrow * copies, rows, image.format());
-        for (int y = 0; y < rows; ++y) {
-            const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            auto *to = reinterpret_cast<QRgb *>(wide.scanLine(y));
-            for (int c = 0; c < copies; ++c)
-                std::copy(from, from + narrow, to + c * narrow);
-        }
-        image = wide;
-    }
-    if (m_tile.direct && !m_tile.opaque) {
-        m_tile.rowRuns.push_back(0);
-        const int w = image.width();
-        for (int y = 0; y < rows; ++y) {
-            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < w;) {
-                if (!qAlpha(row[x])) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < w && qAlpha(row[x]))
-                    ++x;
-                m_tile.runs.emplace_back(start, x);
-            }
-            m_tile.rowRuns.push_back(static_cast<int>(m_tile.runs.size()));
-        }
-    }
-    m_tile.image = image;
     return m_tile;
 }
 

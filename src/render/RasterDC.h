@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/FillTile.h"
 #include "render/PainterDC.h"
 #include "render/PolygonFill.h"
 #include "render/ShapeCache.h"
@@ -94,18 +95,6 @@ private:
     const std::vector<PixelSpan> *inkSpansFor(const PathData &path, FillMode rule) const;
     // Whether spans can be written as pixels rather than painted: the copy mode on a 32-bit image.
     bool writesDirectly() const;
-    struct FillTile
-    {
-        QImage image; // RGB32 or ARGB32_Premultiplied
-        QPoint origin; // device point of the tile's top-left pixel
-        bool opaque = false; // every pixel opaque
-        bool direct = false; // every pixel opaque or clear, so copying equals painting
-        // For direct tiles that are not opaque: the opaque runs [x0, x1) of each row, row y's
-        // being runs[rowRuns[y]] .. runs[rowRuns[y + 1] - 1]. Hatch rows are mostly gaps, so
-        // only the runs are written and the page under the gaps is not touched.
-        std::vector<int> rowRuns;
-        std::vector<std::pair<int, int>> runs;
-    };
     const FillTile &fillTile();
     void fillSpansSolid(std::span<const PixelSpan> spans, QRgb colour);
     void fillSpansTiled(std::span<const PixelSpan> spans, const FillTile &tile);

@@ -4,6 +4,7 @@
 // drawn by point types against drawing it; and the polygon scan against testing each pixel's
 // sample point on its own.
 #include "render/BackBuffer.h"
+#include "render/FillTile.h"
 #include "render/GradientFill.h"
 #include "render/MeshCapture.h"
 #include "render/PolygonFill.h"
@@ -181,6 +182,85 @@ TEST(HatchFill, WritesWhatPaintingTheTileWrites)
             }
         }
     }
+}
+
+// What a tile does to the page at its pixel (x, y): the value written, or -1 where the page is
+// left as it is. Tiles that blend are compared by their pixels.
+qint64 writtenAt(const FillTile &tile, int x, int y)
+{
+    const auto rowOf = [&tile](int row) {
+        return reinterpret_cast<const QRgb *>(tile.image.constScanLine(row));
+    };
+    if (tile.opaque || !tile.direct)
+        return rowOf(y)[x];
+    const TileRuns &runs = *tile.runs;
+    for (int r = runs.rowRuns[size_t(y)]; r < runs.rowRuns[size_t(y) + 1]; ++r)
+        if (runs.runs[size_t(r)].first <= x && x < runs.runs[size_t(r)].second)
+            return tile.image.isNull() ? tile.runColour : rowOf(y)[x];
+    return -1;
+}
+
+// A hatch's tile is coloured in from the shape kept for its style; it must do to the page what
+// the tile made and looked at pixel by pixel does, on clear, opaque and translucent gaps.
+TEST(HatchFill, KeptShapeWritesWhatTheTileMadePixelByPixelWrites)
+{
+    const QRgb inks[] = { qRgb(200, 10, 60), qRgb(0, 0, 0), qRgba(40, 90, 200, 128) };
+    const QRgb gaps[] = { 0, qRgb(5, 90, 240), qRgb(255, 255, 255), qRgba(250, 250, 0, 60) };
+    for (int style = 0; style < 6; ++style) {
+        for (QRgb ink : inks) {
+            for (QRgb gap : gaps) {
+                const auto hatch = static_cast<HatchStyle>(style);
+                const FillTile kept = hatchFillTile(hatch, ink, gap);
+                const FillTile made = analyseTile(hatchTile(hatch, ink, gap));
+                SCOPED_TRACE(testing::Message()
+                    << "hatch " << style << " ink " << std::hex << ink << " gap " << gap);
+                ASSERT_EQ(kept.size, made.size);
+                ASSERT_EQ(kept.opaque, made.opaque);
+                ASSERT_EQ(kept.direct, made.direct);
+                for (int y = 0; y < made.size.height(); ++y)
+                    for (int x = 0; x < made.size.width(); ++x)
+                        ASSERT_EQ(writtenAt(kept, x, y), writtenAt(made, x, y)) << x << "," << y;
+            }
+        }
+    }
+}
+
+// Pattern tiles are kept from one object to the next: a fill must show the pattern as it is now,
+// after other patterns, after its pixels were changed, and after they were changed behind its
+// back through another image over the same memory (which leaves its cache key as it was).
+TEST(PatternFill, ShowsThePatternAsItIsNow)
+{
+    QImage holes(8, 8, QImage::Format_ARGB32); // clear and opaque pixels: written run by run
+    QImage plain(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            holes.setPixel(x, y, (x + y) % 3 ? qRgb(x * 30, y * 30, 200) : qRgba(0, 0, 0, 0));
+            plain.setPixel(x, y, qRgb(250 - x * 20, 9, y * 25));
+        }
+    const QRgb page = qRgb(1, 2, 3);
+    auto expectFill = [page](const QImage &pattern, const char *when) {
+        RasterDC dc(QSize(29, 21), fromQRgb(page));
+        dc.setPen(Pen::null());
+        dc.setBrush(Brush::pattern(pattern));
+        dc.rectangle(0, 0, 30, 22);
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 29; ++x) {
+                const QRgb p = pattern.pixel(x % 8, y % 8);
+                ASSERT_EQ(dc.image().pixel(x, y), qAlpha(p) ? p : page)
+                    << when << " at " << x << "," << y;
+            }
+    };
+    expectFill(holes, "first");
+    expectFill(plain, "another");
+    expectFill(holes, "again");
+    holes.setPixel(1, 0, qRgb(0, 255, 0));
+    holes.setPixel(3, 0, qRgba(0, 0, 0, 0));
+    expectFill(holes, "changed");
+    QImage alias(
+        const_cast<uchar *>(plain.constBits()), 8, 8, plain.bytesPerLine(), plain.format());
+    alias.setPixel(5, 5, qRgb(0, 0, 255));
+    ASSERT_EQ(plain.pixel(5, 5), qRgb(0, 0, 255));
+    expectFill(plain, "changed behind its back");
 }
 
 struct OutlineCase
