@@ -164,7 +164,7 @@ const ShapedText &DeviceContext::shaped(const QString &text) const
 const QString &DeviceContext::fontKey() const
 {
     if (m_fontKey.isEmpty())
-        m_fontKey = m_font.key();
+        m_fontKey = keyOfFont(m_font);
     return m_fontKey;
 }
 
