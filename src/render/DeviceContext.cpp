@@ -164,7 +164,7 @@ const ShapedText &DeviceContext::shaped(const QString &text) const
 const QString &DeviceContext::fontKey() const
 {
     if (m_fontKey.isEmpty())
-        m_fontKey = m_font.key();
+        m_fontKey = keyOfFont(m_font);
     return m_fontKey;
 }
 
@@ -632,29 +632,60 @@ void DeviceContext::textOut(int x, int y, const QString &text)
     textOut(QPointF(x, y), text, QPolygonF());
 }
 
+void DeviceContext::makeOutlineKey(const QString &text, const QTransform &toDevice)
+{
+    std::string &key = m_outlineKey;
+    key.clear();
+    auto append = [&key](const void *data, size_t bytes) {
+        key.append(static_cast<const char *>(data), bytes);
+    };
+    const int head[] = { int(ShapeCache::Kind::TextOutline), int(fontKey().size()) };
+    append(head, sizeof head);
+    // Compared byte for byte: a run a hair away records points of its own.
+    const double matrix[] = { toDevice.m11(), toDevice.m12(), toDevice.m13(), toDevice.m21(),
+        toDevice.m22(), toDevice.m23(), toDevice.m31(), toDevice.m32(), toDevice.m33() };
+    append(matrix, sizeof matrix);
+    append(fontKey().constData(), size_t(fontKey().size()) * sizeof(QChar));
+    append(text.constData(), size_t(text.size()) * sizeof(QChar));
+}
+
 const DeviceContext::TextOutline &DeviceContext::textOutline(
     const QString &text, const QTransform &toDevice)
 {
-    const TextOutline &last = m_textOutline;
+    TextOutline &last = m_textOutline;
     const QTransform &t = last.toDevice;
     // Compared exactly: a run a hair away records points of its own.
     const bool same = last.text == text && last.fontKey == fontKey() && t.m11() == toDevice.m11()
         && t.m12() == toDevice.m12() && t.m13() == toDevice.m13() && t.m21() == toDevice.m21()
         && t.m22() == toDevice.m22() && t.m23() == toDevice.m23() && t.m31() == toDevice.m31()
         && t.m32() == toDevice.m32() && t.m33() == toDevice.m33() && !last.fontKey.isEmpty();
-    if (!same) {
-        const QPainterPath outline = shaped(text).outline;
-        const int saved = beginScratch();
-        recordPainterPath(outline, toDevice);
-        endScratch(saved);
-        m_textOutline.fontKey = fontKey();
-        m_textOutline.text = text;
-        m_textOutline.toDevice = toDevice;
-        m_textOutline.rule
-            = outline.fillRule() == Qt::WindingFill ? FillMode::Winding : FillMode::Alternate;
-        std::swap(m_textOutline.path, m_scratch);
+    if (same)
+        return last;
+    last.fontKey = fontKey();
+    last.text = text;
+    last.toDevice = toDevice;
+    last.kept.reset();
+    ShapeCache *const cache = shapeCache();
+    if (cache) {
+        makeOutlineKey(text, toDevice);
+        if ((last.kept = cache->find(m_outlineKey))) {
+            last.rule = last.kept->outlineRule;
+            return last;
+        }
     }
-    return m_textOutline;
+    const QPainterPath outline = shaped(text).outline;
+    const int saved = beginScratch();
+    recordPainterPath(outline, toDevice);
+    endScratch(saved);
+    last.rule = outline.fillRule() == Qt::WindingFill ? FillMode::Winding : FillMode::Alternate;
+    std::swap(last.recorded, m_scratch);
+    if (cache) {
+        ShapeCache::Shape shape;
+        shape.outline = std::move(last.recorded);
+        shape.outlineRule = last.rule;
+        last.kept = cache->put(m_outlineKey, std::move(shape));
+    }
+    return last;
 }
 
 void DeviceContext::textOut(QPointF reference, const QString &text, const QPolygonF &clip)
@@ -664,7 +695,7 @@ void DeviceContext::textOut(QPointF reference, const QString &text, const QPolyg
     TextRun run = makeRun(reference, text);
     if (isRecordingPath()) {
         // Recorded on its own and appended: it starts a figure of its own whatever is open.
-        const PathData &outline = textOutline(text, run.toDevice).path;
+        const PathData &outline = textOutline(text, run.toDevice).path();
         const size_t before = m_path.points.size();
         m_path.points.insert(m_path.points.end(), outline.points.begin(), outline.points.end());
         m_path.types.insert(m_path.types.end(), outline.types.begin(), outline.types.end());
@@ -679,7 +710,7 @@ void DeviceContext::textOut(QPointF reference, const QString &text, const QPolyg
     }
     if (!run.opaque && clip.isEmpty() && fillsTextOutlines()) {
         const TextOutline &outline = textOutline(text, run.toDevice);
-        fillTextOutline(outline.path, outline.rule, run.color);
+        fillTextOutline(outline.path(), outline.rule, run.color);
         return;
     }
     run.clip = clip;

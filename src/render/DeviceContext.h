@@ -7,6 +7,7 @@
 #include "render/PathData.h"
 #include "render/Pen.h"
 #include "render/Region.h"
+#include "render/ShapeCache.h"
 #include "render/TextCache.h"
 
 #include <QFont>
@@ -15,8 +16,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTransform>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace render {
 
@@ -239,6 +242,9 @@ protected:
     virtual bool fillsTextOutlines() const { return false; }
     virtual void fillTextOutline(const PathData & /*outline*/, FillMode /*rule*/, QRgb /*color*/) {
     }
+    // Where a surface that draws the same page again and again keeps what it works out; text
+    // outlines are kept there too. Null keeps nothing.
+    virtual ShapeCache *shapeCache() const { return nullptr; }
     virtual void drawGradient(const GradientMesh &mesh) = 0;
     // Copies (opacity 255) or blends `sourceRect` of `source` to `target`'s top-left corner.
     virtual bool drawImageRect(
@@ -272,14 +278,19 @@ private:
     TextRun makeRun(QPointF reference, const QString &text) const;
     // A text's glyph outlines as a path records them, on their own. An object's text is
     // recorded for its region, for its path and for its ink in turn: the last run is kept.
+    // With a shape cache the outline is looked up there first, and kept there once recorded.
     struct TextOutline
     {
         QString fontKey, text;
         QTransform toDevice;
         FillMode rule = FillMode::Winding;
-        PathData path;
+        std::shared_ptr<const ShapeCache::Shape> kept; // the outline as the cache holds it
+        PathData recorded; // or as recorded on this surface, without a cache
+        const PathData &path() const { return kept ? kept->outline : recorded; }
     };
     const TextOutline &textOutline(const QString &text, const QTransform &toDevice);
+    // The cache key of a text outline: the font's key, the text and the transform, in full.
+    void makeOutlineKey(const QString &text, const QTransform &toDevice);
     void textOut(QPointF reference, const QString &text, const QPolygonF &clip);
 
     Pen m_pen;
@@ -329,6 +340,7 @@ private:
     std::vector<QPoint> m_mapped;
     PathData m_scratch;
     TextOutline m_textOutline;
+    std::string m_outlineKey;
     std::vector<uint8_t> m_bezierTypes;
 };
 

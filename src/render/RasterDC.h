@@ -57,13 +57,14 @@ protected:
     void stateChanged(StateChange change) override;
     bool inkIsOutline() const override { return true; }
     bool fillsTextOutlines() const override { return painting() && writesDirectly(); }
+    ShapeCache *shapeCache() const override { return m_shapes.get(); }
     void fillTextOutline(const PathData &outline, FillMode rule, QRgb color) override;
     bool drawImageRect(
         QPoint target, const QImage &source, const QRect &sourceRect, uint8_t opacity) override;
 
 private:
     using Shape = ShapeCache::Shape;
-    enum class ShapeKind { PolylineStroke, PolygonStroke, PolygonFill, PathFill, PathStroke };
+    using ShapeKind = ShapeCache::Kind;
 
     bool strokesWide() const;
     void beginWideStroke();

@@ -77,7 +77,8 @@ std::shared_ptr<const ShapeCache::Shape> ShapeCache::put(std::string_view key, S
 {
     auto node = std::make_shared<Node>();
     node->shape = std::move(shape);
-    node->cost = kNodeOverhead + key.size() + node->shape.spans.size() * sizeof(PixelSpan);
+    node->cost = kNodeOverhead + key.size() + node->shape.spans.size() * sizeof(PixelSpan)
+        + node->shape.outline.points.size() * (sizeof(QPoint) + sizeof(uint8_t));
     std::shared_ptr<const Shape> kept(node, &node->shape);
     // One huge shape must not push out everything else.
     if (node->cost > m_budget / 4)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/CodeTables.h"
+#include "render/PathData.h"
 #include "render/WideStroke.h"
 
 #include <cstdint>
@@ -17,14 +19,31 @@ namespace render {
 // An entry is looked up by everything its spans were made from (the key, compared in full, so
 // a different shape can never get another's pixels). Once the entries' bytes pass the budget,
 // the least recently used quarter goes. Safe to use from several threads at once.
+//
+// Text outlines are kept here too: turning a text's glyph curves into device points costs tens
+// of thousands of instructions, and every repaint would do it again for every text.
 class ShapeCache
 {
 public:
+    // What a key describes; every key starts with one of these as an int, so keys of different
+    // kinds never match.
+    enum class Kind : int {
+        PolylineStroke,
+        PolygonStroke,
+        PolygonFill,
+        PathFill,
+        PathStroke,
+        TextOutline
+    };
+
     struct Shape
     {
         std::vector<PixelSpan> spans; // in row order
         // A fill whose figures never overlap themselves covers the same pixels by either rule.
         bool rulesAgree = false;
+        // Kind::TextOutline: the glyph outline as a path records it, and the rule it fills by.
+        PathData outline;
+        FillMode outlineRule = FillMode::Winding;
     };
 
     explicit ShapeCache(size_t budgetBytes);

@@ -67,6 +67,7 @@ namespace {
     // grow past a small fixed amount.
     constexpr size_t kShapedBytes = size_t(48) << 20;
     constexpr size_t kFontBytes = 64 * 256;
+    constexpr qsizetype kKeptFontKeys = 256;
     constexpr qsizetype kLongestKeptText = 4096;
 
     size_t costOf(const QString &key, const ShapedText &shaped)
@@ -85,7 +86,7 @@ namespace {
 
 ShapedText shapedText(const QFont &font, const QString &text)
 {
-    return shapedText(font, font.key(), text);
+    return shapedText(font, keyOfFont(font), text);
 }
 
 ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &text)
@@ -119,9 +120,26 @@ ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &
     return cache.put(key, std::move(shaped), cost);
 }
 
+QString keyOfFont(const QFont &font)
+{
+    // Never destroyed: the fonts in it must not be let go of after the application has gone.
+    static auto *const kept = new QHash<QFont, QString>;
+    {
+        const std::lock_guard guard(cacheLock());
+        if (const auto it = kept->constFind(font); it != kept->constEnd())
+            return it.value();
+    }
+    QString key = font.key();
+    const std::lock_guard guard(cacheLock());
+    if (kept->size() >= kKeptFontKeys)
+        kept->clear();
+    kept->insert(font, key);
+    return key;
+}
+
 FontExtents fontExtents(const QFont &font)
 {
-    return fontExtents(font, font.key());
+    return fontExtents(font, keyOfFont(font));
 }
 
 FontExtents fontExtents(const QFont &font, const QString &fontKey)

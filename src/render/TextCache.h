@@ -23,6 +23,11 @@ ShapedText shapedText(const QFont &font, const QString &text);
 // The same, with `font.key()` already made: making it formats every attribute of the font.
 ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &text);
 
+// `font.key()`, kept for fonts made before: making it formats every attribute of the font, and
+// a surface made for one pass of a page makes it for every font it meets. Fonts that compare
+// equal have the same key.
+QString keyOfFont(const QFont &font);
+
 // Ascent and descent of a font, also kept: reading them needs the font's engine each time.
 struct FontExtents
 {

@@ -476,6 +476,58 @@ TEST(Text, RecordsEachRunsOwnOutline)
     EXPECT_NE(recorded(5, QStringLiteral("Ab")).points, first.points);
 }
 
+// A surface that keeps shapes keeps text outlines too, found by font, text and placement: a
+// run that differs from a kept one in any of them, however slightly, records its own.
+TEST(Text, KeptOutlinesAreEachRunsOwn)
+{
+    struct Run
+    {
+        const char *what;
+        int pixelSize;
+        QFont::Weight weight;
+        int escapement;
+        double dx; // a world translation of a fraction of a pixel
+        QString text;
+    };
+    const Run base { "base", 20, QFont::Normal, 0, 0.0, QStringLiteral("Ab") };
+    const Run runs[] = {
+        { "bolder", 20, QFont::Bold, 0, 0.0, QStringLiteral("Ab") },
+        { "larger", 21, QFont::Normal, 0, 0.0, QStringLiteral("Ab") },
+        { "turned a degree", 20, QFont::Normal, 10, 0.0, QStringLiteral("Ab") },
+        { "a fraction to the right", 20, QFont::Normal, 0, 0.4, QStringLiteral("Ab") },
+        { "other text", 20, QFont::Normal, 0, 0.0, QStringLiteral("Ac") },
+        base,
+    };
+    // Each run on a surface of its own, so only the cache can hand it an outline.
+    auto record = [](const Run &run, const std::shared_ptr<ShapeCache> &shapes) {
+        RasterDC dc(QSize(100, 60));
+        dc.keepShapesIn(shapes);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(run.pixelSize);
+        font.setWeight(run.weight);
+        dc.setFont(font, run.escapement);
+        dc.setWorldTransform(QTransform::fromTranslate(run.dx, 0));
+        dc.beginPath();
+        dc.textOut(5, 20, run.text);
+        dc.endPath();
+        return dc.takePath(); // device points
+    };
+    auto shapes = std::make_shared<ShapeCache>(size_t(1) << 20);
+    const PathData baseOutline = record(base, nullptr);
+    EXPECT_EQ(record(base, shapes).points, baseOutline.points);
+    for (const Run &run : runs) {
+        SCOPED_TRACE(run.what);
+        const PathData afresh = record(run, nullptr);
+        if (run.what != base.what) { // a run that records what the base does shows nothing
+            ASSERT_NE(afresh.points, baseOutline.points);
+        }
+        const PathData kept = record(run, shapes);
+        EXPECT_EQ(kept.points, afresh.points);
+        EXPECT_EQ(kept.types, afresh.types);
+    }
+    EXPECT_EQ(shapes->entries(), std::size(runs));
+}
+
 TEST(Text, DrawTextWrapsAndAligns)
 {
     RasterDC dc(QSize(200, 200));

@@ -6,6 +6,7 @@
 #include "render/NullDC.h"
 #include "render/RasterDC.h"
 #include "render/Region.h"
+#include "render/TextCache.h"
 #include "render/TextRendering.h"
 #include "render/WmfDC.h"
 #include "tools/LmText.h"
@@ -191,6 +192,27 @@ TEST(RotatedText, BoxHoldsEveryPointTheOutlinesRecord)
 }
 
 // --- Text objects -----------------------------------------------------------------------------
+
+// Font keys are kept for fonts met before: a font that differs from a kept one in a single
+// attribute has its own key, also once more fonts have been met than are kept.
+TEST(FontKey, EachFontHasItsOwnKey)
+{
+    QFont base(QStringLiteral("Liberation Sans"));
+    base.setPixelSize(20);
+    std::vector<QFont> fonts(6, base);
+    fonts[1].setWeight(QFont::Bold);
+    fonts[2].setItalic(true);
+    fonts[3].setStyleStrategy(QFont::NoAntialias);
+    fonts[4].setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    fonts[5].setFamily(QStringLiteral("Liberation Serif"));
+    for (int size = 1; size <= 300; ++size) {
+        fonts.push_back(base);
+        fonts.back().setPixelSize(size);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QFont &font : fonts)
+            ASSERT_EQ(render::keyOfFont(font), font.key()) << font.toString().toStdString();
+}
 
 TEST(TextObject, OutlineIsStrokedWithThePenAndFilledWithTheBrush)
 {
