@@ -49,18 +49,6 @@ namespace {
             }
             result->rowRuns.push_back(static_cast<int>(result->runs.size()));
         }
-        if (w == kOneColourTileWidth) {
-            static_assert(kOneColourTileWidth == 64, "one bit per column of a row");
-            for (int y = 0; y < image.height(); ++y) {
-                uint64_t bits = 0;
-                for (int i = result->rowRuns[size_t(y)]; i < result->rowRuns[size_t(y) + 1]; ++i) {
-                    const auto [x0, x1] = result->runs[size_t(i)];
-                    for (int x = x0; x < x1; ++x)
-                        bits |= uint64_t(1) << x;
-                }
-                result->rowBits.push_back(bits);
-            }
-        }
         return result;
     }
 

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QPoint>
 #include <QSize>
-#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,9 +17,6 @@ struct TileRuns
 {
     std::vector<int> rowRuns;
     std::vector<std::pair<int, int>> runs;
-    // For a tile kOneColourTileWidth wide: the same runs as one bit per column (bit x of row y
-    // set where column x is opaque), so a row can be written several pixels at a time.
-    std::vector<uint64_t> rowBits;
 };
 
 constexpr int kOneColourTileWidth = 64;

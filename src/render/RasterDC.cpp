@@ -3,7 +3,6 @@
 #include <QPolygon>
 
 #include <array>
-#include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -90,35 +89,6 @@ namespace {
     {
         static const bool has = __builtin_cpu_supports("avx2");
         return has;
-    }
-#endif
-
-#if defined(__x86_64__)
-    // Sets the pixels of `line` whose bit is set in `bits`, a 64-pixel pattern repeating along
-    // the row (bit 0 for line[0]), to `colour`, eight at a time: the others are read and written
-    // back as they were, which costs less than finding the short runs between them.
-    __attribute__((target("avx2"))) void fillRowBitsAvx2(
-        QRgb *line, int n, uint64_t bits, QRgb colour)
-    {
-        const __m256i ink = _mm256_set1_epi32(static_cast<int>(colour));
-        const __m256i select = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-        int i = 0;
-        for (; i + 8 <= n; i += 8, bits = std::rotr(bits, 8)) {
-            const uint32_t eight = uint32_t(bits & 0xff);
-            if (eight == 0)
-                continue;
-            auto *at = reinterpret_cast<__m256i *>(line + i);
-            if (eight == 0xff) {
-                _mm256_storeu_si256(at, ink);
-                continue;
-            }
-            const __m256i which = _mm256_cmpeq_epi32(
-                _mm256_and_si256(_mm256_set1_epi32(int(eight)), select), select);
-            _mm256_storeu_si256(at, _mm256_blendv_epi8(_mm256_loadu_si256(at), ink, which));
-        }
-        for (; i < n; ++i, bits = std::rotr(bits, 1))
-            if (bits & 1)
-                line[i] = colour;
     }
 #endif
 
@@ -411,13 +381,6 @@ void RasterDC::fillSpansTiled(std::span<const PixelSpan> spans, const FillTile &
         // Hatch gaps in the transparent background mode leave the page as it is: only the
         // tile's opaque runs are written, so the page under the gaps is not even read.
         const TileRuns &runs = *tile.runs;
-#if defined(__x86_64__)
-        if (ofOneColour && tw == kOneColourTileWidth && !runs.rowBits.empty() && hasAvx2()) {
-            fillRowBitsAvx2(line + x, s.x1 - x,
-                std::rotr(runs.rowBits[static_cast<size_t>(ty)], tx), tile.runColour);
-            continue;
-        }
-#endif
         const auto runsBegin = runs.runs.begin() + runs.rowRuns[static_cast<size_t>(ty)];
         const auto runsEnd = runs.runs.begin() + runs.rowRuns[static_cast<size_t>(ty) + 1];
         while (x < s.x1) {
