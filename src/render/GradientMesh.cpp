@@ -51,6 +51,13 @@ namespace {
         return _mm_srli_epi32(_mm256_cvttpd_epi32(clamped), 8);
     }
 
+    // Opaque pixels from four red, green and blue bytes in 32-bit lanes.
+    __m128i opaquePixels(__m128i r, __m128i g, __m128i b)
+    {
+        return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)),
+            _mm_or_si128(b, _mm_set1_epi32(static_cast<int>(0xff000000u))));
+    }
+
     bool hasAvx2()
     {
         static const bool has = __builtin_cpu_supports("avx2");
@@ -75,10 +82,7 @@ namespace {
             const __m128i r = byte4(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(ar, xs), vr), kr));
             const __m128i g = byte4(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(ag, xs), vg), kg));
             const __m128i b = byte4(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(ab, xs), vb), kb));
-            const __m128i px
-                = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)),
-                    _mm_or_si128(b, _mm_set1_epi32(static_cast<int>(0xff000000u))));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x), px);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x), opaquePixels(r, g, b));
             xs = _mm256_add_pd(xs, step);
         }
         return x;
@@ -102,10 +106,7 @@ namespace {
             const __m128i r = byte4(_mm256_add_pd(fr, _mm256_mul_pd(dr, t)));
             const __m128i g = byte4(_mm256_add_pd(fg, _mm256_mul_pd(dg, t)));
             const __m128i b = byte4(_mm256_add_pd(fb, _mm256_mul_pd(db, t)));
-            const __m128i px
-                = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)),
-                    _mm_or_si128(b, _mm_set1_epi32(static_cast<int>(0xff000000u))));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x), px);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x), opaquePixels(r, g, b));
             is = _mm256_add_pd(is, step);
         }
         return x;
