@@ -10,12 +10,6 @@
 
 namespace vb {
 
-double roundHalfEven(double value)
-{
-    // The default floating-point rounding mode is to-nearest-even, which is the rule we need.
-    return std::nearbyint(value);
-}
-
 std::string_view trimSpaces(std::string_view text)
 {
     size_t begin = 0;

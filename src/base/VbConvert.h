@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,7 +19,19 @@ inline int16_t fromBool(bool b)
 }
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-double roundHalfEven(double value);
+// Inline: making display points calls it for both coordinates of every point, and a call into
+// the maths library cost more than the rounding.
+inline double roundHalfEven(double value)
+{
+    // Adding and taking away 2^52 leaves a whole number, rounded as the floating-point unit
+    // rounds by default: to nearest, halves to even. Larger magnitudes are whole already (and
+    // infinities and NaN come back as they are). The sign is put back so that -0.3 gives -0.
+    constexpr double kWhole = 4503599627370496.0;
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < kWhole))
+        return value;
+    return std::copysign((magnitude + kWhole) - kWhole, value);
+}
 
 // Reads a number: optional sign, digits, one "." or "," and an exponent; spaces around it are
 // allowed. Anything else, or no digit at all, is a type mismatch.

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
 namespace {
 
 struct WholeCase
@@ -135,3 +141,27 @@ TEST(VbConversion, RealReadsCommaAndScientific)
 }
 
 } // namespace
+
+// Rounding is done by hand for speed: it must give what the maths library's nearbyint gives
+// in the default rounding mode, bit for bit (the sign of zero included), for every magnitude.
+TEST(VbConversion, RoundHalfEvenAgreesWithTheMathsLibrary)
+{
+    std::vector<double> values = { 0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994,
+        -0.49999999999999994, 1e-300, -1e-300, 4503599627370495.5, -4503599627370495.5,
+        4503599627370496.0, 4503599627370497.0, 9007199254740993.0, 1e300, -1e300,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::denorm_min(), 2147483647.5, -2147483648.5 };
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 20000; ++i) {
+        const int exponent = int(rng() % 120) - 60;
+        const double mantissa = std::ldexp(double(rng() >> 11), -53);
+        const double v = std::ldexp(mantissa, exponent);
+        values.push_back(rng() % 2 ? v : -v);
+        values.push_back(std::floor(v) + 0.5); // halves
+    }
+    for (const double v : values) {
+        const double want = std::nearbyint(v), got = vb::roundHalfEven(v);
+        EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << v;
+    }
+    EXPECT_TRUE(std::isnan(vb::roundHalfEven(std::numeric_limits<double>::quiet_NaN())));
+}
