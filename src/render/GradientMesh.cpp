@@ -1,4 +1,5 @@
 #include "render/GradientMesh.h"
+#include "render/Processor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,12 +57,6 @@ namespace {
     {
         return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)),
             _mm_or_si128(b, _mm_set1_epi32(static_cast<int>(0xff000000u))));
-    }
-
-    bool hasAvx2()
-    {
-        static const bool has = __builtin_cpu_supports("avx2");
-        return has;
     }
 
     // Four pixels at a time of c = a x + row + k per channel, with the very operations of the

@@ -1,4 +1,5 @@
 #include "render/RasterDC.h"
+#include "render/Processor.h"
 
 #include <QPolygon>
 
@@ -83,12 +84,6 @@ namespace {
         }
         for (; i < n; ++i)
             line[i] = interpolate(src[i], line[i], a);
-    }
-
-    bool hasAvx2()
-    {
-        static const bool has = __builtin_cpu_supports("avx2");
-        return has;
     }
 #endif
 
