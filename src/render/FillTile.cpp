@@ -122,6 +122,7 @@ FillTile hatchFillTile(HatchStyle style, QRgb ink, QRgb gap)
     if (qAlpha(gapP) == 0) {
         tile.runs = hatchRuns(style);
         tile.runColour = inkP;
+        tile.hatchRows = hatchRows(style);
         return tile;
     }
     tile.opaque = true;

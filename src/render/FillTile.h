@@ -37,6 +37,10 @@ struct FillTile
     // only the runs are written and the page under the gaps is not touched.
     std::shared_ptr<const TileRuns> runs;
     QRgb runColour = 0;
+    // A hatch on clear gaps: its eight rows (bit 0x80 >> x is column x), repeated every eight
+    // pixels from `origin` in `runColour`. Most hatch rows are single pixels eight apart, which
+    // are set one by one faster than the runs can be walked.
+    const unsigned char *hatchRows = nullptr;
 };
 
 // `image` looked at pixel by pixel, widened and its runs found.

@@ -344,6 +344,10 @@ void RasterDC::fillSpansSolid(std::span<const PixelSpan> spans, QRgb colour)
 
 void RasterDC::fillSpansTiled(std::span<const PixelSpan> spans, const FillTile &tile)
 {
+    if (tile.hatchRows) {
+        fillSpansHatched(spans, tile);
+        return;
+    }
     uchar *bits = const_cast<uchar *>(m_target->constBits());
     const qsizetype stride = m_target->bytesPerLine();
     const int tw = tile.size.width(), th = tile.size.height();
@@ -388,6 +392,29 @@ void RasterDC::fillSpansTiled(std::span<const PixelSpan> spans, const FillTile &
             }
             x += n;
             tx = 0;
+        }
+    }
+}
+
+void RasterDC::fillSpansHatched(std::span<const PixelSpan> spans, const FillTile &tile)
+{
+    uchar *bits = const_cast<uchar *>(m_target->constBits());
+    const qsizetype stride = m_target->bytesPerLine();
+    const QRgb colour = tile.runColour;
+    for (const PixelSpan &s : spans) {
+        auto *line = reinterpret_cast<QRgb *>(bits + stride * s.y);
+        // `& 7` is the remainder towards minus infinity, also left of or above the origin.
+        const unsigned columns = tile.hatchRows[(s.y - tile.origin.y()) & 7];
+        if (columns == 0xff) {
+            fillPixels(line + s.x0, s.x1 - s.x0, colour);
+            continue;
+        }
+        const int phase = (s.x0 - tile.origin.x()) & 7; // the tile column of x0
+        for (int column = 0; column < 8; ++column) {
+            if (!(columns & (0x80u >> column)))
+                continue;
+            for (int x = s.x0 + ((column - phase) & 7); x < s.x1; x += 8)
+                line[x] = colour;
         }
     }
 }

@@ -99,6 +99,7 @@ private:
     const FillTile &fillTile();
     void fillSpansSolid(std::span<const PixelSpan> spans, QRgb colour);
     void fillSpansTiled(std::span<const PixelSpan> spans, const FillTile &tile);
+    void fillSpansHatched(std::span<const PixelSpan> spans, const FillTile &tile);
     // A shaded pattern's tile pixels, computed for the spans alone.
     void fillSpansShaded(std::span<const PixelSpan> spans, const Brush &brush);
     void paintSpans(std::span<const PixelSpan> spans, const QBrush &brush);
