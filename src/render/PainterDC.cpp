@@ -208,17 +208,23 @@ void PainterDC::drawPolygons(
     }
     if (!doFill && !doStroke)
         return;
-    m_painterPath.clear();
-    m_painterPath.setFillRule(rule);
+    buildPolygonsPath(m_painterPath, points, counts, fillMode());
+    paintPainterPath(doFill, doStroke);
+}
+
+void PainterDC::buildPolygonsPath(QPainterPath &out, std::span<const QPoint> points,
+    std::span<const int> counts, FillMode rule, QPoint offset)
+{
+    out.clear();
+    out.setFillRule(rule == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     size_t at = 0;
     for (int c : counts) {
-        m_painterPath.moveTo(points[at]);
+        out.moveTo(points[at] + offset);
         for (int i = 1; i < c; ++i)
-            m_painterPath.lineTo(points[at + static_cast<size_t>(i)]);
-        m_painterPath.closeSubpath();
+            out.lineTo(points[at + static_cast<size_t>(i)] + offset);
+        out.closeSubpath();
         at += static_cast<size_t>(c);
     }
-    paintPainterPath(doFill, doStroke);
 }
 
 bool PainterDC::needsTexturedFill() const
@@ -260,25 +266,27 @@ void PainterDC::paintPainterPath(bool fill, bool stroke)
     }
 }
 
-void PainterDC::buildPainterPath(const PathData &path)
+void PainterDC::buildPainterPath(
+    QPainterPath &out, const PathData &path, FillMode rule, QPoint offset)
 {
-    m_painterPath.clear();
-    m_painterPath.setFillRule(fillMode() == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    out.clear();
+    out.setFillRule(rule == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     const size_t n = path.points.size();
     bool open = false;
     for (size_t i = 0; i < n; ++i) {
         const uint8_t kind = path.types[i] & ~PointType::CloseFigure;
         if (kind == PointType::MoveTo || !open) {
-            m_painterPath.moveTo(path.points[i]);
+            out.moveTo(path.points[i] + offset);
             open = true;
         } else if (kind == PointType::BezierTo && i + 2 < n) {
-            m_painterPath.cubicTo(path.points[i], path.points[i + 1], path.points[i + 2]);
+            out.cubicTo(
+                path.points[i] + offset, path.points[i + 1] + offset, path.points[i + 2] + offset);
             i += 2;
         } else {
-            m_painterPath.lineTo(path.points[i]);
+            out.lineTo(path.points[i] + offset);
         }
         if (path.types[i] & PointType::CloseFigure) {
-            m_painterPath.closeSubpath();
+            out.closeSubpath();
             open = false;
         }
     }
@@ -292,7 +300,7 @@ void PainterDC::drawPath(const PathData &path, PaintOp op)
     const bool doStroke = strokes(op) && !pen().isNull();
     if (!doFill && !doStroke)
         return;
-    buildPainterPath(path);
+    buildPainterPath(m_painterPath, path, fillMode());
     paintPainterPath(doFill, doStroke);
 }
 

@@ -52,11 +52,16 @@ protected:
     void applyStroke();
     // Whether text ink is drawn as its filled glyph outline (pixels) or as text (vector output).
     virtual bool inkIsOutline() const { return false; }
+    // `path` as the painter draws it, every point moved by `offset`.
+    static void buildPainterPath(
+        QPainterPath &out, const PathData &path, FillMode rule, QPoint offset = {});
+    // The closed polygons `points` (`counts` points each) as one painter path.
+    static void buildPolygonsPath(QPainterPath &out, std::span<const QPoint> points,
+        std::span<const int> counts, FillMode rule, QPoint offset = {});
 
 private:
     void applyFill();
     void applyComposition();
-    void buildPainterPath(const PathData &path);
     // Fills and/or strokes m_painterPath.
     void paintPainterPath(bool fill, bool stroke);
     bool needsTexturedFill() const;

@@ -5,7 +5,7 @@
 
 namespace render {
 
-QRect PathData::controlPointRect() const
+QRect boxOf(std::span<const QPoint> points)
 {
     if (points.empty())
         return {};
@@ -17,6 +17,11 @@ QRect PathData::controlPointRect() const
         b = std::max(b, p.y());
     }
     return QRect(QPoint(l, t), QPoint(r, b));
+}
+
+QRect PathData::controlPointRect() const
+{
+    return boxOf(points);
 }
 
 void appendFlattenedCubic(

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRect>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace render {
@@ -29,6 +30,9 @@ struct PathData
     // The box of all points including control points; empty for an empty path.
     QRect controlPointRect() const;
 };
+
+// The box of `points`, bounds inclusive; empty for none.
+QRect boxOf(std::span<const QPoint> points);
 
 // One figure of a flattened path: a range of FlatPath::points.
 struct FlatFigure

@@ -1,5 +1,6 @@
 #include "render/RasterDC.h"
 #include "render/Processor.h"
+#include "render/ThinStroke.h"
 
 #include <QPolygon>
 
@@ -472,12 +473,53 @@ const FillTile &RasterDC::fillTile()
     return m_tile;
 }
 
+template <typename AppendKeys, typename Draw>
+bool RasterDC::paintThinStroke(ShapeKind kind, const QRect &box, AppendKeys appendKeys, Draw draw)
+{
+    // Tracing reads the figure's box back pixel by pixel: a figure larger than this is
+    // cheaper to stroke on every repaint than to trace, and its scratch image would be large.
+    constexpr qint64 kMostTracedPixels = qint64(1) << 20;
+    if (!m_shapes || !writesDirectly() || box.isEmpty() || !m_target->rect().contains(box)
+        || qint64(box.width()) * box.height() > kMostTracedPixels)
+        return false;
+    // Parameter 1: the painter's one-pixel pen, never our stroker's (which is only used for
+    // wider pens, and the pen's width is in the key too).
+    startKey(kind, 1, true);
+    appendKeys();
+    const Shape *kept = cachedShape();
+    if (!kept) {
+        // Seen for the first time: stroked by the painter as everywhere else. Tracing costs
+        // more than that, and a page drawn once at a zoom (a zoom passed through) would pay it
+        // for nothing.
+        Shape seen;
+        seen.seenOnce = true;
+        m_held = m_shapes->put(m_key, std::move(seen));
+        return false;
+    }
+    if (!kept->seenOnce) {
+        paintStroke(kept->spans);
+        return true;
+    }
+    traceThinStroke(box, qtPen(), m_traced, draw);
+    paintStroke(keepShape(m_traced, true).spans);
+    return true;
+}
+
 void RasterDC::drawPolyline(std::span<const QPoint> points)
 {
     if (!painting() || pen().isNull() || points.size() < 2)
         return;
     if (!strokesWide()) {
-        PainterDC::drawPolyline(points);
+        const bool kept = paintThinStroke(
+            ShapeKind::PolylineStroke, boxOf(points), [&] { appendKey(points); },
+            [&](QPainter &painter, QPoint offset) {
+                std::vector<QPoint> moved(points.begin(), points.end());
+                for (QPoint &p : moved)
+                    p += offset;
+                painter.drawPolyline(moved.data(), static_cast<int>(moved.size()));
+            });
+        if (!kept)
+            PainterDC::drawPolyline(points);
         return;
     }
     if (startKey(ShapeKind::PolylineStroke, 0, true)) {
@@ -501,7 +543,27 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
     if (!strokes(op) || pen().isNull())
         return;
     if (!strokesWide()) {
-        PainterDC::drawPolygons(points, counts, PaintOp::Stroke);
+        const bool kept = paintThinStroke(
+            ShapeKind::PolygonStroke, boxOf(points),
+            [&] {
+                appendKey(points);
+                appendKey(counts);
+            },
+            [&](QPainter &painter, QPoint offset) {
+                // As the painter surface strokes them: one polygon as such, several as a path.
+                if (counts.size() == 1) {
+                    std::vector<QPoint> moved(points.begin(), points.begin() + counts[0]);
+                    for (QPoint &p : moved)
+                        p += offset;
+                    painter.drawPolygon(moved.data(), counts[0],
+                        fillMode() == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+                } else {
+                    buildPolygonsPath(m_tracePath, points, counts, fillMode(), offset);
+                    painter.drawPath(m_tracePath);
+                }
+            });
+        if (!kept)
+            PainterDC::drawPolygons(points, counts, PaintOp::Stroke);
         return;
     }
     if (startKey(ShapeKind::PolygonStroke, 0, true)) {
@@ -572,7 +634,18 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
     if (!strokes(op) || pen().isNull())
         return;
     if (!strokesWide()) {
-        PainterDC::drawPath(path, PaintOp::Stroke);
+        const bool kept = paintThinStroke(
+            ShapeKind::PathStroke, boxOf(path.points),
+            [&] {
+                appendKey(std::span<const QPoint>(path.points));
+                appendKey(std::span<const uint8_t>(path.types));
+            },
+            [&](QPainter &painter, QPoint offset) {
+                buildPainterPath(m_tracePath, path, fillMode(), offset);
+                painter.drawPath(m_tracePath);
+            });
+        if (!kept)
+            PainterDC::drawPath(path, PaintOp::Stroke);
         return;
     }
     if (startKey(ShapeKind::PathStroke, 0, true)) {

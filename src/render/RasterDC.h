@@ -67,6 +67,15 @@ private:
     using ShapeKind = ShapeCache::Kind;
 
     bool strokesWide() const;
+    // A one-pixel pen's figure inside `box` (all its points), its pixels kept like any other
+    // shape's: found by the painter on a scratch image (traceThinStroke) when the figure is
+    // drawn a second time, then written straight into the page. `appendKeys` adds the figure
+    // to the key started; `draw(painter, offset)` strokes it moved by `offset`. False, with
+    // nothing drawn, when the painter is to stroke it on the page: the first time, or when its
+    // pixels cannot be kept (no cache, a mix mode, or a figure at the page's edge, where the
+    // painter cuts lines before it steps them).
+    template <typename AppendKeys, typename Draw>
+    bool paintThinStroke(ShapeKind kind, const QRect &box, AppendKeys appendKeys, Draw draw);
     void beginWideStroke();
     // Where shapes are worked out: the clip, or with a cache the whole surface, so that kept
     // spans do not depend on the part of the page being drawn; painting clips them.
@@ -128,6 +137,8 @@ private:
     Shape m_computed;
     std::string m_key;
     std::vector<PixelSpan> m_visible;
+    std::vector<PixelSpan> m_traced;
+    QPainterPath m_tracePath;
 };
 
 } // namespace render

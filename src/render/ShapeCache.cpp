@@ -88,8 +88,16 @@ std::shared_ptr<const ShapeCache::Shape> ShapeCache::put(std::string_view key, S
     Part &part = partOf(hash);
     const std::lock_guard guard(part.lock);
     // Another thread may have made the same shape meanwhile: the first one stays.
-    if (part.slotFor(hash, key))
+    if (Slot *slot = part.slotFor(hash, key)) {
+        if (!slot->node->shape.seenOnce || node->shape.seenOnce)
+            return kept;
+        // A figure seen once before: its pixels take the place of the note that it was seen.
+        // (The budget is checked again at the next new entry.)
+        part.used += node->cost - slot->node->cost;
+        node->lastUse = ++part.clock;
+        slot->node = std::move(node);
         return kept;
+    }
     while (part.count > 0 && part.used + node->cost > m_budget)
         part.evictOldest();
     if (2 * (part.count + 1) > part.table.size())

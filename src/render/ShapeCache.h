@@ -44,6 +44,9 @@ public:
         // Kind::TextOutline: the glyph outline as a path records it, and the rule it fills by.
         PathData outline;
         FillMode outlineRule = FillMode::Winding;
+        // A one-pixel pen's figure drawn once, its pixels not found yet (no spans): they are
+        // worth finding only for a figure that is drawn again.
+        bool seenOnce = false;
     };
 
     explicit ShapeCache(size_t budgetBytes);
@@ -51,7 +54,7 @@ public:
     // The shape kept for `key`, or null.
     std::shared_ptr<const Shape> find(std::string_view key);
     // Keeps `shape` for `key` unless it alone would take a large part of the budget, and gives
-    // it back to draw.
+    // it back to draw. A shape only seen once under the key gives way to it.
     std::shared_ptr<const Shape> put(std::string_view key, Shape shape);
 
     size_t bytesUsed() const;

@@ -1,6 +1,7 @@
 // The shortcuts a raster surface takes for fills and outlines paint exactly the pixels of the
 // general way: gradient fills shaded span by span against the shaded tile used as a pattern,
-// hatch gaps skipped against painting the hatch tile, and the hidden first outline of objects
+// hatch gaps skipped against painting the hatch tile, one-pixel pens kept as spans against the
+// painter stroking them, and the hidden first outline of objects
 // drawn by point types against drawing it; and the polygon scan against testing each pixel's
 // sample point on its own.
 #include "render/BackBuffer.h"
@@ -9,6 +10,7 @@
 #include "render/MeshCapture.h"
 #include "render/PolygonFill.h"
 #include "render/RasterDC.h"
+#include "render/ShapeCache.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -363,6 +365,104 @@ INSTANTIATE_TEST_SUITE_P(PensAndFills, HiddenOutline,
         OutlineCase { "TranslucentPattern", Pen::solid(RGBColor(200, 0, 0), 3),
             Brush::pattern(translucentTile()), 255 }),
     [](const auto &row) { return std::string(row.param.name); });
+
+// A one-pixel pen's pixels are found by the painter on a scratch image the second time a figure
+// is drawn, and kept: written from the cache, on the whole page or a band of it, they must be
+// the pixels the painter sets stroking the figure on the page, for lines, polygons and curves,
+// solid and dashed, anywhere on the page (near its edges too, where the painter strokes them
+// itself).
+TEST(ThinStroke, KeptPixelsAreThePaintersPixels)
+{
+    const QSize page(160, 120);
+    const Pen pens[] = { Pen::solid(RGBColor(200, 0, 0), 1), Pen::solid(RGBColor(0, 0, 200), 0),
+        Pen::dashed(RGBColor(0, 120, 0), 1, { 4, 3, 2, 3 }),
+        Pen::dashed(RGBColor(90, 0, 90), 1, { 1, 1 }) };
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> xs(-4, page.width() + 3), ys(-4, page.height() + 3),
+        kinds(0, 3), corners(2, 7);
+    // Every figure is drawn in turn on one page: `draw` strokes figure `i` with pen `i % 4`.
+    struct Figure
+    {
+        int kind;
+        std::vector<QPoint> points;
+        std::vector<uint8_t> types;
+    };
+    std::vector<Figure> figures;
+    for (int i = 0; i < 160; ++i) {
+        Figure f { kinds(rng), {}, {} };
+        // Most figures well inside the page, some touching or crossing its edges.
+        const QRect within = i % 4 == 3 ? QRect(QPoint(-4, -4), page + QSize(8, 8))
+                                        : QRect(QPoint(2, 2), page - QSize(4, 4));
+        f.points = randomPolygon(rng, within, f.kind == 3 ? 7 : corners(rng));
+        if (f.kind == 3) { // a curve: move, two Bezier pieces, closed every other time
+            f.types = { PointType::MoveTo, PointType::BezierTo, PointType::BezierTo,
+                PointType::BezierTo, PointType::BezierTo, PointType::BezierTo,
+                PointType::BezierTo };
+            if (i % 2)
+                f.types.back() |= PointType::CloseFigure;
+        }
+        figures.push_back(std::move(f));
+    }
+    auto draw = [&](RasterDC &dc) {
+        dc.setBrush(Brush::null());
+        for (size_t i = 0; i < figures.size(); ++i) {
+            const Figure &f = figures[i];
+            dc.setPen(pens[i % std::size(pens)]);
+            switch (f.kind) {
+            case 0:
+                dc.polyline(f.points);
+                break;
+            case 1:
+                dc.polygon(f.points);
+                break;
+            case 2: { // two polygons at once
+                const int first = static_cast<int>(f.points.size()) / 2 + 1;
+                const int counts[] = { first, static_cast<int>(f.points.size()) - first + 2 };
+                std::vector<QPoint> both = f.points;
+                both.insert(both.end(), f.points.begin(), f.points.begin() + 2);
+                dc.polyPolygon(both, counts);
+                break;
+            }
+            default:
+                dc.beginPath();
+                dc.polyDraw(f.points, f.types);
+                dc.endPath();
+                dc.strokePath();
+            }
+        }
+    };
+
+    const QImage start = noise(page, rng);
+    QImage painted = start;
+    {
+        RasterDC dc(painted);
+        draw(dc);
+    }
+    auto shapes = std::make_shared<ShapeCache>(size_t(8) << 20);
+    for (const char *pass : { "first seen", "traced", "kept" }) {
+        QImage kept = start;
+        RasterDC dc(kept);
+        dc.keepShapesIn(shapes);
+        draw(dc);
+        ASSERT_EQ(kept, painted) << pass << " strokes, first difference at "
+                                 << firstDifference(kept, painted);
+    }
+    // A band of the page, drawn from the kept spans: the painter's pixels in its rows, the
+    // page as it was elsewhere.
+    const QRect band(0, 37, page.width(), 41);
+    QImage banded = start;
+    {
+        RasterDC whole(banded);
+        whole.keepShapesIn(shapes);
+        std::unique_ptr<RasterDC> part = whole.twin(band);
+        draw(*part);
+    }
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            ASSERT_EQ(banded.pixel(x, y), (band.contains(x, y) ? painted : start).pixel(x, y))
+                << "at " << x << "," << y;
+    EXPECT_GT(shapes->entries(), size_t(100)); // most figures were kept
+}
 
 // The winding number of pixel (px, py)'s sample point: the edges crossing its row at or left of
 // it, each crossing found as the filler finds it, in the frame shifted so that sample points
