@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FontSpec.h"
 #include "base/VbConvert.h"
 #include "document/PropertyHolder.h"
 #include "render/LazyRegion.h"
@@ -106,6 +107,18 @@ private:
 
     int16_t m_Selected = vb::False;
     render::LazyRegion m_hRegion;
+    // The last textInk and what it was worked out from: every full repaint asks for it again,
+    // and placing a text means measuring it.
+    struct InkMemo
+    {
+        float cx = 0, cy = 0;
+        FontSpec font;
+        std::string text;
+        int escapement = 0;
+        QRect ink;
+        bool valid = false;
+    };
+    InkMemo m_inkMemo;
     std::vector<uint8_t> PointTypes;
     std::vector<PathPoint> Points;
     std::vector<PathPoint> TrPoints;

@@ -320,9 +320,22 @@ QRect lmnDraw::textInk(float zoom)
     // surface that paints nothing.
     float xmin, ymin, xmax, ymax;
     Bound(xmin, ymin, xmax, ymax);
-    NullDC dc;
-    return RotatedTextBox(dc, (xmin + xmax) / 2, (ymin + ymax) / 2, m_props.TextDraw,
-        objectFont(*this, zoom), px(double(m_props.Angle * -10.0f)));
+    const float cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
+    const FontSpec font = objectFont(*this, zoom);
+    const int escapement = px(double(m_props.Angle * -10.0f));
+    InkMemo &memo = m_inkMemo;
+    if (!memo.valid || memo.cx != cx || memo.cy != cy || memo.escapement != escapement
+        || memo.text != m_props.TextDraw || memo.font != font) {
+        NullDC dc;
+        memo.ink = RotatedTextBox(dc, cx, cy, m_props.TextDraw, font, escapement);
+        memo.cx = cx;
+        memo.cy = cy;
+        memo.font = font;
+        memo.text = m_props.TextDraw;
+        memo.escapement = escapement;
+        memo.valid = true;
+    }
+    return memo.ink;
 }
 
 void lmnDraw::drawDisplayed(::Canvas &canvas, bool keepRegion)
