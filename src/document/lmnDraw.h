@@ -4,6 +4,9 @@
 #include "base/VbConvert.h"
 #include "document/PropertyHolder.h"
 #include "render/LazyRegion.h"
+#include "render/ShapeCache.h"
+
+#include <memory>
 
 // The path object: the one class that holds geometry. Every visible object is an lmnDraw, or a
 // shape class wrapping one. It keeps integer points with a type byte each, an open/closed flag,
@@ -119,6 +122,16 @@ private:
         bool valid = false;
     };
     InkMemo m_inkMemo;
+    // The shapes the editor's page drew last (see render::ShapeMemo), made on the first such
+    // drawing. A copy of the object starts without them.
+    struct ShapesDrawn
+    {
+        std::unique_ptr<render::ShapeMemo> memo;
+        ShapesDrawn() = default;
+        ShapesDrawn(const ShapesDrawn &) { }
+        ShapesDrawn &operator=(const ShapesDrawn &) { return *this; }
+    };
+    ShapesDrawn m_shapesDrawn;
     std::vector<uint8_t> PointTypes;
     std::vector<PathPoint> Points;
     std::vector<PathPoint> TrPoints;

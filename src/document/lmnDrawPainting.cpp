@@ -341,7 +341,19 @@ QRect lmnDraw::textInk(float zoom)
 void lmnDraw::drawDisplayed(::Canvas &canvas, bool keepRegion)
 {
     render::LazyRegion unused;
-    drawObject(*this, canvas.dc(), canvas.view.wireframe, keepRegion ? m_hRegion : unused,
+    // The view that keeps the region draws the object again and again: it keeps the shapes
+    // drawn with the object too. (Only one band of a page keeps an object's region, so only
+    // one thread uses them.)
+    DeviceContext &dc = canvas.dc();
+    if (keepRegion && !m_shapesDrawn.memo)
+        m_shapesDrawn.memo = std::make_unique<render::ShapeMemo>();
+    dc.setShapeMemo(keepRegion ? m_shapesDrawn.memo.get() : nullptr);
+    struct Forget
+    {
+        DeviceContext &dc;
+        ~Forget() { dc.setShapeMemo(nullptr); }
+    } forget { dc };
+    drawObject(*this, dc, canvas.view.wireframe, keepRegion ? m_hRegion : unused,
         [&](bool WithPath) { DrawPath(canvas, WithPath); });
 }
 

@@ -649,6 +649,26 @@ void DeviceContext::makeOutlineKey(const QString &text, const QTransform &toDevi
     append(text.constData(), size_t(text.size()) * sizeof(QChar));
 }
 
+std::shared_ptr<const ShapeCache::Shape> DeviceContext::findShape(std::string_view key)
+{
+    if (m_shapeMemo)
+        if (auto kept = m_shapeMemo->find(key))
+            return kept;
+    auto kept = shapeCache()->find(key);
+    if (kept && m_shapeMemo)
+        m_shapeMemo->keep(key, kept);
+    return kept;
+}
+
+std::shared_ptr<const ShapeCache::Shape> DeviceContext::putShape(
+    std::string_view key, ShapeCache::Shape shape)
+{
+    auto kept = shapeCache()->put(key, std::move(shape));
+    if (m_shapeMemo)
+        m_shapeMemo->keep(key, kept);
+    return kept;
+}
+
 const DeviceContext::TextOutline &DeviceContext::textOutline(
     const QString &text, const QTransform &toDevice)
 {
@@ -668,7 +688,7 @@ const DeviceContext::TextOutline &DeviceContext::textOutline(
     ShapeCache *const cache = shapeCache();
     if (cache) {
         makeOutlineKey(text, toDevice);
-        if ((last.kept = cache->find(m_outlineKey))) {
+        if ((last.kept = findShape(m_outlineKey))) {
             last.rule = last.kept->outlineRule;
             return last;
         }
@@ -683,7 +703,7 @@ const DeviceContext::TextOutline &DeviceContext::textOutline(
         ShapeCache::Shape shape;
         shape.outline = std::move(last.recorded);
         shape.outlineRule = last.rule;
-        last.kept = cache->put(m_outlineKey, std::move(shape));
+        last.kept = putShape(m_outlineKey, std::move(shape));
     }
     return last;
 }

@@ -115,6 +115,9 @@ public:
     // Takes over `other`'s drawing state: pen, brush, modes, colours, font, transforms and
     // current position (not a path being recorded).
     void copyStateFrom(const DeviceContext &other);
+    // The shapes of the object being drawn, kept with it (see ShapeMemo); null for none. A
+    // surface without a shape cache passes it by.
+    void setShapeMemo(ShapeMemo *memo) { m_shapeMemo = memo; }
 
     // --- State ---
     void setPen(const Pen &pen);
@@ -245,6 +248,11 @@ protected:
     // Where a surface that draws the same page again and again keeps what it works out; text
     // outlines are kept there too. Null keeps nothing.
     virtual ShapeCache *shapeCache() const { return nullptr; }
+    // The shape kept under `key` (looked for in the memo given, then the cache), or null; and
+    // `shape` kept under `key` (in both). Need a cache.
+    std::shared_ptr<const ShapeCache::Shape> findShape(std::string_view key);
+    std::shared_ptr<const ShapeCache::Shape> putShape(
+        std::string_view key, ShapeCache::Shape shape);
     virtual void drawGradient(const GradientMesh &mesh) = 0;
     // Copies (opacity 255) or blends `sourceRect` of `source` to `target`'s top-left corner.
     virtual bool drawImageRect(
@@ -341,6 +349,7 @@ private:
     PathData m_scratch;
     TextOutline m_textOutline;
     std::string m_outlineKey;
+    ShapeMemo *m_shapeMemo = nullptr;
     std::vector<uint8_t> m_bezierTypes;
 };
 

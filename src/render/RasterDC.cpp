@@ -245,7 +245,7 @@ bool RasterDC::startKey(ShapeKind kind, int parameter, bool withPen)
 
 const RasterDC::Shape *RasterDC::cachedShape()
 {
-    m_held = m_shapes->find(m_key);
+    m_held = findShape(m_key);
     return m_held.get();
 }
 
@@ -255,7 +255,7 @@ const RasterDC::Shape &RasterDC::keepShape(const std::vector<PixelSpan> &spans, 
     m_computed.rulesAgree = rulesAgree;
     if (!m_shapes)
         return m_computed;
-    m_held = m_shapes->put(m_key, m_computed);
+    m_held = putShape(m_key, m_computed);
     return *m_held;
 }
 
@@ -493,7 +493,7 @@ bool RasterDC::paintThinStroke(ShapeKind kind, const QRect &box, AppendKeys appe
         // for nothing.
         Shape seen;
         seen.seenOnce = true;
-        m_held = m_shapes->put(m_key, std::move(seen));
+        m_held = putShape(m_key, std::move(seen));
         return false;
     }
     if (!kept->seenOnce) {

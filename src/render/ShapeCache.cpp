@@ -173,4 +173,26 @@ size_t ShapeCache::entries() const
     return total([](const Part &part) { return part.count; });
 }
 
+std::shared_ptr<const ShapeCache::Shape> ShapeMemo::find(std::string_view key) const
+{
+    for (const Entry &entry : m_entries)
+        if (entry.shape && entry.key == key)
+            return entry.shape;
+    return nullptr;
+}
+
+void ShapeMemo::keep(std::string_view key, std::shared_ptr<const ShapeCache::Shape> shape)
+{
+    for (Entry &entry : m_entries) {
+        if (entry.shape && entry.key == key) {
+            entry.shape = std::move(shape);
+            return;
+        }
+    }
+    Entry &entry = m_entries[m_next];
+    m_next = (m_next + 1) % m_entries.size();
+    entry.key.assign(key);
+    entry.shape = std::move(shape);
+}
+
 } // namespace render

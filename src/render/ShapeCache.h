@@ -4,6 +4,7 @@
 #include "render/PathData.h"
 #include "render/WideStroke.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,28 @@ private:
 
     const size_t m_budget; // of each part
     Part m_parts[kParts];
+};
+
+// The shapes one object drew last, kept with the object by the one view that draws it again
+// and again (the editor's page): drawn unchanged, it takes them from here instead of looking
+// them up in the page's cache, which means hashing the key, taking a lock that the other
+// bands' threads take too, and probing a large table. Entries are matched by their whole key,
+// as the cache's are. Used by one thread at a time.
+class ShapeMemo
+{
+public:
+    std::shared_ptr<const ShapeCache::Shape> find(std::string_view key) const;
+    void keep(std::string_view key, std::shared_ptr<const ShapeCache::Shape> shape);
+
+private:
+    struct Entry
+    {
+        std::string key;
+        std::shared_ptr<const ShapeCache::Shape> shape;
+    };
+    // An object draws up to three shapes (a fill, an outline, a text's glyphs).
+    std::array<Entry, 4> m_entries;
+    size_t m_next = 0;
 };
 
 } // namespace render

@@ -528,6 +528,33 @@ TEST(Text, KeptOutlinesAreEachRunsOwn)
     EXPECT_EQ(shapes->entries(), std::size(runs));
 }
 
+// An object's memo of the shapes it drew answers only for a whole key, keeps the newest shape
+// under a key, and holds the last four keys.
+TEST(ShapeMemo, AnswersForWholeKeysOnly)
+{
+    auto shape = [](int y) {
+        ShapeCache::Shape s;
+        s.spans.push_back({ y, 0, 1 });
+        return std::make_shared<const ShapeCache::Shape>(std::move(s));
+    };
+    ShapeMemo memo;
+    const std::string a("key a"), b("key b");
+    memo.keep(a, shape(1));
+    EXPECT_EQ(memo.find(a)->spans[0].y, 1);
+    EXPECT_EQ(memo.find("key"), nullptr);
+    EXPECT_EQ(memo.find("key a "), nullptr);
+    EXPECT_EQ(memo.find(std::string("key a\0", 6)), nullptr);
+    memo.keep(a, shape(2));
+    EXPECT_EQ(memo.find(a)->spans[0].y, 2);
+    for (int i = 0; i < 3; ++i)
+        memo.keep(b + std::to_string(i), shape(10 + i));
+    EXPECT_EQ(memo.find(a)->spans[0].y, 2); // a key kept again is not a new one
+    memo.keep(b, shape(3));
+    EXPECT_EQ(memo.find(a), nullptr); // the oldest of five went
+    EXPECT_EQ(memo.find(b)->spans[0].y, 3);
+    EXPECT_EQ(memo.find(b + "0")->spans[0].y, 10);
+}
+
 TEST(Text, DrawTextWrapsAndAligns)
 {
     RasterDC dc(QSize(200, 200));
