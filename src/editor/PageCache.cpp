@@ -112,17 +112,25 @@ std::optional<PageCache::State> PageCache::stateOf(
     const ObjectList &objects = scene.SceneObjects();
     state.keys = objectKeys(objects);
     state.ids.resize(objects.size());
+    // Every repaint asks for this before it draws anything: the marks are added on every
+    // processor too.
+    constexpr size_t kPart = 1024;
+    const size_t parts = (objects.size() + kPart - 1) / kPart;
+    runTasks(int(parts), processorCount(), [&](int part) {
+        const size_t end = std::min(objects.size(), size_t(part + 1) * kPart);
+        for (size_t i = size_t(part) * kPart; i < end; ++i) {
+            ContentKey one;
+            one.add(state.keys[i]);
+            one.add(marksOf(*objects[i], canvas.view.singleSelection));
+            state.keys[i] = one.value();
+            state.ids[i] = objects[i].get();
+        }
+    });
     ContentKey whole;
     whole.add(state.viewKey);
     whole.add(objects.size());
-    for (size_t i = 0; i < objects.size(); ++i) {
-        ContentKey one;
-        one.add(state.keys[i]);
-        one.add(marksOf(*objects[i], canvas.view.singleSelection));
-        state.keys[i] = one.value();
-        state.ids[i] = objects[i].get();
-        whole.add(state.keys[i]);
-    }
+    for (const uint64_t key : state.keys)
+        whole.add(key);
     state.key = whole.value();
     return state;
 }
