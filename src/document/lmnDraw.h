@@ -110,28 +110,37 @@ private:
 
     int16_t m_Selected = vb::False;
     render::LazyRegion m_hRegion;
-    // The last textInk and what it was worked out from: every full repaint asks for it again,
-    // and placing a text means measuring it.
-    struct InkMemo
+    // What the editor's page worked out drawing the object last, made when first needed (most
+    // objects that are read and written are never shown). A copy of the object starts afresh.
+    struct Drawn
     {
-        float cx = 0, cy = 0;
-        FontSpec font;
-        std::string text;
-        int escapement = 0;
-        QRect ink;
-        bool valid = false;
+        // The last textInk and what it was worked out from: every full repaint asks for it
+        // again, and placing a text means measuring it.
+        struct Ink
+        {
+            float cx = 0, cy = 0;
+            FontSpec font;
+            std::string text;
+            int escapement = 0;
+            QRect box;
+            bool valid = false;
+        } ink;
+        render::ShapeMemo shapes; // see render::ShapeMemo
     };
-    InkMemo m_inkMemo;
-    // The shapes the editor's page drew last (see render::ShapeMemo), made on the first such
-    // drawing. A copy of the object starts without them.
-    struct ShapesDrawn
+    struct DrawnHolder
     {
-        std::unique_ptr<render::ShapeMemo> memo;
-        ShapesDrawn() = default;
-        ShapesDrawn(const ShapesDrawn &) { }
-        ShapesDrawn &operator=(const ShapesDrawn &) { return *this; }
+        std::unique_ptr<Drawn> drawn;
+        DrawnHolder() = default;
+        DrawnHolder(const DrawnHolder &) { }
+        DrawnHolder &operator=(const DrawnHolder &) { return *this; }
+        Drawn &get()
+        {
+            if (!drawn)
+                drawn = std::make_unique<Drawn>();
+            return *drawn;
+        }
     };
-    ShapesDrawn m_shapesDrawn;
+    DrawnHolder m_drawn;
     std::vector<uint8_t> PointTypes;
     std::vector<PathPoint> Points;
     std::vector<PathPoint> TrPoints;

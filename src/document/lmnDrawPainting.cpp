@@ -323,11 +323,11 @@ QRect lmnDraw::textInk(float zoom)
     const float cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
     const FontSpec font = objectFont(*this, zoom);
     const int escapement = px(double(m_props.Angle * -10.0f));
-    InkMemo &memo = m_inkMemo;
+    Drawn::Ink &memo = m_drawn.get().ink;
     if (!memo.valid || memo.cx != cx || memo.cy != cy || memo.escapement != escapement
         || memo.text != m_props.TextDraw || memo.font != font) {
         NullDC dc;
-        memo.ink = RotatedTextBox(dc, cx, cy, m_props.TextDraw, font, escapement);
+        memo.box = RotatedTextBox(dc, cx, cy, m_props.TextDraw, font, escapement);
         memo.cx = cx;
         memo.cy = cy;
         memo.font = font;
@@ -335,7 +335,7 @@ QRect lmnDraw::textInk(float zoom)
         memo.escapement = escapement;
         memo.valid = true;
     }
-    return memo.ink;
+    return memo.box;
 }
 
 void lmnDraw::drawDisplayed(::Canvas &canvas, bool keepRegion)
@@ -345,9 +345,7 @@ void lmnDraw::drawDisplayed(::Canvas &canvas, bool keepRegion)
     // drawn with the object too. (Only one band of a page keeps an object's region, so only
     // one thread uses them.)
     DeviceContext &dc = canvas.dc();
-    if (keepRegion && !m_shapesDrawn.memo)
-        m_shapesDrawn.memo = std::make_unique<render::ShapeMemo>();
-    dc.setShapeMemo(keepRegion ? m_shapesDrawn.memo.get() : nullptr);
+    dc.setShapeMemo(keepRegion ? &m_drawn.get().shapes : nullptr);
     struct Forget
     {
         DeviceContext &dc;

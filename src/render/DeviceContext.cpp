@@ -651,21 +651,23 @@ void DeviceContext::makeOutlineKey(const QString &text, const QTransform &toDevi
 
 std::shared_ptr<const ShapeCache::Shape> DeviceContext::findShape(std::string_view key)
 {
+    ShapeCache &cache = *shapeCache();
     if (m_shapeMemo)
-        if (auto kept = m_shapeMemo->find(key))
+        if (auto kept = m_shapeMemo->find(cache, key))
             return kept;
-    auto kept = shapeCache()->find(key);
+    auto kept = cache.find(key);
     if (kept && m_shapeMemo)
-        m_shapeMemo->keep(key, kept);
+        m_shapeMemo->keep(cache, key, kept);
     return kept;
 }
 
 std::shared_ptr<const ShapeCache::Shape> DeviceContext::putShape(
     std::string_view key, ShapeCache::Shape shape)
 {
-    auto kept = shapeCache()->put(key, std::move(shape));
+    ShapeCache &cache = *shapeCache();
+    auto kept = cache.put(key, std::move(shape));
     if (m_shapeMemo)
-        m_shapeMemo->keep(key, kept);
+        m_shapeMemo->keep(cache, key, kept);
     return kept;
 }
 

@@ -1,6 +1,7 @@
 #include "render/ShapeCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -47,6 +48,10 @@ namespace {
 
 ShapeCache::ShapeCache(size_t budgetBytes)
     : m_budget(budgetBytes / kParts)
+    , m_id([] {
+        static std::atomic<uint64_t> made { 0 };
+        return ++made;
+    }())
 { }
 
 ShapeCache::Slot *ShapeCache::Part::slotFor(uint64_t hash, std::string_view key)
@@ -173,16 +178,25 @@ size_t ShapeCache::entries() const
     return total([](const Part &part) { return part.count; });
 }
 
-std::shared_ptr<const ShapeCache::Shape> ShapeMemo::find(std::string_view key) const
+std::shared_ptr<const ShapeCache::Shape> ShapeMemo::find(
+    const ShapeCache &cache, std::string_view key) const
 {
+    if (cache.id() != m_cache)
+        return nullptr;
     for (const Entry &entry : m_entries)
         if (entry.shape && entry.key == key)
             return entry.shape;
     return nullptr;
 }
 
-void ShapeMemo::keep(std::string_view key, std::shared_ptr<const ShapeCache::Shape> shape)
+void ShapeMemo::keep(
+    const ShapeCache &cache, std::string_view key, std::shared_ptr<const ShapeCache::Shape> shape)
 {
+    if (cache.id() != m_cache) {
+        m_entries = {};
+        m_next = 0;
+        m_cache = cache.id();
+    }
     for (Entry &entry : m_entries) {
         if (entry.shape && entry.key == key) {
             entry.shape = std::move(shape);

@@ -60,6 +60,8 @@ public:
 
     size_t bytesUsed() const;
     size_t entries() const;
+    // Tells this cache from every other one made in the program's run.
+    uint64_t id() const { return m_id; }
 
 private:
     struct Node
@@ -97,6 +99,7 @@ private:
     template <typename Count> size_t total(Count count) const;
 
     const size_t m_budget; // of each part
+    const uint64_t m_id;
     Part m_parts[kParts];
 };
 
@@ -105,11 +108,16 @@ private:
 // them up in the page's cache, which means hashing the key, taking a lock that the other
 // bands' threads take too, and probing a large table. Entries are matched by their whole key,
 // as the cache's are. Used by one thread at a time.
+//
+// The memo answers only for shapes of the cache it was filled from: a page that starts a new
+// cache (a new drawing, a cold start) finds nothing here either, and lets go of the old shapes.
 class ShapeMemo
 {
 public:
-    std::shared_ptr<const ShapeCache::Shape> find(std::string_view key) const;
-    void keep(std::string_view key, std::shared_ptr<const ShapeCache::Shape> shape);
+    std::shared_ptr<const ShapeCache::Shape> find(
+        const ShapeCache &cache, std::string_view key) const;
+    void keep(const ShapeCache &cache, std::string_view key,
+        std::shared_ptr<const ShapeCache::Shape> shape);
 
 private:
     struct Entry
@@ -120,6 +128,7 @@ private:
     // An object draws up to three shapes (a fill, an outline, a text's glyphs).
     std::array<Entry, 4> m_entries;
     size_t m_next = 0;
+    uint64_t m_cache = 0; // the id of the cache the entries came from
 };
 
 } // namespace render

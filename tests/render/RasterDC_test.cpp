@@ -528,31 +528,38 @@ TEST(Text, KeptOutlinesAreEachRunsOwn)
     EXPECT_EQ(shapes->entries(), std::size(runs));
 }
 
-// An object's memo of the shapes it drew answers only for a whole key, keeps the newest shape
-// under a key, and holds the last four keys.
-TEST(ShapeMemo, AnswersForWholeKeysOnly)
+// An object's memo of the shapes it drew answers only for a whole key and for the cache it was
+// filled from, keeps the newest shape under a key, and holds the last four keys.
+TEST(ShapeMemo, AnswersForWholeKeysOfItsCacheOnly)
 {
     auto shape = [](int y) {
         ShapeCache::Shape s;
         s.spans.push_back({ y, 0, 1 });
         return std::make_shared<const ShapeCache::Shape>(std::move(s));
     };
+    const ShapeCache cache(1 << 20), another(1 << 20);
     ShapeMemo memo;
     const std::string a("key a"), b("key b");
-    memo.keep(a, shape(1));
-    EXPECT_EQ(memo.find(a)->spans[0].y, 1);
-    EXPECT_EQ(memo.find("key"), nullptr);
-    EXPECT_EQ(memo.find("key a "), nullptr);
-    EXPECT_EQ(memo.find(std::string("key a\0", 6)), nullptr);
-    memo.keep(a, shape(2));
-    EXPECT_EQ(memo.find(a)->spans[0].y, 2);
+    memo.keep(cache, a, shape(1));
+    EXPECT_EQ(memo.find(cache, a)->spans[0].y, 1);
+    EXPECT_EQ(memo.find(another, a), nullptr);
+    EXPECT_EQ(memo.find(cache, "key"), nullptr);
+    EXPECT_EQ(memo.find(cache, "key a "), nullptr);
+    EXPECT_EQ(memo.find(cache, std::string("key a\0", 6)), nullptr);
+    memo.keep(cache, a, shape(2));
+    EXPECT_EQ(memo.find(cache, a)->spans[0].y, 2);
     for (int i = 0; i < 3; ++i)
-        memo.keep(b + std::to_string(i), shape(10 + i));
-    EXPECT_EQ(memo.find(a)->spans[0].y, 2); // a key kept again is not a new one
-    memo.keep(b, shape(3));
-    EXPECT_EQ(memo.find(a), nullptr); // the oldest of five went
-    EXPECT_EQ(memo.find(b)->spans[0].y, 3);
-    EXPECT_EQ(memo.find(b + "0")->spans[0].y, 10);
+        memo.keep(cache, b + std::to_string(i), shape(10 + i));
+    EXPECT_EQ(memo.find(cache, a)->spans[0].y, 2); // a key kept again is not a new one
+    memo.keep(cache, b, shape(3));
+    EXPECT_EQ(memo.find(cache, a), nullptr); // the oldest of five went
+    EXPECT_EQ(memo.find(cache, b)->spans[0].y, 3);
+    EXPECT_EQ(memo.find(cache, b + "0")->spans[0].y, 10);
+    // Filled from another cache, it forgets the first one's shapes.
+    memo.keep(another, a, shape(4));
+    EXPECT_EQ(memo.find(cache, b), nullptr);
+    EXPECT_EQ(memo.find(another, b), nullptr);
+    EXPECT_EQ(memo.find(another, a)->spans[0].y, 4);
 }
 
 TEST(Text, DrawTextWrapsAndAligns)
