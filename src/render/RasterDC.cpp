@@ -479,7 +479,11 @@ bool RasterDC::paintThinStroke(ShapeKind kind, const QRect &box, AppendKeys appe
     // Tracing reads the figure's box back pixel by pixel: a figure larger than this is
     // cheaper to stroke on every repaint than to trace, and its scratch image would be large.
     constexpr qint64 kMostTracedPixels = qint64(1) << 20;
+    // The stepper keeps coordinates in 16.16 fixed point: past 32767 pixels they overflow, and
+    // the pixels would depend on where the figure lies.
+    constexpr int kFarthestTraced = 32767;
     if (!m_shapes || !writesDirectly() || box.isEmpty() || !m_target->rect().contains(box)
+        || box.right() > kFarthestTraced || box.bottom() > kFarthestTraced
         || qint64(box.width()) * box.height() > kMostTracedPixels)
         return false;
     // Parameter 1: the painter's one-pixel pen, never our stroker's (which is only used for
