@@ -184,8 +184,8 @@ std::shared_ptr<const ShapeCache::Shape> ShapeMemo::find(
     if (cache.id() != m_cache)
         return nullptr;
     for (const Entry &entry : m_entries)
-        if (entry.shape && entry.key == key)
-            return entry.shape;
+        if (entry.key == key)
+            return entry.shape.lock();
     return nullptr;
 }
 
@@ -198,7 +198,7 @@ void ShapeMemo::keep(
         m_cache = cache.id();
     }
     for (Entry &entry : m_entries) {
-        if (entry.shape && entry.key == key) {
+        if (entry.key == key) {
             entry.shape = std::move(shape);
             return;
         }

@@ -123,7 +123,9 @@ private:
     struct Entry
     {
         std::string key;
-        std::shared_ptr<const ShapeCache::Shape> shape;
+        // Not owned: what the cache lets go of to stay in its budget goes, and the memo then
+        // answers no more for it.
+        std::weak_ptr<const ShapeCache::Shape> shape;
     };
     // An object draws up to three shapes (a fill, an outline, a text's glyphs).
     std::array<Entry, 4> m_entries;

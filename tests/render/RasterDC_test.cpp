@@ -529,13 +529,16 @@ TEST(Text, KeptOutlinesAreEachRunsOwn)
 }
 
 // An object's memo of the shapes it drew answers only for a whole key and for the cache it was
-// filled from, keeps the newest shape under a key, and holds the last four keys.
+// filled from, keeps the newest shape under a key, holds the last four keys, and answers no
+// more for a shape nothing else holds (the cache let it go).
 TEST(ShapeMemo, AnswersForWholeKeysOfItsCacheOnly)
 {
-    auto shape = [](int y) {
+    std::vector<std::shared_ptr<const ShapeCache::Shape>> held; // as the cache would
+    auto shape = [&held](int y) {
         ShapeCache::Shape s;
         s.spans.push_back({ y, 0, 1 });
-        return std::make_shared<const ShapeCache::Shape>(std::move(s));
+        held.push_back(std::make_shared<const ShapeCache::Shape>(std::move(s)));
+        return held.back();
     };
     const ShapeCache cache(1 << 20), another(1 << 20);
     ShapeMemo memo;
@@ -560,6 +563,8 @@ TEST(ShapeMemo, AnswersForWholeKeysOfItsCacheOnly)
     EXPECT_EQ(memo.find(cache, b), nullptr);
     EXPECT_EQ(memo.find(another, b), nullptr);
     EXPECT_EQ(memo.find(another, a)->spans[0].y, 4);
+    held.clear();
+    EXPECT_EQ(memo.find(another, a), nullptr);
 }
 
 TEST(Text, DrawTextWrapsAndAligns)
