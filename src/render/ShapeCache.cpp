@@ -61,7 +61,7 @@ ShapeCache::Slot *ShapeCache::Part::slotFor(uint64_t hash, std::string_view key)
         Slot &slot = table[i];
         if (!slot.node)
             return nullptr;
-        if (slot.hash == hash && slot.node->key == key)
+        if (slot.hash == hash && slot.node->shape.key == key)
             return &slot;
     }
 }
@@ -82,13 +82,14 @@ std::shared_ptr<const ShapeCache::Shape> ShapeCache::put(std::string_view key, S
 {
     auto node = std::make_shared<Node>();
     node->shape = std::move(shape);
+    node->shape.key.clear(); // until it is kept
     node->cost = kNodeOverhead + key.size() + node->shape.spans.size() * sizeof(PixelSpan)
         + node->shape.outline.points.size() * (sizeof(QPoint) + sizeof(uint8_t));
     std::shared_ptr<const Shape> kept(node, &node->shape);
     // One huge shape must not push out everything else.
     if (node->cost > m_budget / 4)
         return kept;
-    node->key = key;
+    node->shape.key = key;
     const uint64_t hash = hashOf(key);
     Part &part = partOf(hash);
     const std::lock_guard guard(part.lock);
@@ -178,14 +179,23 @@ size_t ShapeCache::entries() const
     return total([](const Part &part) { return part.count; });
 }
 
+uint64_t ShapeMemo::headOf(std::string_view key)
+{
+    uint64_t head = 0;
+    std::memcpy(&head, key.data(), std::min(key.size(), sizeof head));
+    return head;
+}
+
 std::shared_ptr<const ShapeCache::Shape> ShapeMemo::find(
     const ShapeCache &cache, std::string_view key) const
 {
     if (cache.id() != m_cache)
         return nullptr;
+    const uint64_t head = headOf(key);
     for (const Entry &entry : m_entries)
-        if (entry.key == key)
-            return entry.shape.lock();
+        if (entry.size == key.size() && entry.head == head)
+            if (auto shape = entry.shape.lock(); shape && shape->key == key)
+                return shape;
     return nullptr;
 }
 
@@ -197,16 +207,25 @@ void ShapeMemo::keep(
         m_next = 0;
         m_cache = cache.id();
     }
+    // A shape the cache did not keep has no key to be found by.
+    if (!shape || shape->key != key)
+        return;
+    const uint64_t head = headOf(key);
+    Entry *slot = nullptr;
     for (Entry &entry : m_entries) {
-        if (entry.key == key) {
-            entry.shape = std::move(shape);
-            return;
+        if (entry.size != key.size() || entry.head != head)
+            continue;
+        const auto kept = entry.shape.lock();
+        if (!kept || kept->key == key) {
+            slot = &entry; // the same shape made again, or one let go of
+            break;
         }
     }
-    Entry &entry = m_entries[m_next];
-    m_next = (m_next + 1) % m_entries.size();
-    entry.key.assign(key);
-    entry.shape = std::move(shape);
+    if (!slot) {
+        slot = &m_entries[m_next];
+        m_next = (m_next + 1) % m_entries.size();
+    }
+    *slot = { key.size(), head, std::move(shape) };
 }
 
 } // namespace render

@@ -48,6 +48,8 @@ public:
         // A one-pixel pen's figure drawn once, its pixels not found yet (no spans): they are
         // worth finding only for a figure that is drawn again.
         bool seenOnce = false;
+        // The key the cache keeps the shape under; empty for a shape it did not keep.
+        std::string key;
     };
 
     explicit ShapeCache(size_t budgetBytes);
@@ -66,8 +68,7 @@ public:
 private:
     struct Node
     {
-        std::string key;
-        Shape shape;
+        Shape shape; // with its key
         size_t cost = 0;
         uint64_t lastUse = 0;
     };
@@ -120,13 +121,16 @@ public:
         std::shared_ptr<const ShapeCache::Shape> shape);
 
 private:
+    // The key's length and first bytes (what the shape is), then the key itself in the shape.
     struct Entry
     {
-        std::string key;
+        size_t size = 0;
+        uint64_t head = 0;
         // Not owned: what the cache lets go of to stay in its budget goes, and the memo then
         // answers no more for it.
         std::weak_ptr<const ShapeCache::Shape> shape;
     };
+    static uint64_t headOf(std::string_view key);
     // An object draws up to three shapes (a fill, an outline, a text's glyphs).
     std::array<Entry, 4> m_entries;
     size_t m_next = 0;

@@ -530,41 +530,43 @@ TEST(Text, KeptOutlinesAreEachRunsOwn)
 
 // An object's memo of the shapes it drew answers only for a whole key and for the cache it was
 // filled from, keeps the newest shape under a key, holds the last four keys, and answers no
-// more for a shape nothing else holds (the cache let it go).
+// more for a shape the cache let go of.
 TEST(ShapeMemo, AnswersForWholeKeysOfItsCacheOnly)
 {
-    std::vector<std::shared_ptr<const ShapeCache::Shape>> held; // as the cache would
-    auto shape = [&held](int y) {
+    ShapeCache cache(1 << 20), another(1 << 20);
+    auto put = [](ShapeCache &into, const std::string &key, int y) {
         ShapeCache::Shape s;
         s.spans.push_back({ y, 0, 1 });
-        held.push_back(std::make_shared<const ShapeCache::Shape>(std::move(s)));
-        return held.back();
+        return into.put(key, std::move(s));
     };
-    const ShapeCache cache(1 << 20), another(1 << 20);
     ShapeMemo memo;
     const std::string a("key a"), b("key b");
-    memo.keep(cache, a, shape(1));
+    memo.keep(cache, a, put(cache, a, 1));
     EXPECT_EQ(memo.find(cache, a)->spans[0].y, 1);
     EXPECT_EQ(memo.find(another, a), nullptr);
     EXPECT_EQ(memo.find(cache, "key"), nullptr);
-    EXPECT_EQ(memo.find(cache, "key a "), nullptr);
+    EXPECT_EQ(memo.find(cache, "key b"), nullptr); // as long, as it starts
     EXPECT_EQ(memo.find(cache, std::string("key a\0", 6)), nullptr);
-    memo.keep(cache, a, shape(2));
-    EXPECT_EQ(memo.find(cache, a)->spans[0].y, 2);
     for (int i = 0; i < 3; ++i)
-        memo.keep(cache, b + std::to_string(i), shape(10 + i));
-    EXPECT_EQ(memo.find(cache, a)->spans[0].y, 2); // a key kept again is not a new one
-    memo.keep(cache, b, shape(3));
+        memo.keep(cache, b + std::to_string(i), put(cache, b + std::to_string(i), 10 + i));
+    memo.keep(cache, a, cache.find(a)); // a key kept again is not a new one
+    memo.keep(cache, b, put(cache, b, 3));
     EXPECT_EQ(memo.find(cache, a), nullptr); // the oldest of five went
     EXPECT_EQ(memo.find(cache, b)->spans[0].y, 3);
     EXPECT_EQ(memo.find(cache, b + "0")->spans[0].y, 10);
     // Filled from another cache, it forgets the first one's shapes.
-    memo.keep(another, a, shape(4));
+    memo.keep(another, a, put(another, a, 4));
     EXPECT_EQ(memo.find(cache, b), nullptr);
-    EXPECT_EQ(memo.find(another, b), nullptr);
     EXPECT_EQ(memo.find(another, a)->spans[0].y, 4);
-    held.clear();
-    EXPECT_EQ(memo.find(another, a), nullptr);
+    // A shape the cache let go of to stay in its budget is not answered for: a cache with
+    // room for a few shapes, and many more put in after the one remembered.
+    ShapeCache small(16 * 800);
+    memo.keep(small, a, put(small, a, 5));
+    EXPECT_EQ(memo.find(small, a)->spans[0].y, 5);
+    for (int i = 0; i < 400; ++i)
+        put(small, "other " + std::to_string(i), i);
+    ASSERT_EQ(small.find(a), nullptr);
+    EXPECT_EQ(memo.find(small, a), nullptr);
 }
 
 TEST(Text, DrawTextWrapsAndAligns)
