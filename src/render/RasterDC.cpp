@@ -639,7 +639,7 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
         return;
     if (!strokesWide()) {
         const bool kept = paintThinStroke(
-            ShapeKind::PathStroke, boxOf(path.points),
+            ShapeKind::PathStroke, path.controlPointRect(),
             [&] {
                 appendKey(std::span<const QPoint>(path.points));
                 appendKey(std::span<const uint8_t>(path.types));
