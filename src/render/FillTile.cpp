@@ -1,7 +1,6 @@
 #include "render/FillTile.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -11,7 +10,6 @@ namespace render {
 namespace {
 
     constexpr int kWideTile = 64;
-    static_assert(kWideTile <= kOneColourTileWidth);
     constexpr int kHatchSize = 8;
 
     QImage widened(const QImage &image)
@@ -50,19 +48,6 @@ namespace {
             result->rowRuns.push_back(static_cast<int>(result->runs.size()));
         }
         return result;
-    }
-
-    // Where each style's lines lie across a widened tile: the runs of a hatch on clear gaps,
-    // whatever its colour.
-    const std::shared_ptr<const TileRuns> &hatchRuns(HatchStyle style)
-    {
-        static const std::array<std::shared_ptr<const TileRuns>, 6> runs = [] {
-            std::array<std::shared_ptr<const TileRuns>, 6> all;
-            for (size_t s = 0; s < all.size(); ++s)
-                all[s] = analyseTile(hatchTile(static_cast<HatchStyle>(s), qRgb(0, 0, 0), 0)).runs;
-            return all;
-        }();
-        return runs[static_cast<size_t>(std::clamp(static_cast<int>(style), 0, 5))];
     }
 
     bool samePixels(const QImage &a, const QImage &b)
@@ -120,9 +105,8 @@ FillTile hatchFillTile(HatchStyle style, QRgb ink, QRgb gap)
     tile.size = QSize(kWideTile, kHatchSize);
     tile.direct = true;
     if (qAlpha(gapP) == 0) {
-        tile.runs = hatchRuns(style);
-        tile.runColour = inkP;
         tile.hatchRows = hatchRows(style);
+        tile.runColour = inkP;
         return tile;
     }
     tile.opaque = true;

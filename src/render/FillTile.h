@@ -19,28 +19,26 @@ struct TileRuns
     std::vector<std::pair<int, int>> runs;
 };
 
-constexpr int kOneColourTileWidth = 64;
-
 // A hatch or pattern tile made ready to be written straight into a page's pixels. Narrow tiles
 // (the 8 x 8 hatches and patterns) are laid side by side into a wider one, so rows are copied
 // in long runs rather than eight pixels at a time.
 struct FillTile
 {
-    // RGB32 or ARGB32_Premultiplied, `size` large; null when every run is `runColour` (then
-    // no wider than kOneColourTileWidth).
+    // RGB32 or ARGB32_Premultiplied, `size` large; null for a hatch on clear gaps, which
+    // `hatchRows` describes.
     QImage image;
     QSize size;
     QPoint origin; // device point of the tile's top-left pixel
     bool opaque = false; // every pixel opaque
     bool direct = false; // every pixel opaque or clear, so copying equals painting
-    // For direct tiles that are not opaque: the opaque runs. Hatch rows are mostly gaps, so
-    // only the runs are written and the page under the gaps is not touched.
+    // For the image of a direct tile that is not opaque: its opaque runs, the only pixels
+    // written, so the page under the clear ones is not touched.
     std::shared_ptr<const TileRuns> runs;
-    QRgb runColour = 0;
     // A hatch on clear gaps: its eight rows (bit 0x80 >> x is column x), repeated every eight
     // pixels from `origin` in `runColour`. Most hatch rows are single pixels eight apart, which
-    // are set one by one faster than the runs can be walked.
+    // are set one by one faster than runs can be walked; the gaps are not touched.
     const unsigned char *hatchRows = nullptr;
+    QRgb runColour = 0;
 };
 
 // `image` looked at pixel by pixel, widened and its runs found.

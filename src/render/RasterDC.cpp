@@ -4,8 +4,6 @@
 
 #include <QPolygon>
 
-#include <array>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -353,20 +351,10 @@ void RasterDC::fillSpansTiled(std::span<const PixelSpan> spans, const FillTile &
     const qsizetype stride = m_target->bytesPerLine();
     const int tw = tile.size.width(), th = tile.size.height();
     auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
-    // A tile of one colour is written from a row of that colour, like any other.
-    std::array<QRgb, kOneColourTileWidth> oneColour;
-    const bool ofOneColour = tile.image.isNull();
-    if (ofOneColour) {
-        if (tw > kOneColourTileWidth)
-            return;
-        oneColour.fill(tile.runColour);
-    }
     for (const PixelSpan &s : spans) {
         auto *line = reinterpret_cast<QRgb *>(bits + stride * s.y);
         const int ty = wrap(s.y - tile.origin.y(), th);
-        const auto *row = ofOneColour
-            ? oneColour.data()
-            : reinterpret_cast<const QRgb *>(tile.image.constScanLine(ty));
+        const auto *row = reinterpret_cast<const QRgb *>(tile.image.constScanLine(ty));
         int tx = wrap(s.x0 - tile.origin.x(), tw);
         int x = s.x0;
         if (tile.opaque) {
@@ -378,8 +366,8 @@ void RasterDC::fillSpansTiled(std::span<const PixelSpan> spans, const FillTile &
             }
             continue;
         }
-        // Hatch gaps in the transparent background mode leave the page as it is: only the
-        // tile's opaque runs are written, so the page under the gaps is not even read.
+        // Clear pixels leave the page as it is: only the tile's opaque runs are written, so
+        // the page under the clear ones is not even read.
         const TileRuns &runs = *tile.runs;
         const auto runsBegin = runs.runs.begin() + runs.rowRuns[static_cast<size_t>(ty)];
         const auto runsEnd = runs.runs.begin() + runs.rowRuns[static_cast<size_t>(ty) + 1];

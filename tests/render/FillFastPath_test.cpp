@@ -195,10 +195,14 @@ qint64 writtenAt(const FillTile &tile, int x, int y)
     };
     if (tile.opaque || !tile.direct)
         return rowOf(y)[x];
+    if (tile.hatchRows) {
+        const int row = (y - tile.origin.y()) & 7, column = (x - tile.origin.x()) & 7;
+        return (tile.hatchRows[row] & (0x80u >> column)) ? qint64(tile.runColour) : -1;
+    }
     const TileRuns &runs = *tile.runs;
     for (int r = runs.rowRuns[size_t(y)]; r < runs.rowRuns[size_t(y) + 1]; ++r)
         if (runs.runs[size_t(r)].first <= x && x < runs.runs[size_t(r)].second)
-            return tile.image.isNull() ? tile.runColour : rowOf(y)[x];
+            return rowOf(y)[x];
     return -1;
 }
 
