@@ -45,7 +45,8 @@ public:
     explicit PageTools(DrawControl &control)
         : m_c(control)
     { }
-    Canvas &page() override { return m_c.PicCanvas(); }
+    // Tools draw their feedback over the drawing, never into it.
+    Canvas &page() override { return m_c.PicCanvas().feedback(); }
     void setPointer(int16_t picture) override { m_c.setMousePointer(picture); }
     void MsgControl(const std::string &text) override
     {
@@ -101,9 +102,11 @@ DrawControl::DrawControl(Editor &editor, QWidget *parent, const QSettings *setti
     connect(&m_editor, &Editor::documentReplaced, this, &DrawControl::LayoutPage);
     connect(&m_editor, &Editor::redrawNeeded, this, &DrawControl::Redraw);
     // A finished (or dropped) shape hands back to the arrow tool.
-    connect(&m_editor, &Editor::objectFinished, this, [this] { SelectTool(ToolDispatch::Arrow); });
+    connect(&m_editor, &Editor::objectFinished, this, [this] { m_tools->shapeEnded(); });
 
     PageSurface &page = PicCanvas();
+    page.feedback().drawMarks = [this](Canvas &layer) { m_editor.DrawSelectionMarks(layer); };
+    page.wantsKey = [this](int16_t keyCode) { return m_tools && m_tools->wantsKey(keyCode); };
     connect(&page, &PageSurface::pageMouseDown, this, &DrawControl::onPageMouseDown);
     connect(&page, &PageSurface::pageMouseMove, this, &DrawControl::onPageMouseMove);
     connect(&page, &PageSurface::pageMouseUp, this, &DrawControl::onPageMouseUp);
@@ -364,6 +367,8 @@ void DrawControl::Redraw()
         return;
     PageSurface &page = PicCanvas();
     page.setBackColor(s.Page.BackColor);
+    // The feedback layer takes the new picture with the selection marks; the shape being
+    // built puts back what it keeps on show.
     m_editor.DrawDocument(page);
     if (m_tools)
         m_tools->Repainted();

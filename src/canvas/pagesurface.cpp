@@ -32,6 +32,8 @@ void PageSurface::setSurfaceSize(QSize size)
     m_dc = std::make_unique<render::RasterDC>(m_buffer);
     m_dc->keepShapesIn(m_shapes);
     resize(size);
+    if (m_feedback)
+        m_feedback->Cls();
 }
 
 void PageSurface::keepShapes(size_t budgetBytes)
@@ -53,7 +55,30 @@ void PageSurface::setPicture(const QImage &picture)
     m_dc = std::make_unique<render::RasterDC>(m_buffer);
     m_dc->keepShapesIn(m_shapes);
     resize(m_buffer.size());
-    update();
+    refresh();
+}
+
+FeedbackLayer &PageSurface::feedback()
+{
+    if (!m_feedback)
+        m_feedback = std::make_unique<FeedbackLayer>(m_buffer, *this);
+    return *m_feedback;
+}
+
+void PageSurface::refresh()
+{
+    if (m_feedback)
+        m_feedback->Cls();
+    else
+        update();
+}
+
+void PageSurface::refreshArea(const QRect &area)
+{
+    if (m_feedback)
+        m_feedback->Cls();
+    else
+        update(area);
 }
 
 render::DeviceContext &PageSurface::dc()
@@ -94,11 +119,23 @@ bool PageSurface::clearArea(const QRect &area)
     return true;
 }
 
+bool PageSurface::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && wantsKey) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier && wantsKey(vbKeyCode(key->key()))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void PageSurface::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     const QRect r = event->rect();
-    p.drawImage(r, m_buffer, r);
+    p.drawImage(r, screen(), r);
 }
 
 int16_t PageSurface::vbButtons(Qt::MouseButtons buttons)

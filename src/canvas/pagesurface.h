@@ -1,9 +1,11 @@
 #pragma once
 
+#include "canvas/feedbacklayer.h"
 #include "render/Canvas.h"
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace render {
@@ -12,10 +14,11 @@ class ShapeCache;
 }
 
 // The page surface (PicCanvas) and the hidden export surface (picHidden): a widget showing a
-// persistent back buffer. Everything, the document and the tools' rubber bands alike, is drawn
-// into the buffer through dc(); paintEvent only copies the buffer to the screen, so uncovering
-// the window costs no redraw. Mouse and key events are handed to the owner in the terms of
-// the drawing code: canvas pixels, button bits 1/2/4 and shift bits 1/2/4.
+// persistent back buffer. The document is drawn into the buffer through dc(); the tools'
+// rubber bands, frames and handles and the selection marks go on feedback(), a layer over a
+// copy of it, and paintEvent only copies that layer to the screen, so uncovering the window
+// costs no redraw. Mouse and key events are handed to the owner in the terms of the drawing
+// code: canvas pixels, button bits 1/2/4 and shift bits 1/2/4.
 class PageSurface : public QWidget, public Canvas
 {
     Q_OBJECT
@@ -36,8 +39,10 @@ public:
 
     render::DeviceContext &dc() override;
     render::RasterDC *raster() override { return m_dc.get(); }
-    void refresh() override { update(); }
-    void refreshArea(const QRect &area) override { update(area); }
+    // With a feedback layer, the layer takes the new picture and shows it with the selection
+    // marks; the tool that draws on it puts back what it keeps on show.
+    void refresh() override;
+    void refreshArea(const QRect &area) override;
     void Cls() override;
     std::optional<uint64_t> backdropKey() const override;
     bool clearArea(const QRect &area) override;
@@ -55,15 +60,26 @@ public:
     // full repaint works most of them out again, as it would with nothing kept.
     static constexpr size_t kPageShapeBytes = size_t(96) << 20;
 
-    // A deep copy of what the surface shows (the painter keeps drawing into the buffer itself).
+    // A deep copy of the document's picture (the painter keeps drawing into the buffer itself).
     QImage image() const { return m_buffer.copy(); }
+    // The document's picture: the drawing alone.
     const QImage &buffer() const { return m_buffer; }
+    // The layer the tools draw their feedback on, made on first use: from then on it is what
+    // the screen shows. The page has one; a surface that only keeps an export's or a print's
+    // picture has none, so its picture is not held twice.
+    FeedbackLayer &feedback();
+    // What the screen shows.
+    const QImage &screen() const { return m_feedback ? m_feedback->image() : m_buffer; }
 
     // The platform's key to the key code the drawing code uses (arrows 37 to 40, Delete 46,
     // letters as their capitals, "*" 106); 0 for keys without one.
     static int16_t vbKeyCode(int qtKey);
     static int16_t vbShift(Qt::KeyboardModifiers modifiers);
     static int16_t vbButtons(Qt::MouseButtons buttons);
+
+    // Asked for each key typed on the page before the window's shortcuts see it (the code the
+    // drawing code knows it by): true keeps the key for the page.
+    std::function<bool(int16_t keyCode)> wantsKey;
 
 signals:
     void pageMouseDown(int16_t button, int16_t shift, float x, float y);
@@ -75,6 +91,7 @@ signals:
     void pageLostFocus();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -90,4 +107,5 @@ private:
     OleColor m_backColor = 0xFFFFFF;
     QImage m_backPicture;
     std::shared_ptr<render::ShapeCache> m_shapes;
+    std::unique_ptr<FeedbackLayer> m_feedback;
 };

@@ -41,6 +41,7 @@ PageView::PageView(QWidget *parent)
 {
     m_picCanvas->setObjectName(QStringLiteral("PicCanvas"));
     m_picCanvas->keepShapes(PageSurface::kPageShapeBytes);
+    m_picCanvas->feedback();
     m_picHidden->setObjectName(QStringLiteral("picHidden"));
     m_picHidden->hide();
     // A scroll bar's value is the page's offset itself; the minimum of the range (20) sits at

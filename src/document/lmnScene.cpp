@@ -139,6 +139,10 @@ void lmnScene::drawPage(::Canvas &canvas, std::vector<bands::Reach> &reaches)
     if (!bands::drawObjects(m_SceneObjects, canvas, 0, {}, &reaches))
         for (const ObjectPtr &child : m_SceneObjects)
             child->Draw(canvas);
+}
+
+void lmnScene::drawSelectionMarks(::Canvas &canvas)
+{
     for (const ObjectPtr &child : m_SceneObjects)
         if (child->Selected())
             child->DrawSelect(canvas);

@@ -53,8 +53,11 @@ public:
     void MakeTransformation(float zoom) override;
     void NewTransformation(float zoom);
     void Draw(::Canvas &canvas) override;
-    // Draw, and where each object reached when that was worked out (empty when not).
+    // Draw, and where each object reached when that was worked out (empty when not). Neither
+    // draws selection marks: they belong to the page's feedback, not to the drawing.
     void drawPage(::Canvas &canvas, std::vector<bands::Reach> &reaches);
+    // The marks of the selected objects, from the regions their last drawing left.
+    void drawSelectionMarks(::Canvas &canvas);
     void DrawSelect(::Canvas &) override { }
     void Bound(float &xmin, float &ymin, float &xmax, float &ymax) override;
     void StartBound(float &xmin, float &ymin) override;

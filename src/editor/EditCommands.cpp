@@ -102,7 +102,8 @@ void ToolDispatch::CutObject()
 
 // The drawing is read again with the clipboard's objects on top. It is read into a new scene and
 // takes the old one's place only when the whole text could be read, so a broken clipboard text
-// leaves the drawing as it was. The objects of the old scene are gone, so the selection goes too.
+// leaves the drawing as it was. The objects of the old scene are gone, so the pasted objects,
+// where their text put them, become the selection: the user sees what arrived and can move it.
 void ToolDispatch::PasteObject()
 {
     const std::string text = ui().clipboardText();
@@ -116,10 +117,21 @@ void ToolDispatch::PasteObject()
     DeselectAll();
     forgetActiveObject();
     m_state.LockObject = false;
+    const size_t kept = m_state.RootScene->SceneObjects().size();
     m_state.RootScene = std::move(scene);
     ModLumeno::RetransformAll(m_state);
     m_view.Set_Dirty();
+    const ObjectList &objects = m_state.RootScene->SceneObjects();
+    for (size_t i = kept; i < objects.size(); ++i)
+        ModLumeno::AddToSelection(m_state, objects[i]);
+    if (objects.size() > kept) {
+        m_state.ActiveObject = objects.back();
+        m_state.LockObject = m_state.ActiveObject->ObjLock();
+    }
+    // The drawing is drawn first: the box of the active object comes from its drawing.
     m_view.Redraw();
+    readActiveBox(true);
+    m_view.EnableMenusForSelection();
 }
 
 void ToolDispatch::ClearObject()
@@ -269,8 +281,9 @@ std::string ToolDispatch::MakeCurveText() const
     return s + "))";
 }
 
-// The new path is read from its text and takes the old object's place on top of the drawing in
-// one change; the user's clipboard plays no part.
+// The new path is read from its text and takes the place of the object it was asked for (the
+// active one, selected or not: the object menu asks for the object under the pointer) on top of
+// the drawing in one change; the other objects stay. The user's clipboard plays no part.
 void ToolDispatch::MakeCurve()
 {
     const std::string text = MakeCurveText();
@@ -283,8 +296,7 @@ void ToolDispatch::MakeCurve()
         reportError(e, "making the curve");
         return;
     }
-    if (!m_state.Selection.empty())
-        ModLumeno::DeleteSelected(m_state);
+    m_state.RootScene->RemoveObjects({ m_state.ActiveObject });
     ModLumeno::ClearSelection(m_state);
     forgetActiveObject();
     for (const ObjectPtr &obj : made->SceneObjects()) {

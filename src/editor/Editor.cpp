@@ -150,7 +150,9 @@ void Editor::DrawDocument(Canvas &canvas)
     canvas.view.zoom = m_state.CurrentZoom;
     canvas.view.wireframe = m_state.WireframeView;
     canvas.view.keepsObjectState = true;
-    canvas.view.singleSelection = m_state.Selection.size() == 1;
+    // Whatever drew on this canvas before, the drawing starts from the plain copy mode; bands
+    // and patches start from this state too.
+    canvas.resetDrawingState();
     switch (m_pageCache.update(*m_state.RootScene, canvas)) {
     case PageCache::Result::Patched:
         canvas.refreshArea(m_pageCache.lastPatch());
@@ -163,12 +165,20 @@ void Editor::DrawDocument(Canvas &canvas)
         break;
     }
     canvas.Cls();
-    canvas.DrawMode = Canvas::CopyPen;
-    canvas.dc().setRop2(render::Rop2::CopyPen);
     std::vector<bands::Reach> reaches;
     m_state.RootScene->drawPage(canvas, reaches);
     m_pageCache.drawn(*m_state.RootScene, canvas, std::move(reaches));
     canvas.refresh();
+}
+
+void Editor::DrawSelectionMarks(Canvas &canvas)
+{
+    if (!m_state.RootScene)
+        return;
+    canvas.view.zoom = m_state.CurrentZoom;
+    canvas.view.wireframe = m_state.WireframeView;
+    canvas.view.singleSelection = m_state.Selection.size() == 1;
+    m_state.RootScene->drawSelectionMarks(canvas);
 }
 
 bool Editor::setZoom(float zoom)

@@ -48,10 +48,12 @@ public:
     void AddFinishedObject(const ObjectPtr &obj) override;
     // A shape that ended with nothing to add: the tool ends, the page is repainted.
     void DropUnfinishedObject(const ObjectPtr &obj) override;
-    // Clears the editor's page and draws the drawing on it at the zoom, with the selection marks
-    // (the objects keep the display points and regions of this drawing for hit testing). What
-    // the page showed before is reused where it can be: see PageCache.
-    void DrawDocument(Canvas &canvas) override;
+    // Clears the editor's page and draws the drawing on it at the zoom (the objects keep the
+    // display points and regions of this drawing for hit testing). What the page showed before
+    // is reused where it can be: see PageCache.
+    void DrawDocument(Canvas &canvas);
+    // The selection marks, drawn on the page's feedback layer after the drawing.
+    void DrawSelectionMarks(Canvas &canvas);
     // The next DrawDocument draws the whole page.
     void forgetShownPage() { m_pageCache.clear(); }
 

@@ -17,41 +17,7 @@
 
 namespace {
 
-// How far selection marks reach past an object's region box: the corner boxes and arrows on
-// every side, the rotation knob on the right.
-constexpr int kMarksReach = 32;
-
-// The marks an object shows: none, or those of one of several selected objects, or those of
-// the only one (which has more).
-uint64_t marksOf(const lmnObject &object, bool single)
-{
-    // A group's children carry their own marks.
-    if (const auto *scene = dynamic_cast<const lmnScene *>(&object)) {
-        ContentKey key;
-        for (const ObjectPtr &child : scene->SceneObjects())
-            key.add(marksOf(*child, single));
-        return key.value();
-    }
-    return object.Selected() ? 1 + uint64_t(single) : 0;
-}
-
-// `r` grown by the selection marks `object` shows.
-bands::Reach withMarks(bands::Reach r, const lmnObject &object)
-{
-    if (object.Selected() && !r.empty() && !r.everywhere) {
-        const int64_t lowest = std::numeric_limits<int>::min(),
-                      highest = std::numeric_limits<int>::max();
-        auto grown
-            = [&](int v, int by) { return int(std::clamp(int64_t(v) + by, lowest, highest)); };
-        r.left = grown(r.left, -kMarksReach);
-        r.top = grown(r.top, -kMarksReach);
-        r.right = grown(r.right, kMarksReach);
-        r.bottom = grown(r.bottom, kMarksReach);
-    }
-    return r;
-}
-
-bands::Reach reachWithMarks(lmnObject &object, float zoom)
+bands::Reach reachOf(lmnObject &object, float zoom)
 {
     lmnDraw *path = object.pathObject();
     if (!path) {
@@ -61,7 +27,7 @@ bands::Reach reachWithMarks(lmnObject &object, float zoom)
     }
     if (!path->drawable())
         return {};
-    return withMarks(bands::reachOf(*path, zoom), object);
+    return bands::reachOf(*path, zoom);
 }
 
 bool meets(const bands::Reach &r, const QRect &area)
@@ -112,20 +78,8 @@ std::optional<PageCache::State> PageCache::stateOf(
     const ObjectList &objects = scene.SceneObjects();
     state.keys = objectKeys(objects);
     state.ids.resize(objects.size());
-    // Every repaint asks for this before it draws anything: the marks are added on every
-    // processor too.
-    constexpr size_t kPart = 1024;
-    const size_t parts = (objects.size() + kPart - 1) / kPart;
-    runTasks(int(parts), processorCount(), [&](int part) {
-        const size_t end = std::min(objects.size(), size_t(part + 1) * kPart);
-        for (size_t i = size_t(part) * kPart; i < end; ++i) {
-            ContentKey one;
-            one.add(state.keys[i]);
-            one.add(marksOf(*objects[i], canvas.view.singleSelection));
-            state.keys[i] = one.value();
-            state.ids[i] = objects[i].get();
-        }
-    });
+    for (size_t i = 0; i < objects.size(); ++i)
+        state.ids[i] = objects[i].get();
     ContentKey whole;
     whole.add(state.viewKey);
     whole.add(objects.size());
@@ -160,10 +114,7 @@ void PageCache::drawn(const lmnScene &scene, Canvas &canvas, std::vector<bands::
         return;
     }
     // Where each object reaches, for the next edit's patch.
-    if (reaches.size() == objects.size()) {
-        for (size_t i = 0; i < objects.size(); ++i)
-            reaches[i] = withMarks(reaches[i], *objects[i]);
-    } else {
+    if (reaches.size() != objects.size()) {
         reaches.assign(objects.size(), {});
         const float zoom = canvas.view.zoom;
         constexpr size_t kPart = 512;
@@ -171,7 +122,7 @@ void PageCache::drawn(const lmnScene &scene, Canvas &canvas, std::vector<bands::
         runTasks(int(parts), processorCount(), [&](int part) {
             const size_t end = std::min(objects.size(), size_t(part + 1) * kPart);
             for (size_t i = size_t(part) * kPart; i < end; ++i)
-                reaches[i] = reachWithMarks(*objects[i], zoom);
+                reaches[i] = reachOf(*objects[i], zoom);
         });
     }
     keep(std::move(*m_asked), canvas, std::move(reaches));
@@ -289,7 +240,7 @@ std::optional<PageCache::Result> PageCache::patch(
         lmnDraw &path = *objects[i]->pathObject();
         if (path.drawable())
             path.TransformPoints(zoom);
-        reaches[i] = reachWithMarks(*objects[i], zoom);
+        reaches[i] = reachOf(*objects[i], zoom);
         if (!add(reaches[i]))
             return std::nullopt;
     }
@@ -315,9 +266,6 @@ std::optional<PageCache::Result> PageCache::patch(
                 path.drawDisplayed(*part, false);
             }
         }
-        for (size_t i = 0; i < count; ++i)
-            if (objects[i]->Selected() && meets(reaches[i], area))
-                objects[i]->DrawSelect(*part);
     }
     keep(state, canvas, std::move(reaches));
     m_lastPatch = area;

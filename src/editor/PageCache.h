@@ -16,7 +16,8 @@ class lmnScene;
 
 // What the editor's page last showed, and the last few pictures of it, each with a key to
 // everything it was drawn from: the surface's backdrop and size, the view (zoom, wireframe) and
-// every object's class, content and selection marks, in stacking order. On a
+// every object's class and content, in stacking order (selection marks are feedback, drawn over
+// the picture, not in it). On a
 // large drawing drawing the page costs far more than finding what changed:
 // - Undo and Redo bring back a state the page showed a moment ago: its picture is laid back.
 // - An edit of a few objects redraws only the area they covered and now cover, clipped to it,
@@ -55,7 +56,7 @@ private:
     {
         uint64_t key = 0;
         QImage image;
-        std::vector<bands::Reach> reaches; // of each object, selection marks included
+        std::vector<bands::Reach> reaches; // of each object
     };
     // The state update() was asked about.
     struct State
@@ -63,7 +64,7 @@ private:
         uint64_t key = 0;
         uint64_t viewKey = 0;
         std::vector<const lmnObject *> ids;
-        std::vector<uint64_t> keys; // class, content and selection of each object
+        std::vector<uint64_t> keys; // class and content of each object
     };
 
     std::optional<State> stateOf(const lmnScene &scene, const Canvas &canvas) const;

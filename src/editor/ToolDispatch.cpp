@@ -23,8 +23,11 @@
 namespace {
 
 constexpr const char *kSelectObject = "Select object";
+// How a chain placed click by click ends, said after its tool's hint.
+constexpr const char *kHowToFinish = " - Enter, a double click or the right button finishes";
 
 // Key codes.
+constexpr int16_t kKeyEnter = 13;
 constexpr int16_t kKeyEscape = 27;
 constexpr int16_t kKeyLeft = 37;
 constexpr int16_t kKeyUp = 38;
@@ -104,14 +107,14 @@ ObjectPtr ToolDispatch::makeShape(int16_t index, int16_t &pointer, std::string &
         auto s = startShape<lmnPolygon>(TypeDraw::Polyline);
         s->IsClosed = vb::False;
         pointer = 1;
-        hint = "Draw Line or Polyline";
+        hint = std::string("Draw Line or Polyline") + kHowToFinish;
         return s;
     }
     case FreePolygon: {
         auto s = startShape<lmnPolygon>(TypeDraw::FreePolygon);
         s->IsClosed = vb::True;
         pointer = 3;
-        hint = "Draw free Polygon";
+        hint = std::string("Draw free Polygon") + kHowToFinish;
         return s;
     }
     case FreeLine:
@@ -126,7 +129,7 @@ ObjectPtr ToolDispatch::makeShape(int16_t index, int16_t &pointer, std::string &
         auto s = startShape<lmnCurve>(TypeDraw::Curve);
         s->IsClosed = vb::False;
         pointer = 6;
-        hint = "Select 4 point to draw curve";
+        hint = std::string("Select 4 point to draw curve") + kHowToFinish;
         return s;
     }
     case Rectangle: {
@@ -163,22 +166,16 @@ ObjectPtr ToolDispatch::makeShape(int16_t index, int16_t &pointer, std::string &
 
 void ToolDispatch::SelectTool(int16_t index)
 {
-    // An object whose points are being edited is finished first, so that it goes back into the
-    // drawing instead of being dropped with the tool.
-    finishPointEditing();
-    // A shape under construction is dropped: it stops listening to the page, and what it drew
-    // there goes with the next repaint.
-    bool repaint = false;
-    if (auto old = std::dynamic_pointer_cast<ShapeObject>(m_state.CurrentObject)) {
-        repaint = old->canvas() == &m_view.page() && old->hasDrawnOnPage();
-        old->setCanvas(nullptr);
-        old->setHost(nullptr);
-    }
-    m_state.CurrentObject = nullptr;
+    // The shape being built, or an object whose points are being edited, goes into the
+    // drawing first: what the user sees is never thrown away with the tool.
+    m_choosingTool = true;
+    finishEditing();
+    m_choosingTool = false;
     ArrowSuspended = true;
+    // The selection marks go from the page when another tool takes it.
+    bool repaint = false;
     if (index != Arrow) {
-        // The selection marks go from the page too.
-        repaint = repaint || !m_state.Selection.empty();
+        repaint = !m_state.Selection.empty();
         DeselectAll();
     }
 
@@ -232,6 +229,33 @@ std::shared_ptr<ShapeObject> ToolDispatch::editedShape() const
         return nullptr;
     auto shape = std::dynamic_pointer_cast<ShapeObject>(m_state.EditedObject);
     return shape && shape->canvas() == &m_view.page() ? shape : nullptr;
+}
+
+void ToolDispatch::finishEditing()
+{
+    auto shape = std::dynamic_pointer_cast<ShapeObject>(m_state.CurrentObject);
+    if (!shape)
+        return;
+    // The arrow comes back once, here, not from inside the shape's own ending.
+    const bool choosing = m_choosingTool;
+    m_choosingTool = true;
+    finishPointEditing();
+    if (m_state.CurrentObject == shape)
+        shape->finish();
+    // Whatever the shape did, it listens to the page no longer.
+    shape->setCanvas(nullptr);
+    shape->setHost(nullptr);
+    if (m_state.CurrentObject == shape)
+        m_state.CurrentObject = nullptr;
+    m_choosingTool = choosing;
+    if (!choosing)
+        SelectTool(Arrow);
+}
+
+void ToolDispatch::shapeEnded()
+{
+    if (!m_choosingTool)
+        SelectTool(Arrow);
 }
 
 void ToolDispatch::finishPointEditing()
@@ -375,6 +399,12 @@ bool ToolDispatch::IsSelectObject() const
 
 void ToolDispatch::DeleteSelection()
 {
+    // While a shape shows its handles, Delete is about its chosen vertex.
+    if (auto shape = attachedShape()) {
+        shape->KeyUp(kKeyDelete, 0);
+        shape->showFeedback();
+        return;
+    }
     if (m_state.Selection.empty())
         return;
     const size_t before = m_state.RootScene->SceneObjects().size();
@@ -468,11 +498,14 @@ void ToolDispatch::MouseUp(int16_t button, int16_t shift, float x, float y)
 
 bool ToolDispatch::KeyDown(int16_t keyCode, int16_t shift)
 {
-    if (keyCode == kKeyEscape) {
-        if (!attachedShape())
+    const auto shape = attachedShape();
+    // Enter ends a chain placed click by click, as the right button does.
+    const bool endsChain = keyCode == kKeyEnter && std::dynamic_pointer_cast<lmnPolygon>(shape);
+    if (keyCode == kKeyEscape || endsChain) {
+        if (!shape)
             return false;
         m_usedKey = keyCode;
-        SelectTool(Arrow);
+        finishEditing();
         return true;
     }
     const int16_t tool = shortcutTool(keyCode, shift);
@@ -483,20 +516,26 @@ bool ToolDispatch::KeyDown(int16_t keyCode, int16_t shift)
     return true;
 }
 
+bool ToolDispatch::wantsKey(int16_t keyCode) const
+{
+    return keyCode == kKeyDelete && attachedShape();
+}
+
 void ToolDispatch::KeyUp(int16_t keyCode, int16_t shift)
 {
     if (keyCode != 0 && keyCode == m_usedKey) {
         m_usedKey = 0;
         return;
     }
-    if (keyCode == kKeyDelete)
-        DeleteSelection();
+    // The shape on the page takes its keys itself: Delete removes its chosen vertex.
     if (auto shape = attachedShape()) {
         shape->KeyUp(keyCode, shift);
         shape->showFeedback();
         checkPointEditingEnded();
         return;
     }
+    if (keyCode == kKeyDelete)
+        DeleteSelection();
     if (ArrowSuspended || m_state.CurrentObject)
         return;
     arrowKeyUp(keyCode);
@@ -504,11 +543,8 @@ void ToolDispatch::KeyUp(int16_t keyCode, int16_t shift)
 
 void ToolDispatch::LostFocus()
 {
-    if (auto shape = attachedShape()) {
-        shape->LostFocus();
-        shape->showFeedback();
-        checkPointEditingEnded();
-    }
+    if (attachedShape())
+        finishEditing();
 }
 
 void ToolDispatch::Repainted()
@@ -523,6 +559,11 @@ void ToolDispatch::Repainted()
 
 void ToolDispatch::DoubleClick()
 {
+    // A double click ends a chain placed click by click, as Enter does.
+    if (std::dynamic_pointer_cast<lmnPolygon>(attachedShape()) && !m_state.PointEditActive) {
+        finishEditing();
+        return;
+    }
     // While a drawing tool is building its shape, a quick second click is the tool's: the
     // object picked before the tool was chosen is not the user's target.
     const ObjectPtr &active = m_state.ActiveObject;
@@ -600,10 +641,15 @@ void ToolDispatch::arrowDown(int16_t button, int16_t shift, float x, float y)
     if (ArrowSuspended || m_state.CurrentObject)
         return;
     const bool wasEmpty = !m_state.ActiveObject;
-    // While a hover test has armed a drag, the press keeps the active object even when the
-    // point lies outside it.
-    if (!DragRotate && !DragScale && !DragSkew && !DragMove)
+    // While a hover test has armed a drag on the selection's handles, the press keeps the
+    // active object even when the point lies outside it. An object that is no longer selected
+    // (Undo, Paste and Open bring other objects) has no handles to grab.
+    const bool armed = (DragRotate || DragScale || DragSkew || DragMove) && m_state.ActiveObject
+        && m_state.ActiveObject->Selected();
+    if (!armed) {
+        clearDragFlags();
         m_state.ActiveObject = ModLumeno::ObjectAt(m_state, x, y);
+    }
     const ObjectPtr active = m_state.ActiveObject;
 
     if (!active) {
@@ -624,8 +670,8 @@ void ToolDispatch::arrowDown(int16_t button, int16_t shift, float x, float y)
             ModLumeno::AddToSelection(m_state, active);
         }
     } else if (button == 1) {
-        if (m_state.Selection.size() > 1) {
-            // The whole selection will move, whichever object was pressed.
+        if (m_state.Selection.size() > 1 && active->Selected()) {
+            // The whole selection will move, whichever of its objects was pressed.
             DragMove = true;
             HoverArmed = true;
             DownX = LastX = x;

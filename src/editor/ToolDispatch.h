@@ -44,8 +44,9 @@ public:
     ToolDispatch(const ToolDispatch &) = delete;
     ToolDispatch &operator=(const ToolDispatch &) = delete;
 
-    // Chooses the tool: any shape under construction is dropped, every tool but the arrow clears
-    // the selection, a drawing tool's shape is created and attached to the page.
+    // Chooses the tool: the shape being built is finished first (see finishEditing), every
+    // tool but the arrow clears the selection, a drawing tool's shape is created and attached
+    // to the page.
     void SelectTool(int16_t index);
     // A tool chosen as its toolbar button chooses it: point editing and the pen and fill panels
     // hand back to the arrow.
@@ -55,6 +56,13 @@ public:
     // goes back into the drawing with its points as they are (before a command that works on
     // the drawing, so that the object is part of it).
     void finishPointEditing();
+    // Ends point editing and finishes the shape being built, before anything that works on the
+    // drawing or leaves the tool: a shape with what its kind needs joins the drawing as one
+    // undoable change, a drag still under way is dropped. The arrow tool comes back.
+    void finishEditing();
+    // A shape tool's object joined the drawing or was dropped: the arrow tool comes back,
+    // unless a tool is being chosen already.
+    void shapeEnded();
     // The shape the current tool is building, while it listens to the page.
     std::shared_ptr<ShapeObject> attachedShape() const;
 
@@ -64,7 +72,8 @@ public:
     void UnSelectAllObject();
     bool IsSelectObject() const;
     // The selected objects leave the drawing, the selection is cleared, and the change is
-    // recorded and repainted once. Nothing happens while nothing is selected.
+    // recorded and repainted once. Nothing happens while nothing is selected. While a shape
+    // shows its handles on the page, its chosen vertex goes instead.
     void DeleteSelection();
     // Moves every selected, unlocked object by (dx, dy) drawing units; when one moved, the
     // change is recorded and the page repainted. True when one moved.
@@ -121,8 +130,12 @@ public:
     // font and text change, a text's outline is rebuilt where the text stands (a text left
     // without ink leaves the drawing), and the change is recorded. True when something changed.
     bool EditText();
-    // A key went down on the page: the tool shortcuts and Escape. True when the key was used.
+    // A key went down on the page: the tool shortcuts; Escape, and for chains placed click by
+    // click Enter, finish the shape being built. True when the key was used.
     bool KeyDown(int16_t keyCode, int16_t shift);
+    // Whether the page wants the key for the shape it shows before any command's shortcut
+    // does: Delete removes the chosen vertex of the shape being edited.
+    bool wantsKey(int16_t keyCode) const;
     void KeyUp(int16_t keyCode, int16_t shift);
     void LostFocus();
     // The page was drawn afresh (the shape under construction puts back what it shows).
@@ -203,6 +216,8 @@ private:
     int16_t m_tool = Arrow;
     // The key whose press chose a tool: its release belongs to no tool.
     int16_t m_usedKey = 0;
+    // SelectTool is under way: a shape it finishes does not choose the arrow by itself.
+    bool m_choosingTool = false;
     // The wait of point editing while it runs; `m_alive` tells the waiting call whether this
     // dispatch still exists when the wait ends.
     QEventLoop *m_editLoop = nullptr;

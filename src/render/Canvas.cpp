@@ -46,6 +46,17 @@ std::unique_ptr<Canvas> Canvas::band(const QRect &clip)
     return std::make_unique<BandCanvas>(*this, surface->twin(clip));
 }
 
+void Canvas::resetDrawingState()
+{
+    DrawWidth = 1;
+    DrawStyle = 0;
+    DrawMode = CopyPen;
+    FillStyle = 1;
+    CurrentX = 0;
+    CurrentY = 0;
+    dc().setRop2(render::Rop2::CopyPen);
+}
+
 void Canvas::applyPenAndBrush(OleColor color)
 {
     render::DeviceContext &d = dc();

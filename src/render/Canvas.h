@@ -94,6 +94,10 @@ public:
     // Circle outline in the colour, filled by FillStyle and FillColor.
     void Circle(float x, float y, float radius, OleColor color = -1);
 
+    // The plain state drawing starts from: copy mode, solid one-pixel pen, no fill, the current
+    // point at the origin, on this canvas and its surface alike.
+    void resetDrawingState();
+
     // Applies DrawWidth, DrawStyle, DrawMode and the colour to the surface's pen and mix mode,
     // and FillStyle/FillColor to its brush.
     void applyPenAndBrush(OleColor color);

@@ -94,7 +94,7 @@ const ActionRow kRows[] = {
         [](frmLumeno &w) { w.DrawControl1->ClearObject(); }, &S::canPaste, nullptr, A::Normal },
     { kEdit, "mnusepDel", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
     { kEdit, "mnuDelete", "Delete", "Del", "", [](frmLumeno &w) { w.DrawControl1->DelObject(); },
-        &S::hasActiveObject, nullptr, A::Normal },
+        &S::hasActiveObject, nullptr, A::WorksOnShape },
 
     // View
     { kView, "Mnunormal", "Normal", "", "", [](frmLumeno &w) { editorOf(w).setWireframe(false); },

@@ -16,7 +16,16 @@ class frmLumeno;
 struct ActionRow
 {
     // Start states. Submenu: the row opens the submenu "menu/caption" at its place.
-    enum Start : uint8_t { Normal = 0, Disabled = 1, Hidden = 2, Checked = 4, Submenu = 8 };
+    // WorksOnShape: the command acts on the shape being edited (its chosen vertex), which every
+    // other command first finishes.
+    enum Start : uint8_t {
+        Normal = 0,
+        Disabled = 1,
+        Hidden = 2,
+        Checked = 4,
+        Submenu = 8,
+        WorksOnShape = 16,
+    };
 
     // The menu path the entry sits in ("&File", or "&Arrange/&Transform" for a submenu); null
     // for a command that only a toolbar shows.

@@ -181,12 +181,13 @@ void frmLumeno::buildMenus()
             }
             if (row.run) {
                 const auto run = row.run;
-                // A point-edited object is out of the drawing while it is edited: every command
-                // but zooming (which refuses meanwhile) puts it back before it runs.
-                const bool putsEditedBack = row.enabledBy != &CommandState::canZoom;
-                connect(action, &QAction::triggered, this, [this, run, putsEditedBack] {
-                    if (putsEditedBack && DrawControl1)
-                        DrawControl1->tools().finishPointEditing();
+                // The shape being built, or a point-edited object (out of the drawing while it
+                // is edited), goes into the drawing before a command runs, so that the command
+                // sees what the user sees; a command on the edited shape itself leaves it be.
+                const bool finishesShape = !(row.start & ActionRow::WorksOnShape);
+                connect(action, &QAction::triggered, this, [this, run, finishesShape] {
+                    if (finishesShape && DrawControl1)
+                        DrawControl1->tools().finishEditing();
                     run(*this);
                 });
             }
@@ -354,7 +355,7 @@ void frmLumeno::closeEvent(QCloseEvent *event)
 {
     EditorState &state = m_editor->state();
     if (DrawControl1)
-        DrawControl1->tools().finishPointEditing();
+        DrawControl1->tools().finishEditing();
     const bool cancelled = !m_editor->ConfirmSaveChanges();
     // The symbol window closes whether or not the close goes on.
     if (m_symbols)
@@ -420,7 +421,7 @@ void frmLumeno::OpenRecentEntry(int index)
 {
     if (index < 1 || index > m_recent.files().size())
         return;
-    DrawControl1->tools().finishPointEditing();
+    DrawControl1->tools().finishEditing();
     m_editor->OpenRecentFile(m_recent.files()[index - 1].toStdString());
 }
 

@@ -43,12 +43,6 @@ void PointChain::DrawPoint()
     DrawEditFrame(true);
 }
 
-void PointChain::LostFocus()
-{
-    if (m_Canvas)
-        finishShape();
-}
-
 void PointChain::drawPlacedChain()
 {
     ShapeObject::drawFrameOutline();

@@ -12,8 +12,9 @@ class PointChain : public ShapeObject
 public:
     bool takesPointEditing() const override { return true; }
     void DrawPoint() override;
-    void LostFocus() override;
     void Repainted() override;
+    // A chain is complete with its fewest points, placed click by click or recorded.
+    bool complete() const override { return m_PointCount >= fewestPoints(); }
 
     // Removes working point k (1-based) with its type, keeping the order of the others.
     void removeWorkingPoint(int32_t k);
@@ -44,7 +45,7 @@ protected:
     // Draws the chain placed so far after a repaint, while it is still being placed.
     virtual void drawPlacedChain();
     // Ends the shape: builds the path from the working points, or drops a shape with too few.
-    virtual void finishShape() = 0;
+    void finishShape() override = 0;
     // Builds the inner path from the working points divided by the zoom, with the working types
     // and IsClosed, gives it the pending properties and hands the object over.
     void addPathFromWorkingPoints(double zoom);

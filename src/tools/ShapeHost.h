@@ -2,11 +2,8 @@
 
 #include "document/lmnObject.h"
 
-class Canvas;
-
 // What a shape object being built on the page needs of the editor: a place for the finished
-// object and the drawing to repaint the page with. The editor implements it; the shape classes
-// know nothing more of it.
+// object. The editor implements it; the shape classes know nothing more of it.
 class ShapeHost
 {
 public:
@@ -16,8 +13,6 @@ public:
     // The shape ended with nothing to add (a box finished before it was drawn): the tool ends
     // and the drawing stays as it was.
     virtual void DropUnfinishedObject(const ObjectPtr &obj) = 0;
-    // Clears the page and draws the drawing on it in the copy mode.
-    virtual void DrawDocument(Canvas &canvas) = 0;
 
 protected:
     ~ShapeHost() = default;

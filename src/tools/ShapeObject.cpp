@@ -271,10 +271,12 @@ void ShapeObject::DrawEditFrame(bool capture)
 
 void ShapeObject::Paint()
 {
-    if (!m_Canvas || !m_Host)
+    if (!m_Canvas)
         return;
     const int16_t mode = m_Canvas->DrawMode;
-    m_Host->DrawDocument(*m_Canvas);
+    // The page the shape draws on is the feedback over the drawing: clearing it takes away
+    // all the shape showed, and the drawing beneath shows as it is.
+    m_Canvas->Cls();
     m_Canvas->DrawMode = mode;
     m_InvertShown = false;
 }
@@ -282,6 +284,14 @@ void ShapeObject::Paint()
 void ShapeObject::Repainted()
 {
     m_InvertShown = false;
+}
+
+void ShapeObject::finish()
+{
+    if (complete())
+        finishShape();
+    else
+        dropUnfinished();
 }
 
 void ShapeObject::detach()

@@ -140,8 +140,20 @@ public:
         (void)button, (void)shift, (void)x, (void)y;
     }
     virtual void KeyUp(int16_t keyCode, int16_t shift) { (void)keyCode, (void)shift; }
-    virtual void LostFocus() { }
-    // Clears the page and draws the drawing on it; the shape under construction is not drawn.
+    // The page lost the focus: the shape is finished.
+    virtual void LostFocus() { finish(); }
+
+    // Ending the shape from outside its own events: another tool, a command, Escape, Enter,
+    // the page losing the focus. finish() adds the shape as a press away from its handles
+    // does when it is complete(), and drops it otherwise; cancel() drops it. Either way it
+    // stops listening to the page. A shape the user can see is never thrown away by finish().
+    void finish();
+    void cancel() { dropUnfinished(); }
+    // Whether the shape has what its kind needs to join the drawing: a box after its release,
+    // a chain with its fewest points. A drag still under way has not.
+    virtual bool complete() const { return false; }
+    // Takes all the shape drew away from the page (its feedback layer), showing the drawing as
+    // it is; the shape under construction is not part of it.
     virtual void Paint();
 
     // The page was drawn afresh under the shape: an inverted figure it had drawn is gone, and
@@ -221,6 +233,8 @@ protected:
     // Zoom of the attached page: canvas pixels per drawing unit.
     float canvasZoom() const;
 
+    // The class's own ending: adds the shape built so far, or drops one with nothing to add.
+    virtual void finishShape() { dropUnfinished(); }
     // Finishing. detach() leaves the page in the copy mode and stops listening to it;
     // writePendingProperties() gives the inner path the pending pen, fill and text properties
     // through the object's own setters; addToDrawing() makes the display points and hands the

@@ -18,6 +18,8 @@ public:
     void MouseDown(int16_t button, int16_t shift, float x, float y) override;
     void MouseMove(int16_t button, int16_t shift, float x, float y) override;
     void MouseUp(int16_t button, int16_t shift, float x, float y) override;
+    // A start point, two control points and an end point make the first segment.
+    int32_t fewestPoints() const override { return 4; }
 
     // Colours of the placement marker and the control polygon.
     static constexpr OleColor MarkerColor = 0x00FF00;

@@ -96,12 +96,6 @@ void lmnLine::MouseUp(int16_t, int16_t shift, float x, float y)
     }
 }
 
-void lmnLine::LostFocus()
-{
-    if (m_Canvas)
-        finishShape();
-}
-
 void lmnLine::Repainted()
 {
     ShapeObject::Repainted();

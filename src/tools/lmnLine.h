@@ -18,8 +18,8 @@ public:
     void MouseDown(int16_t button, int16_t shift, float x, float y) override;
     void MouseMove(int16_t button, int16_t shift, float x, float y) override;
     void MouseUp(int16_t button, int16_t shift, float x, float y) override;
-    void LostFocus() override;
     void Repainted() override;
+    bool complete() const override { return m_DrawingEdit != vb::False && m_PointCount >= 1; }
     // Point editing of an object held by this class: the working points (from NewTrPoint) are
     // shown with their handles, each handle moving alone.
     void DrawPoint() override;
@@ -40,7 +40,7 @@ protected:
     void drawBoxBand() { drawBand(m_StartX, m_StartY, m_EndX, m_EndY, IsBox != 0); }
     // Builds the path from the working points and hands the object over (or drops a box that
     // was never drawn).
-    virtual void finishShape();
+    void finishShape() override;
     // The four corners of the band, rounded: start, (end x, start y), end, (start x, end y).
     void setBoxCorners();
 };

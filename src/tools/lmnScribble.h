@@ -19,6 +19,8 @@ public:
     void MouseUp(int16_t button, int16_t shift, float x, float y) override;
     void KeyUp(int16_t keyCode, int16_t shift) override;
     void DrawPoint() override;
+    // A stroke is complete once released, with a segment to show.
+    bool complete() const override { return m_Drawing == vb::False && m_PointCount >= 2; }
 
     // Vertex n (1-based) of the stroke := (x, y), rounded; the first starts the stroke afresh.
     void AppendPoint(int32_t n, float x, float y);

@@ -184,8 +184,8 @@ TEST_F(DrawControlTest, UndoAndRedoLayBackTheDrawnPageAndHitTestAsAfterDrawing)
 
     ModLumeno::AddToSelection(state, restored);
     control->Redraw();
-    const QImage selected = control->PicCanvas().image();
-    EXPECT_NE(selected, before);
+    EXPECT_EQ(control->PicCanvas().image(), before) << "the marks are not part of the drawing";
+    EXPECT_NE(control->PicCanvas().screen(), before) << "the marks show over it";
     ModLumeno::ClearSelection(state);
     editor.setWireframe(true);
     EXPECT_NE(control->PicCanvas().image(), before);
@@ -294,7 +294,7 @@ public:
 TEST_F(DrawControlTest, AnErrorEscapingAToolBecomesAMessageAndDropsTheShape)
 {
     auto shape = std::make_shared<FailingShape>();
-    shape->setCanvas(&control->PicCanvas());
+    shape->setCanvas(&control->PicCanvas().feedback());
     state.CurrentObject = shape;
     control->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(control.get()));
@@ -308,7 +308,7 @@ TEST_F(DrawControlTest, AnErrorEscapingAToolBecomesAMessageAndDropsTheShape)
 TEST_F(DrawControlTest, HandsPageEventsToTheShapeAttachedToItInTheDrawingCodesTerms)
 {
     auto shape = std::make_shared<RecordingShape>();
-    shape->setCanvas(&control->PicCanvas());
+    shape->setCanvas(&control->PicCanvas().feedback());
     state.CurrentObject = shape;
     control->setZoomFactor(2.0f);
     control->show();

@@ -76,7 +76,8 @@ protected:
     }
 
     const ObjectList &objects() const { return state.RootScene->SceneObjects(); }
-    QRgb pixel(int x, int y) const { return page().buffer().pixel(x, y); }
+    // What the screen shows: the drawing with the feedback over it.
+    QRgb pixel(int x, int y) const { return page().screen().pixel(x, y); }
     QImage pageWithoutShape()
     {
         // What the page shows of the drawing alone, drawn afresh on the hidden surface.

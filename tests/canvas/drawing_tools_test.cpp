@@ -211,9 +211,10 @@ TEST_F(DrawingTools, RepaintDuringTheDragShowsTheDrawingWithoutTheBand)
     control->SelectTool(ToolDispatch::Rectangle);
     press({ 10, 10 });
     moveTo({ 100, 100 });
-    EXPECT_NE(page().image(), pageWithoutShape()) << "the band shows";
+    EXPECT_NE(page().screen(), pageWithoutShape()) << "the band shows";
+    EXPECT_EQ(page().image(), pageWithoutShape()) << "over the drawing, not in it";
     control->Redraw();
-    EXPECT_EQ(page().image(), pageWithoutShape());
+    EXPECT_EQ(page().screen(), pageWithoutShape());
     // The next move draws the band at its new place only: nothing is left where it was.
     moveTo({ 120, 80 });
     moveTo({ 100, 100 });
@@ -221,24 +222,40 @@ TEST_F(DrawingTools, RepaintDuringTheDragShowsTheDrawingWithoutTheBand)
     release({ 120, 80 });
     click({ 630, 470 });
     ASSERT_EQ(objects().size(), 2u);
-    EXPECT_EQ(page().image(), pageWithoutShape());
+    EXPECT_EQ(page().screen(), pageWithoutShape());
 }
 
-TEST_F(DrawingTools, ChoosingAnotherToolDropsTheShapeUnderConstruction)
+TEST_F(DrawingTools, ChoosingAnotherToolFinishesTheShapeTheUserSees)
 {
     control->SelectTool(ToolDispatch::Rectangle);
     drag({ 20, 20 }, { 120, 90 });
     ASSERT_NE(boxUnderConstruction(state), nullptr);
     auto box = boxUnderConstruction(state);
     control->SelectTool(ToolDispatch::Ellipse);
-    EXPECT_EQ(box->canvas(), nullptr) << "the dropped box no longer listens to the page";
-    EXPECT_TRUE(objects().empty());
-    EXPECT_EQ(page().image(), pageWithoutShape()) << "its frame and handles are gone";
+    EXPECT_EQ(box->canvas(), nullptr) << "the box no longer listens to the page";
+    ASSERT_EQ(objects().size(), 1u) << "the box the user drew is kept";
+    EXPECT_EQ(objects().front(), box);
+    EXPECT_EQ(state.UndoHistory->count(), 2) << "one change: the box";
+    EXPECT_EQ(tools().currentTool(), ToolDispatch::Ellipse);
+    EXPECT_EQ(page().screen(), pageWithoutShape()) << "its frame and handles are gone";
     // The ellipse tool works at once.
     drag({ 10, 10 }, { 110, 60 });
-    ASSERT_EQ(objects().size(), 1u);
-    EXPECT_EQ(objects().front()->TypeDraw(), TypeDraw::Ellipse);
-    EXPECT_EQ(state.UndoHistory->count(), 2) << "one change: the ellipse";
+    ASSERT_EQ(objects().size(), 2u);
+    EXPECT_EQ(objects().back()->TypeDraw(), TypeDraw::Ellipse);
+    EXPECT_EQ(state.UndoHistory->count(), 3);
+    EXPECT_EQ(page().screen(), pageWithoutShape());
+}
+
+TEST_F(DrawingTools, ADragStillUnderWayIsDroppedByEscape)
+{
+    control->SelectTool(ToolDispatch::Rectangle);
+    press({ 20, 20 });
+    moveTo({ 120, 90 });
+    QTest::keyClick(&page(), Qt::Key_Escape);
+    release({ 120, 90 });
+    EXPECT_TRUE(objects().empty());
+    EXPECT_EQ(tools().currentTool(), ToolDispatch::Arrow);
+    EXPECT_EQ(page().screen(), pageWithoutShape()) << "the band is gone";
 }
 
 TEST_F(DrawingTools, UndoTakesAFinishedShapeAway)
@@ -448,7 +465,7 @@ TEST_F(ArrowTool, ShiftPressesAddAndRemoveObjects)
     release({ 150, 125 }, Qt::ShiftModifier);
 }
 
-TEST_F(ArrowTool, APlainPressOnAThirdObjectMovesTheTwoSelected)
+TEST_F(ArrowTool, APlainPressOnAThirdObjectSelectsItAlone)
 {
     ObjectPtr second = testdrawings::addBox(*state.RootScene, 300, 100, 400, 150, 0xFF00FF);
     ObjectPtr third = testdrawings::addBox(*state.RootScene, 100, 300, 200, 350, 0x00FF00);
@@ -458,13 +475,14 @@ TEST_F(ArrowTool, APlainPressOnAThirdObjectMovesTheTwoSelected)
     click({ 700, 250 }, Qt::ShiftModifier);
     ASSERT_EQ(state.Selection.size(), 2u);
     drag({ 300, 650 }, { 360, 690 });
-    EXPECT_FALSE(third->Selected());
+    EXPECT_EQ(state.Selection, ObjectList { third });
+    EXPECT_FALSE(box->Selected());
     auto firstX = [](const ObjectPtr &o) { return o->ReadTrPoint(1.0f).x.front(); };
     auto firstY = [](const ObjectPtr &o) { return o->ReadTrPoint(1.0f).y.front(); };
-    EXPECT_EQ(firstX(box), 130);
-    EXPECT_EQ(firstY(box), 120);
-    EXPECT_EQ(firstX(second), 330);
-    EXPECT_EQ(firstX(third), 100) << "the pressed object stays";
+    EXPECT_EQ(firstX(box), 100) << "the others stay";
+    EXPECT_EQ(firstX(second), 300);
+    EXPECT_EQ(firstX(third), 130) << "the pressed object moves";
+    EXPECT_EQ(firstY(third), 320);
     EXPECT_TRUE(state.IsDirty);
     EXPECT_EQ(state.UndoHistory->count(), 2);
 }

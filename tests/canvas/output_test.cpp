@@ -53,7 +53,7 @@ protected:
 TEST_F(CanvasOutputTest, BitmapExportKeepsThePictureAndClearsTheSelection)
 {
     control->setZoomFactor(1.5f);
-    const QImage markedPage = control->PicCanvas().image();
+    const QImage markedPage = control->PicCanvas().screen();
     const QString file = testenv::scratchDir() + "/canvas_export.png";
     control->FileExportBitmap(file);
 
@@ -61,7 +61,7 @@ TEST_F(CanvasOutputTest, BitmapExportKeepsThePictureAndClearsTheSelection)
     EXPECT_EQ(recording->messages[0].text, file.toStdString() + " Saved OK!");
     EXPECT_TRUE(state.Selection.empty());
     EXPECT_FALSE(box->Selected());
-    EXPECT_NE(control->PicCanvas().image(), markedPage) << "the page is repainted without marks";
+    EXPECT_NE(control->PicCanvas().screen(), markedPage) << "the page shows no marks now";
     const QImage written = QImageReader(file).read();
     ASSERT_EQ(written.size(), QSize(960, 720));
     EXPECT_EQ(control->picHidden().buffer().size(), QSize(960, 720));

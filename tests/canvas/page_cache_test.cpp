@@ -116,15 +116,16 @@ TEST_F(PageCacheTest, EditsRedrawTheAreaTheyTouchAsDrawingThePageWould)
         { "a text", [&] { objects[7]->setTextDraw("Changed"); }, Result::Patched },
         { "a text frame (it may reach anywhere)", [&] { objects[17]->setFillColor(0x123456); },
             Result::MustDraw },
-        { "one selected", [&] { objects[30]->setSelected(true); }, Result::Patched },
+        // Selection marks are drawn over the picture, not in it.
+        { "one selected", [&] { objects[30]->setSelected(true); }, Result::Unchanged },
         { "the selected one moved", [&] { shift(*objects[30], 5, 5); }, Result::Patched },
-        { "a second selected", [&] { objects[31]->setSelected(true); }, Result::Patched },
+        { "a second selected", [&] { objects[31]->setSelected(true); }, Result::Unchanged },
         { "selection cleared",
             [&] {
                 objects[30]->setSelected(false);
                 objects[31]->setSelected(false);
             },
-            Result::Patched },
+            Result::Unchanged },
         { "one deleted", [&] { objects.erase(objects.begin() + 40); }, Result::Patched },
         { "one inserted",
             [&] {

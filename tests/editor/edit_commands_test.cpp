@@ -105,8 +105,11 @@ TEST_F(EditCommandsTest, CopyThenPasteAddsAnIdenticalObjectOnTopAsOneChange)
     EXPECT_EQ(objects()[1]->Serialization(), a->Serialization());
     EXPECT_EQ(view.changes, 1);
     EXPECT_EQ(state.UndoHistory->count(), 2);
-    EXPECT_TRUE(state.Selection.empty()) << "the pasted drawing is new; nothing stays picked";
-    EXPECT_EQ(state.ActiveObject, nullptr);
+    // The pasted object, where its text put it, is what the user now holds.
+    EXPECT_EQ(state.Selection, ObjectList { objects()[1] });
+    EXPECT_TRUE(objects()[1]->Selected());
+    EXPECT_FALSE(objects()[0]->Selected());
+    EXPECT_EQ(state.ActiveObject, objects()[1]);
     ASSERT_TRUE(editor.Undo());
     EXPECT_EQ(objects().size(), 1u);
 }

@@ -68,6 +68,7 @@ TEST_F(OutputCommandsTest, BitmapIsThePageAtTheZoomWithoutSelectionMarks)
     ImageCanvas marked(960, 720);
     marked.view.zoom = 1.5f;
     state.RootScene->Draw(marked);
+    state.RootScene->drawSelectionMarks(marked);
     int repaints = 0;
     QObject::connect(&editor, &Editor::redrawNeeded, [&repaints] { ++repaints; });
 

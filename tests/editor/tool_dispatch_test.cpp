@@ -121,7 +121,8 @@ TEST_F(ToolDispatchTest, StartSettingsAreTheShapesOwn)
     EXPECT_EQ(shape->m_Pending.FillStyle, FillStyle::Transparent);
     EXPECT_EQ(shape->m_Pending.ForeColor, 0);
     EXPECT_EQ(view.pointer, 3);
-    EXPECT_EQ(view.hints.back(), "Draw free Polygon");
+    EXPECT_EQ(view.hints.back(),
+        "Draw free Polygon - Enter, a double click or the right button finishes");
 }
 
 TEST_F(ToolDispatchTest, RightPressShowsTheMenuAndKeepsTheSelection)

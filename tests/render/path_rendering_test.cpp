@@ -43,6 +43,7 @@ protected:
         for (const ObjectPtr &o : objects)
             scene.append(o);
         scene.Draw(canvas);
+        scene.drawSelectionMarks(canvas);
         return canvas.image();
     }
     static QRgb at(const QImage &image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }

@@ -18,7 +18,6 @@ class FakeHost final : public ShapeHost
 public:
     void AddFinishedObject(const ObjectPtr &obj) override { added.push_back(obj); }
     void DropUnfinishedObject(const ObjectPtr &obj) override { dropped.push_back(obj); }
-    void DrawDocument(Canvas &canvas) override { canvas.Cls(); }
     ObjectList added, dropped;
 };
 
