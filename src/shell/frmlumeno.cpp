@@ -489,6 +489,8 @@ void frmLumeno::ComboZoomClick()
 {
     if (m_editor->state().PointEditActive || ComboZoom->currentIndex() < 0)
         return;
+    // A shape being built keeps its points in the old zoom's pixels: it joins the drawing first.
+    DrawControl1->tools().finishEditing();
     const double typed = vb::leadingNumber(ComboZoom->currentText().toStdString()) / 100.0;
     const float zoom = float(std::clamp(typed, 0.1, 4.0));
     DrawControl1->setZoomFactor(zoom);

@@ -1,7 +1,9 @@
 # Shared by the editor's whole-program runs: starts the editor in a scratch home, finds its
-# window ($main) and its 640 x 480 page ($px, $py) on the screen, and gives mouse actions at page
+# window ($main) and its page ($px, $py) on the screen, and gives mouse actions at page
 # coordinates. Source it after setting $editor (the program) and $e2e_name (for the screenshot
-# kept on failure); it stops the editor and removes the scratch folder on exit.
+# kept on failure); it stops the editor and removes the scratch folder on exit. Optional:
+# $e2e_open, a drawing the editor opens at start (its page is then looked for at its size,
+# $e2e_page_size, "640x480" when unset).
 work=$(mktemp -d)
 pid=""
 cleanup() {
@@ -31,24 +33,37 @@ wait_window() {
   return 1
 }
 
-# The editor, started on an empty drawing; its window id is $main.
-"$editor" >"$work/editor.log" 2>&1 &
+# The editor, started on an empty drawing (or the one asked for); its window id is $main.
+if [ -n "${e2e_open:-}" ]; then
+  "$editor" "$e2e_open" >"$work/editor.log" 2>&1 &
+  e2e_title=$(basename "$e2e_open")
+else
+  "$editor" >"$work/editor.log" 2>&1 &
+  e2e_title=""
+fi
 pid=$!
 
-main=$(wait_window 20 '^Tessary Draw \[\]$') || { cat "$work/editor.log"; fail "the editor window did not appear"; }
+main=$(wait_window 20 "^Tessary Draw \\[${e2e_title//./\\.}\\]\$") || { cat "$work/editor.log"; fail "the editor window did not appear"; }
 xdotool windowraise "$main" 2>/dev/null || true
 xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
 sleep 1
 
-# The page: the white 640 x 480 area inside the window (its frame line lies just outside).
-import -window "$main" "$work/screen.png"
-page=$(convert "$work/screen.png" -fill black +opaque white \
-  -define connected-components:verbose=true -define connected-components:area-threshold=200000 \
-  -connected-components 4 null: | awk '$NF == "srgb(255,255,255)" || $NF == "gray(255)" { print $2; exit }')
-[[ "$page" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no page on the screen ($page)"
-pw=${BASH_REMATCH[1]} ph=${BASH_REMATCH[2]} px=${BASH_REMATCH[3]} py=${BASH_REMATCH[4]}
-echo "page at $px,$py (${pw}x${ph})"
-[ "$pw" -eq 640 ] && [ "$ph" -eq 480 ] || fail "the page is not 640 x 480"
+# The page: the white area of the expected size inside the window (its frame line lies just
+# outside); sets $px, $py, $pw and $ph. Usage: find_page WIDTH HEIGHT (while the page is empty).
+find_page() {
+  local page
+  import -window "$main" "$work/screen.png"
+  page=$(convert "$work/screen.png" -fill black +opaque white \
+    -define connected-components:verbose=true \
+    -define connected-components:area-threshold=$(($1 * $2 * 9 / 10)) \
+    -connected-components 4 null: |
+    awk -v size="$1x$2" '($NF == "srgb(255,255,255)" || $NF == "gray(255)") && index($2, size "+") == 1 { print $2; exit }')
+  [[ "$page" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no $1 x $2 page on the screen"
+  pw=${BASH_REMATCH[1]} ph=${BASH_REMATCH[2]} px=${BASH_REMATCH[3]} py=${BASH_REMATCH[4]}
+  echo "page at $px,$py (${pw}x${ph})"
+}
+size=${e2e_page_size:-640x480}
+find_page "${size%x*}" "${size#*x}"
 
 # Mouse actions at page coordinates.
 at() { echo "--window $main $((px + $1)) $((py + $2))"; }
