@@ -108,12 +108,7 @@ bool PageSurface::clearArea(const QRect &area)
     // A picture stretched over the whole surface is not laid again for one part of it.
     if (!m_backPicture.isNull())
         return false;
-    const QRgb color = render::toQRgb(m_backColor);
-    m_dc->editPixels([&](QImage &image) {
-        const QRect r = area & image.rect();
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)) + r.left(), r.width(), color);
-    });
+    m_dc->clear(m_backColor, area);
     CurrentX = 0;
     CurrentY = 0;
     return true;

@@ -139,3 +139,17 @@ void ImageCanvas::Cls()
 {
     m_dc->clear(render::resolveColor(m_backColor));
 }
+
+std::optional<uint64_t> ImageCanvas::backdropKey() const
+{
+    const QImage &image = m_dc->image();
+    return qHashMulti(0x1A6Eu, m_backColor, image.width(), image.height(), int(image.format()));
+}
+
+bool ImageCanvas::clearArea(const QRect &area)
+{
+    m_dc->clear(render::resolveColor(m_backColor), area);
+    CurrentX = 0;
+    CurrentY = 0;
+    return true;
+}

@@ -126,6 +126,9 @@ public:
     render::DeviceContext &dc() override;
     render::RasterDC *raster() override { return m_dc.get(); }
     void Cls() override;
+    // A plain colour: its pictures can be kept and its parts cleared, as the editor's page's.
+    std::optional<uint64_t> backdropKey() const override;
+    bool clearArea(const QRect &area) override;
     // The pixels drawn so far.
     const QImage &image() const;
     OleColor backColor() const { return m_backColor; }

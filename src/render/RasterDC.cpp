@@ -3,6 +3,7 @@
 #include "render/ThinStroke.h"
 
 #include <QPolygon>
+#include <algorithm>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -189,6 +190,16 @@ std::unique_ptr<RasterDC> RasterDC::twin(const QRect &clip) const
 void RasterDC::clear(OleColor color)
 {
     editPixels([color](QImage &image) { image.fill(toQRgb(color)); });
+}
+
+void RasterDC::clear(OleColor color, const QRect &area)
+{
+    const QRgb rgb = toQRgb(color);
+    editPixels([&](QImage &image) {
+        const QRect r = area & image.rect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)) + r.left(), r.width(), rgb);
+    });
 }
 
 void RasterDC::editPixels(const std::function<void(QImage &)> &edit)

@@ -42,8 +42,10 @@ public:
     // them from it when the same shape is drawn again; twins share it. Null keeps nothing.
     void keepShapesIn(std::shared_ptr<ShapeCache> cache);
 
-    // Fills the whole surface with one colour (ignores pen, brush and mix mode).
+    // Fills the whole surface, or the part of it inside `area`, with one colour (ignores pen,
+    // brush and mix mode).
     void clear(OleColor color);
+    void clear(OleColor color, const QRect &area);
     // Runs `edit` with the painter stopped, so direct pixel writes cannot race a painter that
     // holds the image, and so a detaching copy cannot leave the painter on stale memory.
     void editPixels(const std::function<void(QImage &)> &edit);

@@ -8,14 +8,18 @@ namespace {
 constexpr int16_t kKeyDelete = 46;
 } // namespace
 
-void PointChain::appendWorkingPoint(float x, float y, uint8_t type)
+bool PointChain::appendWorkingPoint(float x, float y, uint8_t type)
 {
     // The arrays may have been loaded longer than the count (they never are shorter).
     m_Points.resize(size_t(m_PointCount));
     m_Types.resize(size_t(m_PointCount));
-    m_Points.push_back({ vb::toInt32(double(x)), vb::toInt32(double(y)) });
+    const PathPoint p { vb::toInt32(double(x)), vb::toInt32(double(y)) };
+    if (!m_Points.empty() && m_Points.back() == p)
+        return false;
+    m_Points.push_back(p);
     m_Types.push_back(type);
     ++m_PointCount;
+    return true;
 }
 
 void PointChain::removeWorkingPoint(int32_t k)

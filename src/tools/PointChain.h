@@ -24,8 +24,9 @@ public:
     float m_EndX = 0, m_EndY = 0;
 
 protected:
-    // Appends a working point at (x, y), rounded, with the type.
-    void appendWorkingPoint(float x, float y, uint8_t type);
+    // Appends a working point at (x, y), rounded, with the type; false, with nothing added,
+    // when it repeats the last one (the second press of a double click).
+    bool appendWorkingPoint(float x, float y, uint8_t type);
 
     // The working points as the page draws them.
     std::vector<QPoint> framePoints() const;

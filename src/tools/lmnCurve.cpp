@@ -29,7 +29,8 @@ void lmnCurve::MouseDown(int16_t button, int16_t, float x, float y)
         m_InvertShown = false;
     }
     if (button & 1) {
-        appendWorkingPoint(x, y, m_PointCount == 0 ? PointType::MoveTo : PointType::BezierTo);
+        if (!appendWorkingPoint(x, y, m_PointCount == 0 ? PointType::MoveTo : PointType::BezierTo))
+            return;
         const PathPoint &p = m_Points.back();
         // The point's marker and the chain so far stay on the page.
         setCopyMode();

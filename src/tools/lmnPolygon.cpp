@@ -47,7 +47,10 @@ void lmnPolygon::MouseDown(int16_t button, int16_t, float x, float y)
         return;
     eraseRubber();
     if (button & 1) {
-        appendWorkingPoint(x, y, PointType::LineTo);
+        if (!appendWorkingPoint(x, y, PointType::LineTo)) {
+            showRubber();
+            return;
+        }
         const PathPoint &p = m_Points.back();
         if (m_PointCount > 1) {
             // The new side stays on the page.

@@ -365,6 +365,20 @@ protected:
     ObjectPtr box;
 };
 
+TEST_F(ArrowTool, AfterUndoAPressInTheMiddleSelectsTheObject)
+{
+    editor.PrepareToEdit();
+    click({ 150, 125 });
+    drag({ 150, 125 }, { 170, 135 });
+    ASSERT_TRUE(editor.Undo());
+    const ObjectPtr restored = objects().front();
+    // The pointer rests where the moved box's centre handle was, then presses.
+    hover({ 150, 125 });
+    click({ 150, 125 });
+    EXPECT_EQ(state.Selection, ObjectList { restored });
+    EXPECT_EQ(state.ActiveObject, restored);
+}
+
 TEST_F(ArrowTool, APressPicksTheObjectWithoutChangingTheDrawing)
 {
     QSignalSpy menus(control.get(), &DrawControl::EnableMenusForSelection);
