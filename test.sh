@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the code's formatting, the full build
 # with warnings as errors (core, widgets, programs, whole-program runs under Xvfb), then the core
-# tests again under address, leak and undefined-behaviour sanitizers.
+# tests again under address, leak and undefined-behaviour sanitizers, and the tests that draw a
+# page in bands on several threads under the thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
@@ -67,5 +68,13 @@ cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0" \
   ctest --output-on-failure -j"$jobs" -L core --timeout 600) || status=1
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTESSARY_TSAN=ON -DTESSARY_UI=OFF \
+  -DTESSARY_BENCH=OFF -DTESSARY_WERROR=ON >/dev/null
+cmake --build build-tsan -j"$jobs" --target test_document test_editor test_render
+# tests/tsan.supp names the races the sanitizer cannot judge inside the Qt libraries.
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/../tests/tsan.supp" \
+  ctest --output-on-failure -j"$jobs" -L core -R 'BandDrawing|PageCache|ThinStroke' \
+  --timeout 600) || status=1
 
 exit $status
