@@ -38,7 +38,7 @@ int roundToInt(double v)
 
 } // namespace
 
-// The canvas as the tool dispatch sees it.
+// The canvas as the tool dispatch sees it: the page's feedback layer, the pointer, the status.
 class DrawControl::PageTools : public ToolView
 {
 public:
@@ -51,33 +51,6 @@ public:
     void MsgControl(const std::string &text) override
     {
         emit m_c.MsgControl(QString::fromStdString(text));
-    }
-    void Redraw() override { m_c.Redraw(); }
-    void Set_Dirty() override { m_c.Set_Dirty(); }
-    void EnableMenusForSelection() override { emit m_c.EnableMenusForSelection(); }
-    void ColorSelected(int16_t tColor, OleColor color) override
-    {
-        emit m_c.ColorSelected(tColor, color);
-    }
-    void ChoiceColorForControl() override { m_c.ChoiceColorForControl(); }
-    void takeStyle(int16_t drawWidth, int16_t drawStyle, int16_t fillStyle) override
-    {
-        m_c.setDrawWidth(drawWidth);
-        m_c.setDrawStyle(drawStyle);
-        m_c.setFillStyle(fillStyle);
-    }
-    void MouseUp(int16_t button, int16_t shift, float x, float y) override
-    {
-        emit m_c.MouseUp(button, shift, x, y);
-    }
-    void toolChosen(int16_t tool) override { emit m_c.ToolChosen(tool); }
-    void showPenPanel() override { m_c.setShowPenProperty(true); }
-    void showFillPanel() override { m_c.setShowFillProperty(true); }
-    void takeDroppedFill(const lmnObject &obj) override { m_c.DropFill(obj); }
-    void ViewMenu() override { m_c.ViewMenu(); }
-    void takeDroppedPen(const lmnObject &obj) override
-    {
-        emit m_c.PenDropped(obj.ForeColor(), obj.DrawWidth(), obj.DrawStyle());
     }
 
 private:
@@ -101,6 +74,11 @@ DrawControl::DrawControl(Editor &editor, QWidget *parent, const QSettings *setti
     m_editor.pageChooser = [this](PageSettings &page) { return choosePage(page); };
     connect(&m_editor, &Editor::documentReplaced, this, &DrawControl::LayoutPage);
     connect(&m_editor, &Editor::redrawNeeded, this, &DrawControl::Redraw);
+    connect(&m_editor, &Editor::documentChanged, this, [this] {
+        emit SetDirty();
+        emit EnableMenusForSelection();
+    });
+    wireTools();
     // A finished (or dropped) shape hands back to the arrow tool.
     connect(&m_editor, &Editor::objectFinished, this, [this] { m_tools->shapeEnded(); });
 
@@ -382,9 +360,30 @@ void DrawControl::PrepareToEdit()
 
 void DrawControl::Set_Dirty()
 {
-    m_editor.SetDirty();
-    emit SetDirty();
-    emit EnableMenusForSelection();
+    m_editor.changed();
+}
+
+void DrawControl::wireTools()
+{
+    ToolDispatch *tools = m_tools.get();
+    connect(tools, &ToolDispatch::selectionChanged, this, &DrawControl::EnableMenusForSelection);
+    connect(tools, &ToolDispatch::colorSelected, this, &DrawControl::ColorSelected);
+    connect(tools, &ToolDispatch::defaultColorsWanted, this, &DrawControl::ChoiceColorForControl);
+    connect(tools, &ToolDispatch::styleTaken, this,
+        [this](int16_t drawWidth, int16_t drawStyle, int16_t fillStyle) {
+            setDrawWidth(drawWidth);
+            setDrawStyle(drawStyle);
+            setFillStyle(fillStyle);
+        });
+    connect(tools, &ToolDispatch::arrowReleased, this, &DrawControl::MouseUp);
+    connect(tools, &ToolDispatch::toolChosen, this, &DrawControl::ToolChosen);
+    connect(tools, &ToolDispatch::objectMenuWanted, this, &DrawControl::ViewMenu);
+    connect(tools, &ToolDispatch::penPanelWanted, this, [this] { setShowPenProperty(true); });
+    connect(tools, &ToolDispatch::fillPanelWanted, this, [this] { setShowFillProperty(true); });
+    connect(tools, &ToolDispatch::fillDropped, this, &DrawControl::DropFill);
+    connect(tools, &ToolDispatch::penDropped, this, [this](const lmnObject &obj) {
+        emit PenDropped(obj.ForeColor(), obj.DrawWidth(), obj.DrawStyle());
+    });
 }
 
 void DrawControl::NewDraw(bool SelectPage)

@@ -215,6 +215,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    // The tool dispatch's signals reach the owner as the canvas's own.
+    void wireTools();
     class PageTools;
     void setMousePointer(int16_t picture);
     void buildObjectMenu();

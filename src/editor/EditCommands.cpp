@@ -85,7 +85,7 @@ void ToolDispatch::CopyObject()
         return;
     ui().clearClipboard();
     ui().setClipboardText(active->Serialization());
-    m_view.EnableMenusForSelection();
+    emit selectionChanged();
 }
 
 void ToolDispatch::CutObject()
@@ -97,7 +97,7 @@ void ToolDispatch::CutObject()
     ui().setClipboardText(active->Serialization());
     DeleteSelection();
     forgetActiveObject();
-    m_view.EnableMenusForSelection();
+    emit selectionChanged();
 }
 
 // The drawing is read again with the clipboard's objects on top. It is read into a new scene and
@@ -120,7 +120,7 @@ void ToolDispatch::PasteObject()
     const size_t kept = m_state.RootScene->SceneObjects().size();
     m_state.RootScene = std::move(scene);
     ModLumeno::RetransformAll(m_state);
-    m_view.Set_Dirty();
+    m_editor.changed();
     const ObjectList &objects = m_state.RootScene->SceneObjects();
     for (size_t i = kept; i < objects.size(); ++i)
         ModLumeno::AddToSelection(m_state, objects[i]);
@@ -129,15 +129,15 @@ void ToolDispatch::PasteObject()
         m_state.LockObject = m_state.ActiveObject->ObjLock();
     }
     // The drawing is drawn first: the box of the active object comes from its drawing.
-    m_view.Redraw();
+    m_editor.repaint();
     readActiveBox(true);
-    m_view.EnableMenusForSelection();
+    emit selectionChanged();
 }
 
 void ToolDispatch::ClearObject()
 {
     ui().clearClipboard();
-    m_view.EnableMenusForSelection();
+    emit selectionChanged();
 }
 
 // ---- stacking, lock, fill rule --------------------------------------------------------------
@@ -164,8 +164,8 @@ void ToolDispatch::SetObjectOrder(int16_t mOrder)
     }
     // An order that stayed as it was is no change worth an undo step.
     if (root.SceneObjects() != before)
-        m_view.Set_Dirty();
-    m_view.Redraw();
+        m_editor.changed();
+    m_editor.repaint();
 }
 
 void ToolDispatch::SetActiveLock(bool value)
@@ -177,10 +177,10 @@ void ToolDispatch::SetActiveLock(bool value)
         active->setObjLock(value);
         m_state.LockObject = active->ObjLock();
         if (was != m_state.LockObject)
-            m_view.Set_Dirty();
-        m_view.Redraw();
+            m_editor.changed();
+        m_editor.repaint();
     }
-    m_view.EnableMenusForSelection();
+    emit selectionChanged();
 }
 
 void ToolDispatch::SetActiveFillMode(int32_t fillMode)
@@ -190,8 +190,8 @@ void ToolDispatch::SetActiveFillMode(int32_t fillMode)
         return;
     active->setFillMode(fillMode);
     // The fill rule is saved with the object, so it is a change like any other.
-    m_view.Set_Dirty();
-    m_view.Redraw();
+    m_editor.changed();
+    m_editor.repaint();
 }
 
 // ---- point editing, curve conversion, properties --------------------------------------------
@@ -223,8 +223,8 @@ void ToolDispatch::EditPoints()
     active->NewPoint(points);
     active->MakeTransformation(m_state.CurrentZoom);
     // The new outline is saved with the drawing: a change to record and show.
-    m_view.Set_Dirty();
-    m_view.Redraw();
+    m_editor.changed();
+    m_editor.repaint();
 }
 
 std::string ToolDispatch::MakeCurveText() const
@@ -303,8 +303,8 @@ void ToolDispatch::MakeCurve()
         obj->MakeTransformation(m_state.CurrentZoom);
         m_state.RootScene->append(obj);
     }
-    m_view.Set_Dirty();
-    m_view.Redraw();
+    m_editor.changed();
+    m_editor.repaint();
 }
 
 void ToolDispatch::Property()

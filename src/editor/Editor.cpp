@@ -80,6 +80,12 @@ void Editor::SetDirty()
     emit stateChanged();
 }
 
+void Editor::changed()
+{
+    SetDirty();
+    emit documentChanged();
+}
+
 bool Editor::stepHistory(bool forward)
 {
     if (!m_state.UndoHistory)

@@ -36,6 +36,11 @@ public:
     void PrepareToEdit();
     // The drawing changed: it is marked unsaved and an undo snapshot is recorded.
     void SetDirty();
+    // What a command or a tool did to the drawing, told to whoever shows it: changed() is
+    // SetDirty and then documentChanged; repaint() asks for the page to be drawn again
+    // (redrawNeeded). A command calls each at most once.
+    void changed();
+    void repaint() { emit redrawNeeded(); }
     // Step through the history; the selection is cleared. False (and a message for a snapshot
     // that cannot be read) when nothing changed.
     bool Undo();
@@ -92,6 +97,8 @@ signals:
     void documentReplaced();
     // The drawing's pixels changed (undo, redo, a finished object, the view flags).
     void redrawNeeded();
+    // A command or a tool changed the drawing (changed()).
+    void documentChanged();
     // The dirty flag, file name, history or selection changed: titles and enabling follow.
     void stateChanged();
     // A shape tool finished (or dropped) its object: the arrow tool comes back.

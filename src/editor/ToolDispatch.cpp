@@ -188,16 +188,16 @@ void ToolDispatch::SelectTool(int16_t index)
         ArrowSuspended = false;
         break;
     case PenPanel:
-        m_view.showPenPanel();
+        emit penPanelWanted();
         break;
     case FillPanel:
-        m_view.showFillPanel();
+        emit fillPanelWanted();
         break;
     case PointEdit:
         m_tool = index;
         if (repaint)
-            m_view.Redraw();
-        m_view.toolChosen(index);
+            m_editor.repaint();
+        emit toolChosen(index);
         editPoints();
         return;
     default: {
@@ -218,9 +218,9 @@ void ToolDispatch::SelectTool(int16_t index)
         shape->setCanvas(&page);
     }
     if (repaint)
-        m_view.Redraw();
+        m_editor.repaint();
     m_view.MsgControl(hint);
-    m_view.toolChosen(index);
+    emit toolChosen(index);
 }
 
 std::shared_ptr<ShapeObject> ToolDispatch::editedShape() const
@@ -310,7 +310,7 @@ void ToolDispatch::editPoints()
     shape->DrawPoint();
     shape->showFeedback();
     ArrowSuspended = true;
-    m_view.EnableMenusForSelection();
+    emit selectionChanged();
 
     if (editedShape()) {
         const std::shared_ptr<bool> alive = m_alive;
@@ -323,8 +323,8 @@ void ToolDispatch::editPoints()
     }
     m_state.PointEditActive = false;
     m_state.EditedObject = nullptr;
-    m_view.Redraw();
-    m_view.EnableMenusForSelection();
+    m_editor.repaint();
+    emit selectionChanged();
 }
 
 void ToolDispatch::ChooseTool(int16_t index)
@@ -374,22 +374,22 @@ int16_t ToolDispatch::shortcutTool(int16_t keyCode, int16_t shift)
 void ToolDispatch::DeselectAll()
 {
     ModLumeno::ClearSelection(m_state);
-    m_view.ChoiceColorForControl();
+    emit defaultColorsWanted();
     XminBox = YminBox = XmaxBox = YmaxBox = 0;
 }
 
 void ToolDispatch::SelectAllObject()
 {
     m_state.RootScene->SelectAllObject(m_state.Selection);
-    m_view.Redraw();
-    m_view.EnableMenusForSelection();
+    m_editor.repaint();
+    emit selectionChanged();
 }
 
 void ToolDispatch::UnSelectAllObject()
 {
     m_state.RootScene->DeselectAllObject(m_state.Selection);
-    m_view.Redraw();
-    m_view.EnableMenusForSelection();
+    m_editor.repaint();
+    emit selectionChanged();
 }
 
 bool ToolDispatch::IsSelectObject() const
@@ -413,10 +413,10 @@ void ToolDispatch::DeleteSelection()
     ModLumeno::ClearSelection(m_state);
     // Deleting objects that had already left the drawing changes nothing worth an undo step.
     if (removed)
-        m_view.Set_Dirty();
+        m_editor.changed();
     else
-        m_view.EnableMenusForSelection();
-    m_view.Redraw();
+        emit selectionChanged();
+    m_editor.repaint();
 }
 
 bool ToolDispatch::moveSelection(float dx, float dy)
@@ -432,7 +432,7 @@ bool ToolDispatch::moveSelection(float dx, float dy)
         moved = true;
     }
     if (moved)
-        m_view.Set_Dirty();
+        m_editor.changed();
     return moved;
 }
 
@@ -440,7 +440,7 @@ bool ToolDispatch::MoveSelected(float dx, float dy)
 {
     if (!moveSelection(dx, dy))
         return false;
-    m_view.Redraw();
+    m_editor.repaint();
     return true;
 }
 
@@ -629,7 +629,7 @@ bool ToolDispatch::EditText()
         }
     }
     // Unsaved work and an undo step like any other change of the drawing.
-    m_view.Set_Dirty();
+    m_editor.changed();
     UnSelectAllObject();
     return true;
 }
@@ -659,7 +659,7 @@ void ToolDispatch::arrowDown(int16_t button, int16_t shift, float x, float y)
         if (wasEmpty)
             return;
     } else if (button == 2) {
-        m_view.ViewMenu();
+        emit objectMenuWanted();
         return;
     } else if (button == 1 && (shift & 1)) {
         if (active->Selected()) {
@@ -683,16 +683,16 @@ void ToolDispatch::arrowDown(int16_t button, int16_t shift, float x, float y)
         // The lock flag mirrors the picked object; picking changes nothing in the drawing.
         m_state.LockObject = active->ObjLock();
         if (DropperPen) {
-            m_view.takeDroppedPen(*active);
+            emit penDropped(*active);
             DropperPen = false;
             SelectTool(Arrow);
         }
         if (DropperFill) {
-            m_view.takeDroppedFill(*active);
+            emit fillDropped(*active);
             DropperFill = false;
             SelectTool(Arrow);
         }
-        m_view.takeStyle(active->DrawWidth(), active->DrawStyle(), active->FillStyle());
+        emit styleTaken(active->DrawWidth(), active->DrawStyle(), active->FillStyle());
         DownX = LastX = x;
         DownY = LastY = y;
         readActiveBox(true);
@@ -706,11 +706,11 @@ void ToolDispatch::arrowDown(int16_t button, int16_t shift, float x, float y)
     }
 
     if (active) {
-        m_view.ColorSelected(1, active->FillColor());
-        m_view.ColorSelected(2, active->ForeColor());
+        emit colorSelected(1, active->FillColor());
+        emit colorSelected(2, active->ForeColor());
     }
-    m_view.Redraw();
-    m_view.EnableMenusForSelection();
+    m_editor.repaint();
+    emit selectionChanged();
 }
 
 bool ToolDispatch::hoverTest(float x, float y)
@@ -872,13 +872,13 @@ void ToolDispatch::arrowUp(int16_t button, int16_t shift, float x, float y)
         m_view.page().DrawMode = Canvas::CopyPen;
         if (!finishDrag(button, x, y))
             return;
-        m_view.Redraw();
+        m_editor.repaint();
         SelectTool(Arrow);
     }
     clearDragFlags();
     if (active)
         readActiveBox(false);
-    m_view.MouseUp(button, shift, x, y);
+    emit arrowReleased(button, shift, x, y);
 }
 
 void ToolDispatch::arrowKeyUp(int16_t keyCode)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/CodeTables.h"
 #include "document/lmnObject.h"
 
+#include <QObject>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,9 +19,11 @@ struct EditorState;
 // it until it finishes (the editor then returns to the arrow). The arrow tool picks objects,
 // keeps the selection, finds the handle under the pointer and moves the selection by dragging.
 // The widget showing the page forwards its events here (canvas pixels, button bits 1/2/4, shift
-// bits 1/2/4, key codes as the drawing code knows them) and implements ToolView.
-class ToolDispatch
+// bits 1/2/4, key codes as the drawing code knows them), implements ToolView and listens to the
+// signals; changes of the drawing and repaints go through the editor (changed(), repaint()).
+class ToolDispatch : public QObject
 {
+    Q_OBJECT
 public:
     // Tool indexes (as the tools toolbar numbers its buttons).
     enum Tool : int16_t {
@@ -40,7 +44,7 @@ public:
     };
 
     ToolDispatch(Editor &editor, ToolView &view);
-    ~ToolDispatch();
+    ~ToolDispatch() override;
     ToolDispatch(const ToolDispatch &) = delete;
     ToolDispatch &operator=(const ToolDispatch &) = delete;
 
@@ -163,6 +167,26 @@ public:
     bool DropperPen = false, DropperFill = false;
     // Box of the active object (left, top, right, bottom); all 0 when nothing is active.
     float XminBox = 0, YminBox = 0, XmaxBox = 0, YmaxBox = 0;
+
+signals:
+    // The selection or the active object changed: the enabling of the commands follows.
+    void selectionChanged();
+    // A fill (1) or pen (2) colour became current (the picked object's).
+    void colorSelected(int16_t tColor, OleColor color);
+    // Nothing is picked: the canvas's own colours are current again.
+    void defaultColorsWanted();
+    // The picked object's pen width, pen style and fill style become the canvas's.
+    void styleTaken(int16_t drawWidth, int16_t drawStyle, int16_t fillStyle);
+    // The arrow tool's release, canvas pixels.
+    void arrowReleased(int16_t button, int16_t shift, float x, float y);
+    void toolChosen(int16_t tool);
+    // A right press on an object asks for the object menu.
+    void objectMenuWanted();
+    void penPanelWanted();
+    void fillPanelWanted();
+    // The droppers took the pen or the fill of this object.
+    void penDropped(const lmnObject &obj);
+    void fillDropped(const lmnObject &obj);
 
 private:
     void arrowDown(int16_t button, int16_t shift, float x, float y);

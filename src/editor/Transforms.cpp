@@ -3,6 +3,7 @@
 #include "editor/ToolDispatch.h"
 
 #include "document/lmnScene.h"
+#include "editor/Editor.h"
 #include "editor/EditorState.h"
 #include "editor/ToolView.h"
 #include "geometry/M2Ops.h"
@@ -82,8 +83,8 @@ bool ToolDispatch::transformSelection(const Matrix3 &m, float angle)
         changed = true;
     }
     if (changed) {
-        m_view.Set_Dirty();
-        m_view.Redraw();
+        m_editor.changed();
+        m_editor.repaint();
     }
     return changed;
 }
@@ -191,8 +192,8 @@ void ToolDispatch::ClearTransform()
         changed = true;
     }
     if (changed)
-        m_view.Set_Dirty();
-    m_view.Redraw();
+        m_editor.changed();
+    m_editor.repaint();
 }
 
 void ToolDispatch::TransformMove(float X_Move, float Y_Move)

@@ -1,13 +1,13 @@
 // Editing commands and transforms of the selection, at the editor level over a page that is an
 // image: the clipboard, stacking order, locking, the transform routines, point editing, Make
 // Curve and Property.
+#include "common/image_tool_view.h"
 #include "common/recording_ui.h"
 #include "common/test_drawings.h"
 #include "document/lmnScene.h"
 #include "editor/Editor.h"
 #include "editor/ModLumeno.h"
 #include "editor/ToolDispatch.h"
-#include "editor/ToolView.h"
 #include "render/Canvas.h"
 #include "tools/LmText.h"
 
@@ -15,44 +15,14 @@
 
 namespace {
 
-class RecordingView : public ToolView
-{
-public:
-    explicit RecordingView(Editor &editor)
-        : m_editor(editor)
-    { }
-    Canvas &page() override { return canvas; }
-    void setPointer(int16_t) override { }
-    void MsgControl(const std::string &text) override { hints.push_back(text); }
-    void Redraw() override
-    {
-        ++redraws;
-        m_editor.DrawDocument(canvas);
-    }
-    void Set_Dirty() override
-    {
-        ++changes;
-        m_editor.SetDirty();
-    }
-    void EnableMenusForSelection() override { }
-    void ColorSelected(int16_t, OleColor) override { }
-    void ChoiceColorForControl() override { }
-    void takeStyle(int16_t, int16_t, int16_t) override { }
-    void MouseUp(int16_t, int16_t, float, float) override { }
-    void toolChosen(int16_t) override { }
-
-    ImageCanvas canvas { 640, 480 };
-    std::vector<std::string> hints;
-    int redraws = 0, changes = 0;
-
-private:
-    Editor &m_editor;
-};
-
 class EditCommandsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { editor.PrepareToEdit(); }
+    void SetUp() override
+    {
+        view.listenTo(tools);
+        editor.PrepareToEdit();
+    }
     ObjectPtr box(int l, int t, int r, int b)
     {
         ObjectPtr o = testdrawings::addBox(*state.RootScene, l, t, r, b, 0x00FF00);
@@ -87,7 +57,7 @@ protected:
     ScopedRecordingUi recording;
     EditorState state;
     Editor editor { state };
-    RecordingView view { editor };
+    ImageToolView view { editor };
     ToolDispatch tools { editor, view };
 };
 

@@ -1,10 +1,10 @@
 // The tool dispatch and the arrow tool at the editor level, over a page that is an image.
+#include "common/image_tool_view.h"
 #include "common/test_drawings.h"
 #include "document/lmnScene.h"
 #include "editor/Editor.h"
 #include "editor/ModLumeno.h"
 #include "editor/ToolDispatch.h"
-#include "editor/ToolView.h"
 #include "render/Canvas.h"
 #include "tools/ShapeObject.h"
 
@@ -12,48 +12,14 @@
 
 namespace {
 
-// The view as a recording: what the dispatch asked of the widget.
-class FakeView : public ToolView
-{
-public:
-    explicit FakeView(Editor &editor)
-        : m_editor(editor)
-    { }
-    Canvas &page() override { return canvas; }
-    void setPointer(int16_t picture) override { pointer = picture; }
-    void MsgControl(const std::string &text) override { hints.push_back(text); }
-    void Redraw() override
-    {
-        ++redraws;
-        m_editor.DrawDocument(canvas);
-    }
-    void Set_Dirty() override
-    {
-        ++changes;
-        m_editor.SetDirty();
-    }
-    void EnableMenusForSelection() override { ++notifications; }
-    void ColorSelected(int16_t, OleColor) override { }
-    void ChoiceColorForControl() override { }
-    void takeStyle(int16_t, int16_t, int16_t) override { }
-    void MouseUp(int16_t, int16_t, float, float) override { }
-    void toolChosen(int16_t tool) override { tools.push_back(tool); }
-    void ViewMenu() override { ++menus; }
-
-    ImageCanvas canvas { 640, 480 };
-    int16_t pointer = 0;
-    std::vector<std::string> hints;
-    std::vector<int16_t> tools;
-    int redraws = 0, changes = 0, notifications = 0, menus = 0;
-
-private:
-    Editor &m_editor;
-};
-
 class ToolDispatchTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { editor.PrepareToEdit(); }
+    void SetUp() override
+    {
+        view.listenTo(dispatch);
+        editor.PrepareToEdit();
+    }
     ObjectPtr box(int l, int t, int r, int b)
     {
         ObjectPtr o = testdrawings::addBox(*state.RootScene, l, t, r, b, 0x00FF00);
@@ -69,7 +35,7 @@ protected:
 
     EditorState state;
     Editor editor { state };
-    FakeView view { editor };
+    ImageToolView view { editor };
     ToolDispatch dispatch { editor, view };
 };
 
