@@ -100,68 +100,65 @@ std::shared_ptr<ShapeObject> ToolDispatch::attachedShape() const
 
 // ---- choosing a tool ----------------------------------------------------------------------
 
+namespace {
+
+// What each drawing tool starts: its shape with its kind and flags, the pointer over the page and
+// the hint in the status bar.
+struct ShapeTool
+{
+    int16_t tool;
+    std::shared_ptr<ShapeObject> (*make)();
+    int16_t pointer;
+    const char *hint;
+    // Chains placed click by click say how they end.
+    bool sayHowToFinish;
+};
+
+template <typename Shape, int32_t typeDraw, int16_t isClosed = vb::False, int16_t isBox = vb::False>
+std::shared_ptr<ShapeObject> make()
+{
+    auto shape = startShape<Shape>(typeDraw);
+    if constexpr (requires { shape->IsClosed; })
+        shape->IsClosed = isClosed;
+    if (isBox != vb::False)
+        shape->IsBox = isBox;
+    return shape;
+}
+
+const ShapeTool kShapeTools[] = {
+    { ToolDispatch::Polyline, make<lmnPolygon, TypeDraw::Polyline>, 1, "Draw Line or Polyline",
+        true },
+    { ToolDispatch::FreePolygon, make<lmnPolygon, TypeDraw::FreePolygon, vb::True>, 3,
+        "Draw free Polygon", true },
+    { ToolDispatch::FreeLine, make<lmnScribble, TypeDraw::Scribble>, 2, "Draw free line", false },
+    { ToolDispatch::FreeLineClosed, make<lmnScribble, TypeDraw::Scribble, vb::True>, 2,
+        "Draw free line close", false },
+    { ToolDispatch::Curve, make<lmnCurve, TypeDraw::Curve>, 6, "Select 4 point to draw curve",
+        true },
+    { ToolDispatch::Rectangle, make<lmnLine, TypeDraw::RectAngle, vb::False, vb::True>, 5,
+        "Press and Hold ''Ctrl'' Button to make a Cube", false },
+    { ToolDispatch::RegularPolygon, make<LmPolygon, TypeDraw::Polygon, vb::False, vb::True>, 4,
+        "Press and Hold ''Ctrl'' Button to make a Polygon", false },
+    { ToolDispatch::Ellipse, make<lmnEllipse, TypeDraw::Ellipse>, 6,
+        "Press and Hold ''Ctrl'' Button to make a Circle", false },
+    { ToolDispatch::Text, make<LmText, TypeDraw::Text, vb::False, vb::True>, 7,
+        "Select position for text", false },
+};
+
+} // namespace
+
 ObjectPtr ToolDispatch::makeShape(int16_t index, int16_t &pointer, std::string &hint) const
 {
-    switch (index) {
-    case Polyline: {
-        auto s = startShape<lmnPolygon>(TypeDraw::Polyline);
-        s->IsClosed = vb::False;
-        pointer = 1;
-        hint = std::string("Draw Line or Polyline") + kHowToFinish;
-        return s;
+    for (const ShapeTool &t : kShapeTools) {
+        if (t.tool != index)
+            continue;
+        pointer = t.pointer;
+        hint = t.hint;
+        if (t.sayHowToFinish)
+            hint += kHowToFinish;
+        return t.make();
     }
-    case FreePolygon: {
-        auto s = startShape<lmnPolygon>(TypeDraw::FreePolygon);
-        s->IsClosed = vb::True;
-        pointer = 3;
-        hint = std::string("Draw free Polygon") + kHowToFinish;
-        return s;
-    }
-    case FreeLine:
-    case FreeLineClosed: {
-        auto s = startShape<lmnScribble>(TypeDraw::Scribble);
-        s->IsClosed = vb::fromBool(index == FreeLineClosed);
-        pointer = 2;
-        hint = index == FreeLine ? "Draw free line" : "Draw free line close";
-        return s;
-    }
-    case Curve: {
-        auto s = startShape<lmnCurve>(TypeDraw::Curve);
-        s->IsClosed = vb::False;
-        pointer = 6;
-        hint = std::string("Select 4 point to draw curve") + kHowToFinish;
-        return s;
-    }
-    case Rectangle: {
-        auto s = startShape<lmnLine>(TypeDraw::RectAngle);
-        s->IsBox = vb::True;
-        pointer = 5;
-        hint = "Press and Hold ''Ctrl'' Button to make a Cube";
-        return s;
-    }
-    case RegularPolygon: {
-        auto s = startShape<LmPolygon>(TypeDraw::Polygon);
-        s->IsBox = vb::True;
-        pointer = 4;
-        hint = "Press and Hold ''Ctrl'' Button to make a Polygon";
-        return s;
-    }
-    case Ellipse: {
-        auto s = startShape<lmnEllipse>(TypeDraw::Ellipse);
-        pointer = 6;
-        hint = "Press and Hold ''Ctrl'' Button to make a Circle";
-        return s;
-    }
-    case Text: {
-        auto s = startShape<LmText>(TypeDraw::Text);
-        s->IsBox = vb::True;
-        pointer = 7;
-        hint = "Select position for text";
-        return s;
-    }
-    default:
-        return nullptr;
-    }
+    return nullptr;
 }
 
 void ToolDispatch::SelectTool(int16_t index)
