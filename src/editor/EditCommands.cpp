@@ -1,5 +1,5 @@
 // The editing commands of the canvas: the clipboard, stacking order, locking, the fill rule,
-// and the context menu's point editing, curve conversion and property box.
+// the context menu's point editing, curve conversion and property box, and editing a text.
 #include "editor/ToolDispatch.h"
 
 #include "base/ConversionError.h"
@@ -12,8 +12,10 @@
 #include "editor/ModLumeno.h"
 #include "editor/ToolView.h"
 #include "geometry/M2Ops.h"
+#include "render/Canvas.h"
 #include "render/NullDC.h"
 #include "render/TextRendering.h"
+#include "tools/LmText.h"
 
 namespace {
 
@@ -324,4 +326,66 @@ void ToolDispatch::Property()
         + "\rGradient:" + plainNumber(int64_t(active->Gradient()))
         + "\rBlend:" + plainNumber(int64_t(active->Blend())) + "\rPattern:" + active->Pattern();
     ui().messageBox(text, UiServices::Buttons::OK, UiServices::Icon::Information, Editor::AppTitle);
+}
+
+// ---- text ----------------------------------------------------------------------------------
+
+bool ToolDispatch::EditText()
+{
+    const ObjectPtr obj = m_state.ActiveObject;
+    if (!obj)
+        return false;
+    const int32_t kind = obj->TypeDraw();
+    if (kind != TypeDraw::Text && kind != TypeDraw::TextFrame)
+        return false;
+    // Bold stays out: the weight says it.
+    FontSpec font;
+    font.Name = obj->Name();
+    font.Size = float(obj->Size());
+    font.Italic = obj->Italic();
+    font.Underline = obj->Underline();
+    font.Strikethrough = obj->Strikethrough();
+    font.Weight = obj->Weight();
+    font.Charset = obj->Charset();
+    std::string text = obj->TextDraw();
+    int16_t alignment = obj->AlingText();
+    // Where the text stands, read before its font and text change.
+    const auto shape = std::dynamic_pointer_cast<LmText>(obj);
+    const QPointF anchor = shape ? shape->textAnchor() : QPointF();
+    if (ui().ShowForm(font, text, alignment))
+        return false;
+
+    // The alignment the dialog gives back is not kept: it shows none of its own.
+    font.Size = float(LmText::wholeSize(font.Size));
+    obj->setBold(font.Bold);
+    obj->setCharset(font.Charset);
+    obj->setItalic(font.Italic);
+    obj->setName(font.Name);
+    obj->setSize(int16_t(font.Size));
+    obj->setStrikethrough(font.Strikethrough);
+    obj->setUnderline(font.Underline);
+    obj->setWeight(font.Weight);
+    obj->setTextDraw(text);
+    Canvas &page = m_view.page();
+    page.font = font;
+    if (kind == TypeDraw::Text && shape) {
+        const float zoom = m_state.CurrentZoom;
+        page.CurrentX = float(anchor.x()) * zoom;
+        page.CurrentY = float(anchor.y()) * zoom;
+        const PointList glyphs = LmText::outline(font, anchor, text);
+        if (glyphs.count() == 0) {
+            // A text without ink could be neither seen nor picked again.
+            m_state.RootScene->RemoveObjects({ obj });
+            ModLumeno::RemoveFromSelection(m_state, obj);
+            m_state.ActiveObject = nullptr;
+            XminBox = YminBox = XmaxBox = YmaxBox = 0;
+        } else {
+            obj->NewPoint(glyphs);
+            obj->MakeTransformation(zoom);
+        }
+    }
+    // Unsaved work and an undo step like any other change of the drawing.
+    m_editor.changed();
+    UnSelectAllObject();
+    return true;
 }

@@ -42,6 +42,21 @@ void RetransformAll(EditorState &state)
     state.RootScene->NewTransformation(state.CurrentZoom);
 }
 
+bool TransformSelected(EditorState &state, const Matrix3 &m, float angle)
+{
+    bool changed = false;
+    for (const ObjectPtr &obj : state.Selection) {
+        if (!obj->Selected() || obj->ObjLock())
+            continue;
+        obj->AddTransformation(m);
+        obj->MakeTransformation(state.CurrentZoom);
+        if (angle != 0)
+            obj->setAngle(obj->Angle() + angle);
+        changed = true;
+    }
+    return changed;
+}
+
 namespace {
     template <typename Setter> void forSelected(EditorState &state, Setter set)
     {

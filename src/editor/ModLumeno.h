@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorState.h"
+#include "geometry/M2Ops.h"
 
 // The shared routines of the editor's state, each over the one EditorState it is given.
 namespace ModLumeno {
@@ -12,6 +13,9 @@ void DeleteSelected(EditorState &state);
 ObjectPtr ObjectAt(EditorState &state, float x, float y);
 // Rebuilds every object's display points for the state's zoom.
 void RetransformAll(EditorState &state);
+// Appends the matrix to every selected, unlocked object (and turns its angle by `angle`
+// degrees); true when one changed. The caller records and shows the change.
+bool TransformSelected(EditorState &state, const Matrix3 &m, float angle = 0);
 
 void SetSelectedForeColor(EditorState &state, OleColor value);
 void SetSelectedFillStyle(EditorState &state, int16_t value);
