@@ -282,6 +282,8 @@ void ToolDispatch::editPoints()
     shape->setCanvas(&page);
     ModLumeno::DeleteSelected(m_state);
     shape->NewTrPoint(points);
+    // The page shows the drawing without the object; its points and handles go over it.
+    m_editor.repaint();
     shape->DrawPoint();
     shape->showFeedback();
     ArrowSuspended = true;

@@ -486,6 +486,25 @@ TEST_F(FreeformTools, ChoosingAnotherToolDuringPointEditingPutsTheObjectBack)
     EXPECT_EQ(tools().currentTool(), ToolDispatch::Rectangle);
 }
 
+TEST_F(FreeformTools, DeleteDuringPointEditingRemovesTheChosenVertexFromTheScreenToo)
+{
+    placeChain(ToolDispatch::Polyline, { { 10, 10 }, { 60, 10 }, { 60, 60 }, { 110, 60 } });
+    QTest::keyClick(&page(), Qt::Key_Return);
+    const ObjectPtr line = objects().front();
+    state.ActiveObject = line;
+    editPoints([&] {
+        EXPECT_EQ(page().image(), pageWithoutShape()) << "the object left the drawing";
+        selectHandle({ 60, 10 });
+        QTest::keyClick(&page(), Qt::Key_Delete);
+        EXPECT_TRUE(state.PointEditActive) << "Delete is about the vertex, not the editing";
+        EXPECT_EQ(pixel(35, 10), render::toQRgb(state.Page.BackColor)) << "the side to it went";
+        EXPECT_EQ(pixel(60, 35), render::toQRgb(state.Page.BackColor));
+        click(kAway);
+    });
+    ASSERT_EQ(objects(), (ObjectList { line }));
+    expectPoints(line, { { 10, 10 }, { 60, 60 }, { 110, 60 } }, { 6, 2, 2 });
+}
+
 ObjectPtr readInto(lmnScene &scene, const std::string &text)
 {
     const size_t before = scene.SceneObjects().size();

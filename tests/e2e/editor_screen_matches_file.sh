@@ -156,6 +156,26 @@ if [ "$table" = full ]; then
   check "the pasted copy moved"
   text=$(tr -d '\r' <"$saved")
   echo "$text" | grep -q "Transformation(1 0 0 0 1 0 20 10 1 )" || fail "the pasted copy did not move"
+
+  # Point editing: Delete takes the chosen vertex away, and the editing goes on until a press
+  # away from the handles puts the object back.
+  read -r x y <<<"$(cell 16)"
+  draw_shape polyline "$x" "$y"
+  click_units $((x + 55)) $((y + 5))
+  xdotool key Return
+  sleep 0.3
+  objects=$((objects + 1))
+  check "a polyline of four points"
+  click_units $((x + 15)) $((y + 20))
+  xdotool key n
+  sleep 0.5
+  click_units $((x + 25)) $((y + 5))
+  xdotool key Delete
+  sleep 0.3
+  leave press
+  check "a vertex deleted in point editing"
+  tr -d '\r' <"$saved" | grep -o 'NumPoints([0-9]*)' | tail -n 1 | grep -qx 'NumPoints(3)' ||
+    fail "point editing did not delete the vertex"
 fi
 
 kill "$pid" 2>/dev/null || true
