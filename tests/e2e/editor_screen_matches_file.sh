@@ -22,6 +22,7 @@ printf 'Page (W(320)  H(240) C(16777215))\r\nScene()\r\n' >"$saved"
 e2e_name=editor_screen_matches_file_$zoom
 e2e_open=$saved
 e2e_page_size=320x240
+e2e_data=$bin
 # shellcheck source=editor_session.sh
 source "$(dirname "$0")/editor_session.sh"
 trap 'cleanup; rm -rf "$drawing_dir"' EXIT
@@ -156,6 +157,19 @@ if [ "$table" = full ]; then
   check "the pasted copy moved"
   text=$(tr -d '\r' <"$saved")
   echo "$text" | grep -q "Transformation(1 0 0 0 1 0 20 10 1 )" || fail "the pasted copy did not move"
+
+  # A palette colour given to a rectangle drawn after an ellipse shows as the file says.
+  read -r x y <<<"$(cell 14)"
+  draw_shape ellipse "$x" "$y"; objects=$((objects + 1)); check "an ellipse before a rectangle"
+  read -r x y <<<"$(cell 15)"
+  draw_shape rectangle "$x" "$y"; leave key; objects=$((objects + 1)); check "the rectangle"
+  click_units $((x + 5)) $((y + 20))
+  xdotool mousemove --window "$main" 150 866 click 1 # the palette's red cell
+  sleep 0.3
+  check "the rectangle filled red from the palette"
+  tr -d '\r' <"$saved" | grep -o 'RectAngle( [^)]*)[^)]*)[^)]*)[^)]*)[^)]*)' | tail -n 1 |
+    grep -q 'FillColor(255)' || fail "the palette's red did not reach the rectangle"
+  leave press # the page takes the keys again
 
   # Point editing: Delete takes the chosen vertex away, and the editing goes on until a press
   # away from the handles puts the object back.

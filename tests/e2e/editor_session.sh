@@ -3,7 +3,7 @@
 # coordinates. Source it after setting $editor (the program) and $e2e_name (for the screenshot
 # kept on failure); it stops the editor and removes the scratch folder on exit. Optional:
 # $e2e_open, a drawing the editor opens at start (its page is then looked for at its size,
-# $e2e_page_size, "640x480" when unset).
+# $e2e_page_size, "640x480" when unset); $e2e_data, a folder whose palettes the editor gets.
 work=$(mktemp -d)
 pid=""
 cleanup() {
@@ -13,6 +13,7 @@ cleanup() {
 trap cleanup EXIT
 export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 mkdir -p "$TESSARY_HOME/Samples" "$XDG_CONFIG_HOME"
+[ -n "${e2e_data:-}" ] && cp -r "$e2e_data/Palette" "$TESSARY_HOME/"
 fail() {
   echo "$1"
   [ -f "$work/screen.png" ] && cp "$work/screen.png" "${TMPDIR:-/tmp}/${e2e_name:-editor}_failed.png" 2>/dev/null
