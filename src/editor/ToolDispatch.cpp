@@ -236,7 +236,7 @@ void ToolDispatch::shapeEnded()
 void ToolDispatch::finishPointEditing()
 {
     if (auto edited = editedShape()) {
-        edited->LostFocus();
+        edited->putBack();
         edited->showFeedback();
         checkPointEditingEnded();
     }

@@ -13,8 +13,9 @@ public:
     bool takesPointEditing() const override { return true; }
     void DrawPoint() override;
     void Repainted() override;
-    // A chain is complete with its fewest points, placed click by click or recorded.
-    bool complete() const override { return m_PointCount >= fewestPoints(); }
+    // A chain being placed is complete with its fewest points; one already shown with its
+    // handles was taken by the user and keeps what its editing left of it.
+    bool complete() const override { return m_PointCount >= (editing() ? 2 : fewestPoints()); }
 
     // Removes working point k (1-based) with its type, keeping the order of the others.
     void removeWorkingPoint(int32_t k);

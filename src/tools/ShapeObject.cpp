@@ -177,7 +177,6 @@ void ShapeObject::touch(float x1, float y1, float x2, float y2)
     const QRect r(QPoint(lo(x1, x2) - margin, lo(y1, y2) - margin),
         QPoint(hi(x1, x2) + margin, hi(y1, y2) + margin));
     m_touched = m_touched.united(r);
-    m_drawnOnPage = true;
 }
 
 void ShapeObject::touchPoints(const std::vector<QPoint> &points)

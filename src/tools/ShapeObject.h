@@ -149,6 +149,9 @@ public:
     // stops listening to the page. A shape the user can see is never thrown away by finish().
     void finish();
     void cancel() { dropUnfinished(); }
+    // Point editing ends: the object goes back into the drawing with its points as they are,
+    // whatever a new shape of its kind would need (it was in the drawing before).
+    void putBack() { finishShape(); }
     // Whether the shape has what its kind needs to join the drawing: a box after its release,
     // a chain with its fewest points. A drag still under way has not.
     virtual bool complete() const { return false; }
@@ -161,9 +164,6 @@ public:
     virtual void Repainted();
     // Shows on screen the part of the page that the last notification drew on.
     void showFeedback();
-    // The shape has drawn on the page since it was attached, so the page needs repainting when
-    // the shape is dropped.
-    bool hasDrawnOnPage() const { return m_drawnOnPage; }
 
     // The inner path; never null.
     const std::shared_ptr<lmnDraw> &path() const { return m_Draw; }
@@ -252,5 +252,4 @@ protected:
 
 private:
     QRect m_touched;
-    bool m_drawnOnPage = false;
 };

@@ -264,6 +264,17 @@ TEST_P(DeleteVertex, FollowsTheRules)
 INSTANTIATE_TEST_SUITE_P(Rules, DeleteVertex, ::testing::ValuesIn(kDeletes),
     [](const auto &row) { return std::string(row.param.name); });
 
+TEST_F(FreeformTools, AChainShownWithItsHandlesIsKeptByAnotherToolAfterADeletion)
+{
+    placeChain(ToolDispatch::Curve, kFour);
+    selectHandle(kFour[1]);
+    QTest::keyClick(&page(), Qt::Key_Delete);
+    QTest::keyClick(&page(), Qt::Key_R);
+    ASSERT_EQ(objects().size(), 1u) << "the curve the user sees stays";
+    EXPECT_EQ(objects().front()->ReadPoint().count(), 3);
+    EXPECT_EQ(tools().currentTool(), ToolDispatch::Rectangle);
+}
+
 TEST_F(FreeformTools, ADeletedVertexTakesItsTypeAlong)
 {
     // A path whose types differ from point to point: a line, then a Bezier segment.
