@@ -3,6 +3,7 @@
 // own tests are core tests, in tests/editor).
 #include "canvas/pagesurface.h"
 #include "common/object_mix.h"
+#include "common/show_page.h"
 #include "document/lmnScene.h"
 #include "editor/PageCache.h"
 
@@ -21,16 +22,7 @@ TEST(PageCacheOnThePage, ABackgroundPictureIsNeverPatched)
     page.setSurfaceSize(QSize(objectmix::kWidth, objectmix::kHeight));
     page.view.keepsObjectState = true;
     PageCache cache { 0.9 };
-    auto show = [&] {
-        const Result result = cache.update(*scene, page);
-        if (result == Result::MustDraw) {
-            page.Cls();
-            std::vector<bands::Reach> reaches;
-            scene->drawPage(page, reaches);
-            cache.drawn(*scene, page, std::move(reaches));
-        }
-        return result;
-    };
+    auto show = [&] { return showPage(cache, *scene, page); };
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(qRgb(200, 220, 240));
     page.setBackPicture(picture);

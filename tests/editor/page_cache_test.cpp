@@ -2,6 +2,7 @@
 // it touched, a picture laid back, nothing at all) must give exactly the pixels and the regions
 // drawing the whole page gives.
 #include "common/object_mix.h"
+#include "common/show_page.h"
 #include "document/lmnScene.h"
 #include "editor/PageCache.h"
 #include "render/Canvas.h"
@@ -58,26 +59,7 @@ protected:
         page.view.keepsObjectState = true;
     }
 
-    // Brings the page up to the scene as the editor does; what it took.
-    Result show()
-    {
-        page.view.singleSelection = selected() == 1;
-        const Result result = cache.update(*scene, page);
-        if (result == Result::MustDraw) {
-            page.Cls();
-            std::vector<bands::Reach> reaches;
-            scene->drawPage(page, reaches);
-            cache.drawn(*scene, page, std::move(reaches));
-        }
-        return result;
-    }
-    int selected() const
-    {
-        int n = 0;
-        for (const ObjectPtr &o : scene->SceneObjects())
-            n += o->Selected();
-        return n;
-    }
+    Result show() { return showPage(cache, *scene, page); }
 
     // The page and the regions must be those of drawing the whole page afresh.
     void expectAsDrawnAfresh()
