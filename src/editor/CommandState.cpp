@@ -6,7 +6,6 @@
 CommandState computeCommandState(const EditorState &state, std::string_view clipboardText)
 {
     CommandState c;
-    c.hasFileTitle = !state.FileTitle.empty();
     c.canUndo = state.UndoHistory && state.UndoHistory->canUndo();
     c.canRedo = state.UndoHistory && state.UndoHistory->canRedo();
     c.hasSelection = !state.Selection.empty();

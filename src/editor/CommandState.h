@@ -11,8 +11,6 @@ struct CommandState
 {
     // Every command that is simply available.
     bool always = true;
-    // A document file name is known (Save).
-    bool hasFileTitle = false;
     bool canUndo = false;
     bool canRedo = false;
     // Some object is selected: stacking, transforms, Clear Transformations.

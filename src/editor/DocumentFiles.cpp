@@ -7,7 +7,7 @@ namespace DocumentFiles {
 
 std::string NotADrawingMessage(const std::string &fileName)
 {
-    return "Error loading file " + fileName + "." + "\r\n" + "This is not a Lumeno file.";
+    return "Error loading file " + fileName + "." + "\r\n" + "This is not a Tessary Draw drawing.";
 }
 
 std::string LoadErrorMessage(

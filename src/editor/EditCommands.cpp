@@ -85,8 +85,9 @@ void ToolDispatch::CopyObject()
     const ObjectPtr &active = m_state.ActiveObject;
     if (!active)
         return;
+    m_state.CopiedText = active->Serialization();
     ui().clearClipboard();
-    ui().setClipboardText(active->Serialization());
+    ui().setClipboardText(m_state.CopiedText);
     emit selectionChanged();
 }
 
@@ -95,8 +96,9 @@ void ToolDispatch::CutObject()
     const ObjectPtr &active = m_state.ActiveObject;
     if (!active)
         return;
+    m_state.CopiedText = active->Serialization();
     ui().clearClipboard();
-    ui().setClipboardText(active->Serialization());
+    ui().setClipboardText(m_state.CopiedText);
     DeleteSelection();
     forgetActiveObject();
     emit selectionChanged();

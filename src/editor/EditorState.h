@@ -45,4 +45,7 @@ struct EditorState
     std::string DialogFileName;
     // The printer chosen in Printer setup; empty for the system's default printer.
     std::string PrinterName;
+    // The drawing text this editor last put on the clipboard (Copy, Cut); closing clears the
+    // clipboard only while it still holds that.
+    std::string CopiedText;
 };

@@ -52,6 +52,9 @@ void Editor::FileNew()
 
 void Editor::FileOpen()
 {
+    // Unsaved changes are asked about before another drawing can take their place.
+    if (!ConfirmSaveChanges())
+        return;
     const std::string path = ui().chooseFile(
         UiServices::FileDialog::Open, "Open", samplesFolder(), kDrawingFilter, {});
     if (path.empty())

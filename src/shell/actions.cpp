@@ -53,8 +53,9 @@ const ActionRow kRows[] = {
     { kFile, "mnuFileOpen", "&Open...", "Ctrl+O", "", [](frmLumeno &w) { editorOf(w).FileOpen(); },
         &S::always, nullptr, A::Normal },
     { kFile, "mnuFileOpenSep", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
+    // Without a file name yet, Save asks for one as Save As does.
     { kFile, "mnuFileSave", "&Save", "Ctrl+S", "", [](frmLumeno &w) { editorOf(w).FileSave(); },
-        &S::hasFileTitle, nullptr, A::Disabled },
+        &S::always, nullptr, A::Normal },
     { kFile, "mnuFileSaveAs", "Save &As...", "", "", [](frmLumeno &w) { editorOf(w).FileSaveAs(); },
         &S::always, nullptr, A::Normal },
     { kFile, "mnuFileSaveBitmapSep", "-", "", "", nullptr, nullptr, nullptr, A::Normal },

@@ -365,7 +365,9 @@ void frmLumeno::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    ui().clearClipboard();
+    // What another program put on the clipboard stays there.
+    if (!state.CopiedText.empty() && ui().clipboardText() == state.CopiedText)
+        ui().clearClipboard();
     event->accept();
 }
 

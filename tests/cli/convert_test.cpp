@@ -87,7 +87,7 @@ TEST(Convert, ReadErrorsWriteNothingAndSayWhy)
     f.close();
     r = convert({ junk, out });
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains("This is not a Lumeno file.")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("This is not a Tessary Draw drawing.")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
 
     EXPECT_EQ(convert({ kSample, dir.filePath("x.emf") }).status, 2);

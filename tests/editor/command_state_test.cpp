@@ -90,12 +90,4 @@ TEST_P(CommandStateRules, FollowTheEditorAndTheClipboard)
 INSTANTIATE_TEST_SUITE_P(Situations, CommandStateRules, ::testing::ValuesIn(kCases),
     [](const auto &row) { return std::string(row.param.name); });
 
-TEST(CommandState, SaveNeedsAFileTitle)
-{
-    EditorState state;
-    EXPECT_FALSE(computeCommandState(state, "").hasFileTitle);
-    state.FileTitle = "a.vemo";
-    EXPECT_TRUE(computeCommandState(state, "").hasFileTitle);
-}
-
 } // namespace

@@ -133,16 +133,16 @@ struct HeaderCase
 const HeaderCase kHeaderCases[] = {
     { "no_header", "Scene(\r\n  )\r\n", true, { 800, 600, 255 }, "" },
     { "line_break_before_scene", "\r\nScene(\r\n  )\r\n", false, { 800, 600, 255 },
-        "This is not a Lumeno file." },
+        "This is not a Tessary Draw drawing." },
     { "page_word_without_header",
         "Scene(\r\n  Text(  IsBox(True) Text( TextDraw(Page 1)))\r\n  )\r\n", false,
-        { 800, 600, 255 }, "This is not a Lumeno file." },
+        { 800, 600, 255 }, "This is not a Tessary Draw drawing." },
     { "width_only", "Page (W(300))\r\nScene(\r\n  )\r\n", true, { 300, 600, 255 }, "" },
     { "width_word", "Page (W(wide)  H(480) C(0))\r\nScene(\r\n  )\r\n", false, { 800, 600, 255 },
         "Error 13 loading file " },
     { "huge_page_clamped", "Page (W(900000)  H(0) C(5))\r\nScene(\r\n  )\r\n", true,
         { 20000, 1, 5 }, "" },
-    { "empty_file", "", false, { 800, 600, 255 }, "This is not a Lumeno file." },
+    { "empty_file", "", false, { 800, 600, 255 }, "This is not a Tessary Draw drawing." },
 };
 
 class HeaderCases : public DocumentCommandsTest, public ::testing::WithParamInterface<HeaderCase>
@@ -182,7 +182,7 @@ TEST_F(DocumentCommandsTest, MessagesAreWordForWord)
     EXPECT_EQ(ui->messages[0].text, "Error 53 loading file " + missing + ".\r\nFile not found");
     EXPECT_EQ(ui->messages[0].icon, UiServices::Icon::None);
     EXPECT_EQ(ui->messages[1].text,
-        "Error loading file " + notDrawing + ".\r\nThis is not a Lumeno file.");
+        "Error loading file " + notDrawing + ".\r\nThis is not a Tessary Draw drawing.");
     EXPECT_EQ(ui->messages[2].text,
         "Error 381 loading file " + broken + ".\r\nInvalid property array index");
 }

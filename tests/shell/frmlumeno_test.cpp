@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, StartsAtHundredPercentWithWhiteFillAndBlackPen)
     EXPECT_EQ(window->DrawControl1->FillColor(), 0xFFFFFF);
     EXPECT_EQ(window->DrawControl1->FillStyle(), 0);
     EXPECT_EQ(window->DrawControl1->ForeColor(), 0);
-    EXPECT_FALSE(window->action("mnuFileSave")->isEnabled());
+    EXPECT_TRUE(window->action("mnuFileSave")->isEnabled()) << "Save asks for a name";
     EXPECT_FALSE(window->action("mnuEditUndo")->isEnabled());
 }
 
@@ -178,13 +178,24 @@ TEST_P(UnsavedChangesQuestion, DecidesWhetherTheWindowCloses)
     const QuestionCase &c = GetParam();
     window->show();
     change(10);
-    recording.get().clipboard = "kept?";
+    // The user copied an object of this drawing.
+    state.CopiedText = testdrawings::boxText(1, 1, 9, 9);
+    recording.get().clipboard = state.CopiedText;
     recording->answers = { c.answer };
     choose(c.saveAsChoosesFile ? dir + "/saved.vemo" : QString());
     EXPECT_EQ(window->close(), c.goesOn);
     EXPECT_EQ(window->isVisible(), !c.goesOn);
-    // Closing clears the clipboard; a cancelled close leaves it.
+    // Closing clears what this editor copied; a cancelled close leaves it.
     EXPECT_EQ(recording.get().clipboard.empty(), c.goesOn);
+}
+
+TEST_F(MainWindowTest, ClosingLeavesWhatAnotherProgramCopied)
+{
+    window->show();
+    state.CopiedText = testdrawings::boxText(1, 1, 9, 9);
+    recording.get().clipboard = "copied in another program";
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(recording.get().clipboard, "copied in another program");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, UnsavedChangesQuestion, ::testing::ValuesIn(kQuestionCases),
@@ -236,6 +247,42 @@ TEST_F(MainWindowTest, FinishedShapesPushThroughTheHook)
     EXPECT_EQ(state.UndoHistory->count(), 2);
     window->Undo();
     EXPECT_EQ(objectCount(), 0u);
+}
+
+TEST_F(MainWindowTest, OpenAsksAboutChangesBeforeAnotherDrawingTakesTheirPlace)
+{
+    const QString other = dir + "/other.vemo";
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Page (W(640)  H(480) C(16777215))\r\nScene()\r\n");
+    file.close();
+    change(10);
+    recording->answers = { Answer::Cancel };
+    choose(other);
+    window->editor().FileOpen();
+    ASSERT_EQ(recording->messages.size(), 1u);
+    EXPECT_EQ(recording->messages[0].text, kQuestion);
+    EXPECT_TRUE(recording->fileRequests.empty()) << "cancelled before any file was chosen";
+    EXPECT_EQ(objectCount(), 1u);
+    EXPECT_TRUE(state.IsDirty);
+
+    recording->answers = { Answer::No };
+    window->editor().FileOpen();
+    EXPECT_EQ(objectCount(), 0u);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw [other.vemo]"));
+}
+
+TEST_F(MainWindowTest, SaveOnANewDrawingAsksForAFileAsSaveAsDoes)
+{
+    change(10);
+    QAction *save = window->action("mnuFileSave");
+    ASSERT_TRUE(save->isEnabled()) << "Ctrl+S works before the drawing has a name";
+    choose(dir + "/first.vemo");
+    save->trigger();
+    ASSERT_EQ(recording->fileRequests.size(), 1u);
+    EXPECT_EQ(recording->fileRequests[0].title, "Save As");
+    EXPECT_TRUE(QFile::exists(dir + "/first.vemo"));
+    EXPECT_FALSE(state.IsDirty);
 }
 
 TEST_F(MainWindowTest, NewAsksAboutChangesAndShowsThePageDialog)
@@ -291,7 +338,7 @@ TEST_F(MainWindowTest, RecentFileThatIsNotADrawingChangesNothing)
     window->OpenRecentEntry(1);
     ASSERT_EQ(recording->messages.size(), 2u);
     EXPECT_EQ(recording->messages[1].text,
-        "Error loading file " + bad.toStdString() + ".\r\nThis is not a Lumeno file.");
+        "Error loading file " + bad.toStdString() + ".\r\nThis is not a Tessary Draw drawing.");
     EXPECT_EQ(objectCount(), 1u);
     EXPECT_EQ(window->DrawControl1->CanvasWidth(), 640) << "the page stays as it was";
     EXPECT_EQ(QString::number(state.UndoHistory->count()), history);

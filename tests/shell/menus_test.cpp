@@ -31,7 +31,7 @@ const Entry kEntries[] = {
     { "&File", "mnuFileNew", "&New", "Ctrl+N", true, true, -1, &S::always },
     { "&File", "mnuFileOpen", "&Open...", "Ctrl+O", true, true, -1, &S::always },
     { "&File", "mnuFileOpenSep", "-", "", true, false, -1, nullptr },
-    { "&File", "mnuFileSave", "&Save", "Ctrl+S", true, false, -1, &S::hasFileTitle },
+    { "&File", "mnuFileSave", "&Save", "Ctrl+S", true, true, -1, &S::always },
     { "&File", "mnuFileSaveAs", "Save &As...", "", true, true, -1, &S::always },
     { "&File", "mnuFileSaveBitmapSep", "-", "", true, false, -1, nullptr },
     { "&File", "mnuImport", "Import ...", "Ctrl+I", true, true, -1, &S::always },
@@ -210,9 +210,9 @@ TEST_F(MenuBar, SelectionAndClipboardDecideTheEnabling)
     EXPECT_FALSE(window->appliedCommandState().hasSelection);
 }
 
-TEST_F(MenuBar, SaveFollowsTheFileTitleAndTheViewEntriesTheWireframeFlag)
+TEST_F(MenuBar, SaveWorksWithOrWithoutAFileAndTheViewEntriesFollowTheWireframeFlag)
 {
-    EXPECT_FALSE(action("mnuFileSave")->isEnabled());
+    EXPECT_TRUE(action("mnuFileSave")->isEnabled());
     state.FileTitle = "x.vemo";
     window->DrawControl1_EnableMenusForSelection();
     EXPECT_TRUE(action("mnuFileSave")->isEnabled());

@@ -195,8 +195,7 @@ TEST_F(Toolbars, FileButtonsRunTheFileCommands)
     ASSERT_TRUE(clickButton(bar, 2));
     ASSERT_EQ(recording->fileRequests.size(), 1u);
     EXPECT_EQ(recording->fileRequests[0].kind, UiServices::FileDialog::Open);
-    // Save works while the menu entry is disabled: a drawing without a file goes to Save As.
-    ASSERT_FALSE(action("mnuFileSave")->isEnabled());
+    // Save, as the menu entry: a drawing without a file goes to Save As.
     ASSERT_TRUE(clickButton(bar, 3));
     ASSERT_EQ(recording->fileRequests.size(), 2u);
     EXPECT_EQ(recording->fileRequests[1].kind, UiServices::FileDialog::Save);
