@@ -39,6 +39,10 @@ std::string vberr::description(int number)
         return "Subscript out of range";
     case TypeMismatch:
         return "Type mismatch";
+    case InputPastEnd:
+        return "Input past end of file";
+    case InvalidFileFormat:
+        return "Invalid file format";
     case NestingTooDeep:
         return "Out of stack space";
     case FileNotFound:

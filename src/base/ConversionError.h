@@ -37,6 +37,8 @@ constexpr int PermissionDenied = 70;
 constexpr int PathFileAccess = 75;
 constexpr int InvalidPropertyIndex = 381;
 constexpr int NestingTooDeep = 28; // "Out of stack space", what a runaway recursion reported
+constexpr int InputPastEnd = 62; // a drawing cut short
+constexpr int InvalidFileFormat = 321; // a drawing with text past its end, or points missing
 
 std::string description(int number);
 } // namespace vberr

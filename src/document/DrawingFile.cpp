@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <emmintrin.h>
 #include <sys/mman.h>
+#include <vector>
 
 int32_t ClampPageSize(int32_t size)
 {
@@ -23,29 +26,178 @@ namespace DrawingFile {
 
 namespace {
 
-    // Removes every "\r\n" pair in place.
+    // Removes every line end in place: CR LF as the program writes them, and the LF of other
+    // editors and of version control, and a lone CR, alike.
     void removeLineBreaks(std::string &text, size_t from)
     {
         char *data = text.data();
         const size_t n = text.size();
+        // The next CR and the next LF at or after i, each looked for again only once passed,
+        // so a file with one kind of line end costs no search of the other over the rest.
+        auto next = [&](char c, size_t at) {
+            const void *hit = std::memchr(data + at, c, n - at);
+            return hit ? size_t(static_cast<const char *>(hit) - data) : n;
+        };
         size_t out = from;
         size_t i = from;
+        size_t cr = next('\r', i), lf = next('\n', i);
         while (i < n) {
-            const void *hit = std::memchr(data + i, '\r', n - i);
-            const size_t r = hit ? size_t(static_cast<const char *>(hit) - data) : n;
+            const size_t r = std::min(cr, lf);
             if (out != i)
                 std::memmove(data + out, data + i, r - i);
             out += r - i;
-            i = r;
-            if (i >= n)
-                break;
-            if (i + 1 < n && data[i + 1] == '\n') {
-                i += 2;
-            } else {
-                data[out++] = data[i++];
-            }
+            i = r + 1;
+            if (i < n && cr < i)
+                cr = next('\r', i);
+            if (i < n && lf < i)
+                lf = next('\n', i);
         }
         text.resize(out);
+    }
+
+    // The line a text editor shows the byte at `at` on (CR LF, LF and a lone CR each end one).
+    int lineOf(std::string_view text, size_t at)
+    {
+        int line = 1;
+        for (size_t i = 0; i < at && i < text.size(); ++i)
+            if (text[i] == '\n'
+                || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+                ++line;
+        return line;
+    }
+
+    ConversionError damaged(int number, std::string_view text, size_t at, const std::string &what)
+    {
+        return { number, what + " (line " + std::to_string(lineOf(text, at)) + ")." };
+    }
+
+    // A complete drawing closes every item it opens, the scene last, with nothing but spaces and
+    // line ends after it, and a path has as many points as its NumPoints says. A drawing cut
+    // short (a partial copy, a disk that filled up, a broken download) is refused here, naming
+    // the line to look at, instead of being read with invented points. `from` is where the
+    // scene's keyword starts; the text is the file's, line ends and all.
+    void checkComplete(std::string_view text, size_t from)
+    {
+        struct Item
+        {
+            size_t open; // its "("
+            bool freeText; // a text, a font or a file name: any words, no items
+            int32_t promised; // the NumPoints of a path, or -1
+            size_t promisedAt;
+            int32_t points;
+        };
+        // Nesting deeper than any drawing goes is the reader's to refuse.
+        constexpr size_t kDeepest = 4096;
+        std::vector<Item> open;
+        const char *data = text.data();
+        const size_t n = text.size();
+        // Whether the keyword that ends just before `end` is `word` (a whole word).
+        auto endsWithWord = [&](size_t end, std::string_view word) {
+            if (end < from + word.size()
+                || std::string_view(data + end - word.size(), word.size()) != word)
+                return false;
+            const size_t begin = end - word.size();
+            return begin == from || !std::isalnum(static_cast<unsigned char>(data[begin - 1]));
+        };
+        auto keywordEnd = [&](size_t paren) {
+            while (paren > from && data[paren - 1] == ' ')
+                --paren;
+            return paren;
+        };
+        // The next bracket at or after `at`, sixteen bytes at a time as the reader's own scan.
+        const __m128i openV = _mm_set1_epi8('(');
+        const __m128i closeV = _mm_set1_epi8(')');
+        auto nextBracket = [&](size_t at) {
+            for (; at + 16 <= n; at += 16) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+                const unsigned mask = unsigned(_mm_movemask_epi8(
+                    _mm_or_si128(_mm_cmpeq_epi8(block, openV), _mm_cmpeq_epi8(block, closeV))));
+                if (mask)
+                    return at + unsigned(__builtin_ctz(mask));
+            }
+            while (at < n && data[at] != '(' && data[at] != ')')
+                ++at;
+            return at;
+        };
+        // An item with no items inside (a point's "X(30)", a colour, a count): most of a
+        // drawing. A point's X counts for its path; a NumPoints says how many there must be.
+        auto leaf = [&](size_t paren, size_t close) {
+            if (open.back().freeText)
+                return;
+            const size_t end = keywordEnd(paren);
+            const char last = end > from ? data[end - 1] : 0;
+            if (last == 'X' && endsWithWord(end, "X")) {
+                ++open.back().points;
+            } else if (last == 's' && endsWithWord(end, "NumPoints")) {
+                int64_t count = 0;
+                size_t j = paren + 1;
+                for (; j < close && std::isdigit(static_cast<unsigned char>(data[j]))
+                     && j - paren <= 10;
+                     ++j)
+                    count = count * 10 + (data[j] - '0');
+                if (j == close && j > paren + 1) {
+                    open.back().promised = int32_t(std::min<int64_t>(count, INT32_MAX));
+                    open.back().promisedAt = paren;
+                }
+            }
+        };
+        auto opening = [&](size_t paren) {
+            Item item { paren, !open.empty() && open.back().freeText, -1, 0, 0 };
+            if (!item.freeText) {
+                const size_t end = keywordEnd(paren);
+                item.freeText = endsWithWord(end, "TextDraw") || endsWithWord(end, "Name")
+                    || endsWithWord(end, "Pattern");
+            }
+            open.push_back(item);
+        };
+        // True once the scene has closed and only spaces and line ends follow it.
+        auto closing = [&](size_t at) {
+            if (open.empty())
+                throw damaged(vberr::InvalidFileFormat, text, at,
+                    "A closing bracket follows the end of the drawing");
+            const Item closed = open.back();
+            open.pop_back();
+            if (closed.promised > closed.points)
+                throw damaged(vberr::InvalidFileFormat, text, closed.promisedAt,
+                    "NumPoints(" + std::to_string(closed.promised) + ") is followed by only "
+                        + std::to_string(closed.points) + " points");
+            if (!open.empty())
+                return false;
+            for (size_t j = at + 1; j < n; ++j)
+                if (static_cast<unsigned char>(data[j]) > ' ')
+                    throw damaged(
+                        vberr::InvalidFileFormat, text, j, "Text follows the end of the drawing");
+            return true;
+        };
+        size_t at = nextBracket(from);
+        while (at < n) {
+            if (data[at] == ')') {
+                if (closing(at))
+                    return;
+                at = nextBracket(at + 1);
+                continue;
+            }
+            const size_t after = nextBracket(at + 1);
+            if (after < n && data[after] == ')' && !open.empty()) {
+                leaf(at, after);
+                at = nextBracket(after + 1);
+                continue;
+            }
+            if (open.size() >= kDeepest)
+                return;
+            opening(at);
+            at = after;
+        }
+        if (!open.empty()) {
+            const size_t unclosed = open.back().open;
+            const size_t end = keywordEnd(unclosed);
+            size_t begin = end;
+            while (begin > from && std::isalnum(static_cast<unsigned char>(data[begin - 1])))
+                --begin;
+            throw damaged(vberr::InputPastEnd, text, unclosed,
+                "The drawing is cut short: \"" + std::string(data + begin, end - begin)
+                    + "(\" is never closed");
+        }
     }
 
     ConversionError fileError(int err)
@@ -100,6 +252,14 @@ Parsed ParseDrawing(std::string text, ObjectFactory factory)
     std::string_view rest(text);
     std::string_view keyword, arguments;
     size_t restOffset = 0;
+    // The scene is checked whole before anything of it is read.
+    auto checkScene = [&text](std::string_view after) {
+        size_t at = size_t(after.data() - text.data());
+        while (at < text.size() && static_cast<unsigned char>(text[at]) <= ' ')
+            ++at;
+        if (std::string_view(text).substr(at).starts_with("Scene"))
+            checkComplete(text, at);
+    };
     if (rest.find("Page") != std::string_view::npos) {
         lmnStuff::SplitToken(rest, keyword, arguments);
         if (keyword == "Page") {
@@ -119,8 +279,11 @@ Parsed ParseDrawing(std::string text, ObjectFactory factory)
         restOffset = size_t(rest.data() - text.data());
         if (rest.empty())
             restOffset = text.size();
+        checkScene(rest);
         removeLineBreaks(text, restOffset);
         rest = std::string_view(text).substr(restOffset);
+    } else {
+        checkScene(rest);
     }
     lmnStuff::SplitToken(rest, keyword, arguments);
     if (keyword != "Scene")

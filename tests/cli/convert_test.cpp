@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,6 +94,83 @@ TEST(Convert, ReadErrorsWriteNothingAndSayWhy)
     EXPECT_EQ(convert({ kSample, dir.filePath("x.emf") }).status, 2);
     EXPECT_EQ(convert({ kSample, dir.filePath("x.png"), "--zoom", "9" }).status, 2);
     EXPECT_EQ(convert({}).status, 2);
+}
+
+// A damaged drawing is refused whole: exit status 1, the message naming what is wrong and on
+// which line, and nothing written, so a save can never make the damage permanent.
+struct DamageCase
+{
+    const char *name;
+    std::function<QByteArray(const QByteArray &)> damage;
+    const char *message;
+};
+
+QByteArray cutAt(const QByteArray &text, const char *marker, int past = 0)
+{
+    return text.left(text.indexOf(marker) + past);
+}
+
+const DamageCase kDamages[] = {
+    { "CutInsideAnItem", [](const QByteArray &t) { return cutAt(t, "FillColor(", 6); },
+        "Error 62 loading file %1.\nThe drawing is cut short: \"RectAngle(\" is never closed "
+        "(line 3)." },
+    { "CutInsideAPointList", [](const QByteArray &t) { return cutAt(t, "X(200) Y(140)", 9); },
+        "Error 62 loading file %1.\nThe drawing is cut short: \"Y(\" is never closed (line 7)." },
+    { "CutBeforeTheScenesEnd", [](const QByteArray &t) { return t.left(t.lastIndexOf(')')); },
+        "Error 62 loading file %1.\nThe drawing is cut short: \"Scene(\" is never closed "
+        "(line 2)." },
+    { "AShortNumPoints",
+        [](const QByteArray &t) {
+            QByteArray d = t;
+            return d.replace("    X(200) Y(140) P(2)\r\n", "");
+        },
+        "Error 321 loading file %1.\nNumPoints(4) is followed by only 3 points (line 4)." },
+    { "TextAfterTheEnd", [](const QByteArray &t) { return t + "Scene(\r\n  )\r\n"; },
+        "Error 321 loading file %1.\nText follows the end of the drawing (line 128)." },
+};
+
+class DamagedDrawing : public ::testing::TestWithParam<DamageCase>
+{
+};
+
+TEST_P(DamagedDrawing, IsRefusedWithWhereAndNothingIsWritten)
+{
+    const DamageCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString in = dir.filePath("damaged.vemo"), out = dir.filePath("out.vemo");
+    QFile f(in);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.damage(readAll(kSample)));
+    f.close();
+    const ProgramRun r = convert({ in, out });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.trimmed().replace("\r\n", "\n"), QString::fromUtf8(c.message).arg(in));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Convert, DamagedDrawing, ::testing::ValuesIn(kDamages),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(Convert, LineEndsOfAnyKindAndAByteOrderMarkReadAsTheDrawing)
+{
+    QTemporaryDir dir;
+    const QByteArray sample = readAll(kSample);
+    QByteArray lf = sample;
+    lf.replace("\r\n", "\n");
+    QByteArray cr = lf;
+    cr.replace('\n', '\r');
+    const std::pair<const char *, QByteArray> variants[]
+        = { { "lf", lf }, { "cr", cr }, { "bom", "\xEF\xBB\xBF" + sample } };
+    for (const auto &[name, bytes] : variants) {
+        const QString in = dir.filePath(QString::fromLatin1(name) + ".vemo");
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const ProgramRun r = convert({ in, "-" });
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out.toUtf8(), sample) << name << ": written with CR LF, the same drawing";
+    }
 }
 
 // Under a file-size limit every format fails with the cause and keeps the older file whole.

@@ -204,4 +204,18 @@ TEST(DrawingFileRead, ALargeDrawingReadsBackAsWritten)
         DrawingFile::SceneFromSnapshot(scene, &tools::CreateObjectForKeyword)->Serialization());
 }
 
+// Words that look like items inside a text are the text's: a complete drawing whose text says
+// "NumPoints(9)" with no points after it reads as it was written.
+TEST(DrawingFileRead, ItemsInsideATextAreNotTheDrawingsOwn)
+{
+    const std::string scene = "Scene(\r\n  Text(  IsBox(True) Text( TextDraw(NumPoints(9) (X(1))) "
+                              "TypeDraw(6) Transformation(1 0 0 0 1 0 0 0 1 ) IsClosed(True) "
+                              "NumPoints(2)\r\n    X(1) Y(2) P(6)\r\n    X(3) Y(4) P(2))))\r\n";
+    const auto parsed = DrawingFile::ParseDrawing(
+        "Page (W(640)  H(480) C(16777215))\r\n" + scene, &tools::CreateObjectForKeyword);
+    ASSERT_TRUE(parsed.scene);
+    ASSERT_EQ(parsed.scene->SceneObjects().size(), 1u);
+    EXPECT_EQ(parsed.scene->SceneObjects().front()->TextDraw(), "NumPoints(9) (X(1))");
+}
+
 } // namespace
