@@ -22,7 +22,8 @@ ColorPalette::ColorPalette(QWidget *parent)
     PicturePalette = new ImageBox(this, &m_strip);
     PicturePalette->setFixedSize(StripWidth, StripHeight);
     PicturePalette->setMouseTracking(true);
-    PicturePalette->setFocusPolicy(Qt::ClickFocus);
+    // A click on a colour leaves the keyboard where the user types: the page's tool keys.
+    PicturePalette->setFocusPolicy(Qt::NoFocus);
     PicturePalette->setCursor(Qt::PointingHandCursor);
     PicturePalette->onPress = [this](QMouseEvent *e) { stripPress(e); };
     PicturePalette->onMove = [this](QMouseEvent *e) { stripMove(e); };
@@ -191,5 +192,4 @@ void ColorPalette::openChooser()
     if (answer != 0 || !QFileInfo(path).isFile())
         return;
     LoadPalette(path);
-    PicturePalette->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "base/UiServices.h"
 #include "base/VbConvert.h"
 #include "canvas/drawcontrol.h"
+#include "canvas/pagesurface.h"
 #include "color/colorpalette.h"
 #include "color/ctrcolor.h"
 #include "editor/Editor.h"
@@ -499,6 +500,9 @@ void frmLumeno::ComboZoomClick()
     setPanel(1,
         QStringLiteral("Zoom (") + QString::number(roundWhole(double(zoom) * 100))
             + QStringLiteral("%)"));
+    // The zoom is chosen: the keys go back to the page, not into the zoom box.
+    if (ComboZoom->hasFocus())
+        DrawControl1->PicCanvas().setFocus();
 }
 
 void frmLumeno::ZoomStep(int step)

@@ -169,7 +169,6 @@ if [ "$table" = full ]; then
   check "the rectangle filled red from the palette"
   tr -d '\r' <"$saved" | grep -o 'RectAngle( [^)]*)[^)]*)[^)]*)[^)]*)[^)]*)' | tail -n 1 |
     grep -q 'FillColor(255)' || fail "the palette's red did not reach the rectangle"
-  leave press # the page takes the keys again
 
   # Point editing: Delete takes the chosen vertex away, and the editing goes on until a press
   # away from the handles puts the object back.

@@ -6,6 +6,7 @@
 #include "color/imagebox.h"
 #include "color/modal.h"
 #include "editor/ModLumeno.h"
+#include "editor/ToolDispatch.h"
 #include "panels/canvaspanels.h"
 #include "panels/ctlfill.h"
 #include "panels/meform.h"
@@ -99,6 +100,21 @@ TEST_F(ColorWiring, PaletteCellsColourTheSelectedObject)
     pressCell(0, Qt::RightButton);
     EXPECT_EQ(box->DrawStyle(), 5);
     EXPECT_EQ(window->panelPicture(4).toImage(), swatch);
+}
+
+TEST_F(ColorWiring, AClickOnAColourLeavesTheKeysWithThePage)
+{
+    showWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    PageSurface &page = window->DrawControl1->PicCanvas();
+    page.setFocus();
+    pressCell(3, Qt::LeftButton);
+    QTest::mouseRelease(
+        window->ColorPalette1->PicturePalette, Qt::LeftButton, {}, QPoint(3 * Cell + Cell / 2, 8));
+    EXPECT_TRUE(page.hasFocus());
+    QTest::keyClick(&page, Qt::Key_E);
+    EXPECT_EQ(window->DrawControl1->tools().currentTool(), ToolDispatch::Ellipse);
 }
 
 TEST_F(ColorWiring, ColourUnderTheMouseShowsInPanelThree)

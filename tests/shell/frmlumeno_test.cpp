@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -355,6 +356,23 @@ TEST_F(MainWindowTest, RecentListLoadsAtStartWithEmptyKeysClosedUp)
     window = std::make_unique<frmLumeno>(state);
     ASSERT_EQ(window->mnuFileMRU.size(), 2u);
     EXPECT_EQ(window->mnuFileMRU[1]->text(), QStringLiteral("&1 /somewhere/x.vemo"));
+}
+
+TEST_F(MainWindowTest, AZoomTypedIntoTheBoxGivesTheKeysBackToThePage)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->ComboZoom->setFocus();
+    window->ComboZoom->lineEdit()->selectAll();
+    QTest::keyClicks(window->ComboZoom->lineEdit(), QStringLiteral("200 %"));
+    QTest::keyClick(window->ComboZoom->lineEdit(), Qt::Key_Return);
+    EXPECT_FLOAT_EQ(window->DrawControl1->ZoomFactor(), 2.0f);
+    PageSurface &page = window->DrawControl1->PicCanvas();
+    EXPECT_TRUE(page.hasFocus());
+    QTest::keyClick(&page, Qt::Key_R);
+    EXPECT_EQ(window->DrawControl1->tools().currentTool(), ToolDispatch::Rectangle);
+    EXPECT_EQ(window->ComboZoom->currentText(), QStringLiteral("200 %")) << "no key typed into it";
 }
 
 TEST_F(MainWindowTest, ZoomBoxAndStepsSetTheCanvasZoom)
