@@ -159,8 +159,10 @@ bool lmnDraw::IsAt(float x, float y)
         return false;
     if (lmnStuff::IsNearOutline(IsClosed != 0, x, y, TrPoints))
         return true;
-    return IsClosed != 0 && m_props.FillStyle != FillStyle::Transparent
-        && lmnStuff::IsInsidePolygon(x, y, TrPoints);
+    // A frame's border is not drawn: the user points at its text, anywhere inside it.
+    const bool solidInside
+        = m_props.FillStyle != FillStyle::Transparent || m_props.TypeDraw == TypeDraw::TextFrame;
+    return IsClosed != 0 && solidInside && lmnStuff::IsInsidePolygon(x, y, TrPoints);
 }
 
 std::string lmnDraw::Info() const

@@ -357,7 +357,6 @@ bool ToolDispatch::EditText()
     if (ui().ShowForm(font, text, alignment))
         return false;
 
-    // The alignment the dialog gives back is not kept: it shows none of its own.
     font.Size = float(LmText::wholeSize(font.Size));
     obj->setBold(font.Bold);
     obj->setCharset(font.Charset);
@@ -368,6 +367,7 @@ bool ToolDispatch::EditText()
     obj->setUnderline(font.Underline);
     obj->setWeight(font.Weight);
     obj->setTextDraw(text);
+    obj->setAlingText(alignment);
     Canvas &page = m_view.page();
     page.font = font;
     if (kind == TypeDraw::Text && shape) {

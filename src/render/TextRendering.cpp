@@ -136,7 +136,7 @@ void DrawTextInFrame(DeviceContext &dc, const std::string &text, float /*angle*/
     dc.setWorldTransform(
         transform * QTransform::fromTranslate(roundEven(left), roundEven(top)) * previousWorld);
 
-    unsigned flags = alignment == 0 ? DT_LEFT : alignment == 2 ? DT_RIGHT : DT_CENTER;
+    unsigned flags = alignment == 1 ? DT_RIGHT : alignment == 2 ? DT_CENTER : DT_LEFT;
     flags |= DT_WORDBREAK | DT_EXPANDTABS | DT_WORD_ELLIPSIS;
     const int width = std::max(0, roundEven(right)), height = std::max(0, roundEven(bottom));
     if (width > 0 && height > 0)

@@ -46,9 +46,10 @@ QRect RotatedTextBox(DeviceContext &dc, float cx, float cy, const std::string &t
 // by `transform` (only its linear part matters when the frame is rotated or skewed, its
 // translation moves the frame) and then moved to (left, top), rounded; the text is laid into
 // the rectangle (0, 0)-(right, bottom) of text space, clipped to it, with tabs expanded and
-// words too wide for the frame cut with an ellipsis. Alignment: 0 left, 2 right, any other
-// value centred. The colour is a 0x00BBGGRR colour; `angle` is carried for callers and not
-// used (the rotation is in the transform). Every surface setting changed is restored.
+// words too wide for the frame cut with an ellipsis. Alignment as the edit-text dialog
+// stores it: 1 right, 2 centred, any other value left. The colour is a 0x00BBGGRR colour; `angle`
+// is carried for callers and not used (the rotation is in the transform). Every surface setting
+// changed is restored.
 void DrawTextInFrame(DeviceContext &dc, const std::string &text, float angle, OleColor colour,
     int16_t alignment, float left, float top, float right, float bottom,
     const QTransform &transform);

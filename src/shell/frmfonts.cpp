@@ -4,6 +4,7 @@
 #include "render/TextRendering.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextOption>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -88,15 +90,23 @@ FrmFonts::FrmFonts(QWidget *parent)
     m_editFont = Text1->font();
     m_editFont.setPointSizeF(m_dialogFont.Size);
 
-    cmdOk = new QPushButton(QStringLiteral("Ok"), this);
+    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    // Return belongs to the edit box and the name and size boxes; only the buttons confirm.
+    // Return in the edit box starts a new line; anywhere else it confirms, as does Alt+O or
+    // Ctrl+Return from the edit box.
     for (QPushButton *b : { cmdOk, cmdCancel }) {
         b->setAutoDefault(false);
-        b->setDefault(false);
         b->setFixedWidth(81);
+    }
+    cmdOk->setDefault(true);
+    // The underlined O works on every platform theme, also where mnemonics are off.
+    cmdOk->setShortcut(QKeySequence(Qt::ALT | Qt::Key_O));
+    for (const QKeySequence &keys :
+        { QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter) }) {
+        auto *confirm = new QShortcut(keys, this);
+        connect(confirm, &QShortcut::activated, cmdOk, &QPushButton::click);
     }
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         m_cancelled = false;
@@ -132,6 +142,8 @@ void FrmFonts::buildToolbar()
         const char *key;
         const char *tip;
     };
+    auto *alignments = new QActionGroup(this);
+    alignments->setExclusive(true);
     static constexpr Button kButtons[] = { { 1, "TextLeft", "Align Text Left" },
         { 2, "TextCenter", "Align Text Center" }, { 3, "TextRight", "Align Text Right" },
         { 5, "Bold", "Bold" }, { 6, "Italic", "Italic" }, { 7, "Underline", "Underline" },
@@ -142,7 +154,10 @@ void FrmFonts::buildToolbar()
         QAction *action = Toolbar1->addAction(buttonIcon(b.index), QString::fromLatin1(b.key));
         action->setObjectName(QString::fromLatin1(b.key));
         action->setToolTip(QString::fromLatin1(b.tip));
-        action->setCheckable(b.index >= 5);
+        // The alignment buttons are one choice; the style buttons each show their own.
+        action->setCheckable(true);
+        if (b.index <= 3)
+            alignments->addAction(action);
         const int index = b.index;
         connect(action, &QAction::triggered, this, [this, index] { buttonClicked(index); });
         m_buttons[size_t(b.index)] = action;
@@ -227,6 +242,13 @@ bool FrmFonts::ShowForm(FontSpec &font, std::string &text, int16_t &alignment)
     f.setItalic(given.Italic);
     m_editCharset = given.Charset;
     setEditFont(f);
+    // A re-edited frame keeps its alignment unless the user picks another.
+    setEditAlignment(alignment);
+
+    // The keyboard goes where the user types: into the text, all of it selected so that typing
+    // replaces it and a new text starts empty.
+    Text1->selectAll();
+    Text1->setFocus(Qt::OtherFocusReason);
 
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -314,11 +336,19 @@ void FrmFonts::setEditFont(const QFont &font)
 {
     m_editFont = font;
     Text1->setFont(font);
+    // The style buttons show the style the text will get.
+    m_buttons[5]->setChecked(font.bold());
+    m_buttons[6]->setChecked(font.italic());
+    m_buttons[7]->setChecked(font.underline());
+    m_buttons[8]->setChecked(font.strikeOut());
 }
 
 void FrmFonts::setEditAlignment(int16_t code)
 {
+    if (code != 1 && code != 2)
+        code = 0;
     m_alignment = code;
+    m_buttons[code == 1 ? 3 : code == 2 ? 2 : 1]->setChecked(true);
     QTextOption option = Text1->document()->defaultTextOption();
     option.setAlignment(code == 1 ? Qt::AlignRight : code == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
     Text1->document()->setDefaultTextOption(option);

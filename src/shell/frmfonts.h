@@ -17,10 +17,11 @@ class QToolBar;
 // alignment. The text tool opens it when a text is placed and the canvas when a text is
 // double-clicked, both through ui().ShowForm.
 //
-// The edit box shows the text in the chosen font. Choosing a face resets the edit box to the
-// dialog's own font: plain style, and the size last picked from the size list (or the default
-// size). A size counts only when picked from the list. The style buttons do not show the font's
-// style and the alignment buttons do not show the alignment that was passed in.
+// The edit box shows the text in the chosen font and holds the keyboard when the dialog opens,
+// its text selected. Choosing a face resets the edit box to the dialog's own font: plain style,
+// and the size last picked from the size list (or the default size). A size counts only when
+// picked from the list. The style and alignment buttons always show the edit box's state,
+// starting from the font and alignment passed in.
 class FrmFonts : public QDialog
 {
     Q_OBJECT
@@ -29,8 +30,9 @@ public:
     explicit FrmFonts(QWidget *parent = nullptr);
     ~FrmFonts() override;
 
-    // Shows the dialog modally. On OK the three arguments hold the choices (alignment 0 left,
-    // 1 right, 2 centre) and the result is false; on Cancel or Escape they are left exactly as
+    // Shows the dialog modally. On OK (the default button, Alt+O, Ctrl+Return) the three
+    // arguments hold the choices (alignment 0 left, 1 right, 2 centre; any other code opens as
+    // left) and the result is false; on Cancel or Escape they are left exactly as
     // they were and the result is true. The font's size is taken rounded to a whole number.
     bool ShowForm(FontSpec &font, std::string &text, int16_t &alignment);
 

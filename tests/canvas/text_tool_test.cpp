@@ -206,7 +206,8 @@ TEST_F(TextTools, EditingATextToNothingTakesItAway)
     EXPECT_EQ(objects().size(), 1u);
 }
 
-TEST_F(TextTools, AFrameKeepsItsFrameAndAlignmentWhenItsTextIsEdited)
+// The dialog opens showing the frame's alignment and the frame takes the one chosen there.
+TEST_F(TextTools, AFrameIsPickedInsideAndTakesTheAlignmentChosenForIt)
 {
     auto frame = std::make_shared<LmText>();
     lmnDraw &path = *frame->path();
@@ -227,13 +228,13 @@ TEST_F(TextTools, AFrameKeepsItsFrameAndAlignmentWhenItsTextIsEdited)
 
     FontSpec font;
     font.Size = 12;
-    recording->textAnswers.push_back(RecordingUi::TextDialog { font, "Framed text", 0 });
-    doubleClick({ 100, 150 }); // on the frame's left edge
+    recording->textAnswers.push_back(RecordingUi::TextDialog { font, "Framed text", 1 });
+    doubleClick({ 230, 170 }); // well inside, away from its text and its invisible border
     ASSERT_EQ(recording->textDialogs.size(), 1u);
     EXPECT_EQ(recording->textDialogs[0].alignment, 2);
     EXPECT_EQ(frame->TextDraw(), "Framed text");
     EXPECT_EQ(frame->Size(), 12);
-    EXPECT_EQ(frame->AlingText(), 2) << "the dialog shows no alignment, so none is taken back";
+    EXPECT_EQ(frame->AlingText(), 1);
     EXPECT_EQ(frame->path()->points(), corners);
 }
 

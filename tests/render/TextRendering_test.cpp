@@ -322,8 +322,8 @@ TEST_P(FrameAlignment, LinesSitAsTheCodeSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, FrameAlignment,
-    ::testing::Values(AlignCase { "left", 0, -1 }, AlignCase { "centre_1", 1, 0 },
-        AlignCase { "right", 2, 1 }, AlignCase { "centre_other", 7, 0 }),
+    ::testing::Values(AlignCase { "left", 0, -1 }, AlignCase { "right_1", 1, 1 },
+        AlignCase { "centre_2", 2, 0 }, AlignCase { "left_other", 7, -1 }),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(TextFrame, WrapsWordsInsideTheFrame)

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -123,8 +124,6 @@ TEST(EditText, ShowsTheTextInTheChosenFont)
         EXPECT_TRUE(d.Text1->font().underline());
         EXPECT_EQ(d.CboFontName->currentText(), QStringLiteral("Arial"));
         EXPECT_GE(d.CboFontName->findText(QStringLiteral("Liberation Sans")), 0);
-        // The style buttons do not show the font's style.
-        EXPECT_FALSE(d.button(7)->isChecked());
         EXPECT_EQ(d.button(4), nullptr);
         EXPECT_EQ(d.button(1)->toolTip(), QStringLiteral("Align Text Left"));
         clickOk(d);
@@ -137,9 +136,8 @@ TEST(EditText, OkReturnsTheEditedTextFontAndAlignment)
 {
     FontSpec font = arial(20);
     std::string text = "Old";
-    int16_t alignment = 2; // not shown by the dialog
+    int16_t alignment = 2;
     whenShown([](FrmFonts &d) {
-        d.Text1->selectAll();
         QTest::keyClicks(d.Text1, "New text");
         clickButton(d, 3); // right: code 1
         clickButton(d, 5); // bold
@@ -186,9 +184,80 @@ TEST_P(Alignment, OkReturnsTheEditBoxAlignment)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Alignment,
-    ::testing::Values(AlignCase { "untouched_is_left", 0, 0 }, AlignCase { "left", 1, 0 },
-        AlignCase { "centre", 2, 2 }, AlignCase { "right", 3, 1 }),
+    ::testing::Values(AlignCase { "untouched_keeps_the_given_centre", 0, 2 },
+        AlignCase { "left", 1, 0 }, AlignCase { "centre", 2, 2 }, AlignCase { "right", 3, 1 }),
     [](const auto &row) { return std::string(row.param.name); });
+
+// What the user meets on opening: the keyboard in the text with all of it selected, and the
+// buttons showing the font's style and the given alignment.
+TEST(EditText, OpensReadyToTypeAndShowsTheGivenState)
+{
+    struct Case
+    {
+        const char *name;
+        FontSpec font;
+        int16_t alignment;
+        std::array<bool, 9> pressed; // by button index
+    };
+    FontSpec styled = arial(20);
+    styled.Weight = 700;
+    styled.Italic = true;
+    styled.Strikethrough = true;
+    FontSpec underlined = arial(20);
+    underlined.Underline = true;
+    const Case cases[] = {
+        { "bold_italic_strike_right", styled, 1, { 0, 0, 0, 1, 0, 1, 1, 0, 1 } },
+        { "underline_centre", underlined, 2, { 0, 0, 1, 0, 0, 0, 0, 1, 0 } },
+        { "unknown_code_opens_left", arial(20), 7, { 0, 1, 0, 0, 0, 0, 0, 0, 0 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FontSpec font = c.font;
+        std::string text = "Hello there";
+        int16_t alignment = c.alignment;
+        whenShown([&](FrmFonts &d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ASSERT_EQ(QApplication::focusWidget(), d.Text1);
+            EXPECT_EQ(d.Text1->textCursor().selectedText(), QStringLiteral("Hello there"));
+            for (int i : { 1, 2, 3, 5, 6, 7, 8 })
+                EXPECT_EQ(d.button(i)->isChecked(), c.pressed[size_t(i)]) << "button " << i;
+            // Typing replaces the text and leaves the font name alone.
+            QTest::keyClicks(d.focusWidget(), "Bye");
+            EXPECT_EQ(d.CboFontName->currentText(), QStringLiteral("Arial"));
+            QTest::keyClick(d.focusWidget(), Qt::Key_O, Qt::AltModifier);
+            // A shortcut clicks its button the way a press does: after a short animation.
+            for (int i = 0; i < 100 && d.isVisible(); ++i)
+                QTest::qWait(10);
+        });
+        FrmFonts dialog;
+        EXPECT_FALSE(dialog.ShowForm(font, text, alignment));
+        EXPECT_EQ(text, "Bye");
+        EXPECT_EQ(alignment, c.alignment == 7 ? 0 : c.alignment);
+        EXPECT_EQ(font.Italic, c.font.Italic);
+        EXPECT_EQ(font.Weight, c.font.Weight == 700 ? 700 : 400);
+    }
+}
+
+TEST(EditText, ReturnIsANewLineInTheTextAndConfirmsElsewhere)
+{
+    FontSpec font = arial(12);
+    std::string text;
+    int16_t alignment = 0;
+    whenShown([](FrmFonts &d) {
+        EXPECT_TRUE(d.cmdOk->isDefault());
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::keyClicks(d.Text1, "one");
+        QTest::keyClick(d.Text1, Qt::Key_Return);
+        QTest::keyClicks(d.Text1, "two");
+        EXPECT_TRUE(d.isVisible());
+        QTest::keyClick(d.Text1, Qt::Key_Return, Qt::ControlModifier);
+    });
+    FrmFonts dialog;
+    EXPECT_FALSE(dialog.ShowForm(font, text, alignment));
+    EXPECT_EQ(text, "one\ntwo");
+}
 
 TEST(EditText, ChoosingAFaceResetsStyleAndSizeToTheDialogFont)
 {
@@ -213,6 +282,7 @@ TEST(EditText, ChoosingAFaceResetsStyleAndSizeToTheDialogFont)
         clickButton(d, 6); // italic
         typeName(d, QStringLiteral("Liberation Mono"));
         EXPECT_FALSE(d.editFont().italic());
+        EXPECT_FALSE(d.button(6)->isChecked());
         EXPECT_EQ(d.editFont().pointSizeF(), 14);
         clickOk(d);
     });
