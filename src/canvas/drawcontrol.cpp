@@ -70,6 +70,19 @@ DrawControl::DrawControl(Editor &editor, QWidget *parent, const QSettings *setti
     s.FileName = m_settings.FileName.toStdString();
     s.FileTitle = m_settings.FileTitle.toStdString();
     s.LockObject = m_settings.LockObject;
+    // A host that keeps the control's settings keeps the pen and fill for the next object too.
+    if (settings) {
+        NewObjectStyle &next = s.NextStyle;
+        next.ForeColor = m_settings.ForeColor;
+        next.DrawWidth = m_settings.DrawWidth;
+        next.DrawStyle = m_settings.DrawStyle;
+        next.FillColor = m_settings.FillColor;
+        next.FillColor2 = m_settings.FillColor2;
+        next.FillStyle = m_settings.FillStyle;
+        next.Pattern = m_settings.Pattern.toStdString();
+        next.Gradient = m_settings.Gradient;
+        next.Blend = m_settings.Blend;
+    }
 
     m_editor.pageChooser = [this](PageSettings &page) { return choosePage(page); };
     connect(&m_editor, &Editor::documentReplaced, this, &DrawControl::LayoutPage);
@@ -109,6 +122,11 @@ DrawControl::~DrawControl()
 EditorState &DrawControl::state() const
 {
     return m_editor.state();
+}
+
+const NewObjectStyle &DrawControl::style() const
+{
+    return m_editor.state().NextStyle;
 }
 
 void DrawControl::writeProperties(QSettings &store) const
@@ -188,66 +206,84 @@ void DrawControl::setShowCanvasSize(bool v)
 void DrawControl::setForeColor(OleColor v)
 {
     m_settings.ForeColor = v;
+    state().NextStyle.ForeColor = v;
     markChanged("ForeColor");
     ModLumeno::SetSelectedForeColor(state(), v);
     emit ColorSelected(2, v);
+    emit NextStyleChanged();
 }
 
 void DrawControl::setFillColor(OleColor v)
 {
     m_settings.FillColor = v;
+    state().NextStyle.FillColor = v;
     markChanged("FillColor");
     ModLumeno::SetSelectedFillColor(state(), 1, v);
     emit ColorSelected(1, v);
+    emit NextStyleChanged();
 }
 
 void DrawControl::setFillColor2(OleColor v)
 {
     m_settings.FillColor2 = v;
+    state().NextStyle.FillColor2 = v;
     markChanged("FillColor2");
     ModLumeno::SetSelectedFillColor(state(), 2, v);
+    emit NextStyleChanged();
 }
 
 void DrawControl::setDrawWidth(int16_t v)
 {
     m_settings.DrawWidth = v;
+    state().NextStyle.DrawWidth = v;
     markChanged("DrawWidth");
     ModLumeno::SetSelectedDrawWidth(state(), v);
+    emit NextStyleChanged();
 }
 
 void DrawControl::setDrawStyle(int16_t v)
 {
     m_settings.DrawStyle = v;
+    state().NextStyle.DrawStyle = v;
     markChanged("DrawStyle");
     ModLumeno::SetSelectedDrawStyle(state(), v);
+    emit NextStyleChanged();
 }
 
 void DrawControl::setFillStyle(int16_t v)
 {
     m_settings.FillStyle = v;
+    state().NextStyle.FillStyle = v;
     markChanged("FillStyle");
     ModLumeno::SetSelectedFillStyle(state(), v);
+    emit NextStyleChanged();
 }
 
 void DrawControl::setPattern(const QString &v)
 {
     m_settings.Pattern = v;
+    state().NextStyle.Pattern = v.toStdString();
     markChanged("Pattern");
     ModLumeno::SetSelectedPattern(state(), v.toStdString());
+    emit NextStyleChanged();
 }
 
 void DrawControl::setGradient(int16_t v)
 {
     m_settings.Gradient = v;
+    state().NextStyle.Gradient = v;
     markChanged("Gradient");
     ModLumeno::SetSelectedGradient(state(), v);
+    emit NextStyleChanged();
 }
 
 void DrawControl::setBlend(int16_t v)
 {
     m_settings.Blend = v;
+    state().NextStyle.Blend = v;
     markChanged("Blend");
     ModLumeno::SetSelectedBlend(state(), v);
+    emit NextStyleChanged();
 }
 
 bool DrawControl::LockObject() const
@@ -367,14 +403,8 @@ void DrawControl::wireTools()
 {
     ToolDispatch *tools = m_tools.get();
     connect(tools, &ToolDispatch::selectionChanged, this, &DrawControl::EnableMenusForSelection);
-    connect(tools, &ToolDispatch::colorSelected, this, &DrawControl::ColorSelected);
     connect(tools, &ToolDispatch::defaultColorsWanted, this, &DrawControl::ChoiceColorForControl);
-    connect(tools, &ToolDispatch::styleTaken, this,
-        [this](int16_t drawWidth, int16_t drawStyle, int16_t fillStyle) {
-            setDrawWidth(drawWidth);
-            setDrawStyle(drawStyle);
-            setFillStyle(fillStyle);
-        });
+    connect(tools, &ToolDispatch::styleTaken, this, &DrawControl::takeStyle);
     connect(tools, &ToolDispatch::arrowReleased, this, &DrawControl::MouseUp);
     connect(tools, &ToolDispatch::toolChosen, this, &DrawControl::ToolChosen);
     connect(tools, &ToolDispatch::objectMenuWanted, this, &DrawControl::ViewMenu);
@@ -517,10 +547,24 @@ void DrawControl::DelObject()
     m_tools->DeleteSelection();
 }
 
+void DrawControl::takeStyle(const lmnObject &picked)
+{
+    // The setters give each value to the selection too, which is the picked object alone.
+    setFillStyle(picked.FillStyle());
+    setFillColor(picked.FillColor());
+    setFillColor2(picked.FillColor2());
+    setPattern(QString::fromStdString(picked.Pattern()));
+    setGradient(picked.Gradient());
+    setBlend(picked.Blend());
+    setDrawWidth(picked.DrawWidth());
+    setDrawStyle(picked.DrawStyle());
+    setForeColor(picked.ForeColor());
+}
+
 void DrawControl::ChoiceColorForControl()
 {
-    emit ColorSelected(1, m_settings.FillColor);
-    emit ColorSelected(2, m_settings.ForeColor);
+    emit ColorSelected(1, FillColor());
+    emit ColorSelected(2, ForeColor());
 }
 
 void DrawControl::setMousePointer(int16_t picture)

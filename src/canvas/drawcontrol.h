@@ -3,6 +3,7 @@
 #include "canvas/canvassettings.h"
 #include "canvas/pageview.h"
 #include "document/DrawingFile.h"
+#include "editor/EditorState.h"
 
 #include <QSet>
 #include <QString>
@@ -14,6 +15,7 @@ struct EditorState;
 class lmnObject;
 class QMenu;
 class QSettings;
+
 class ToolDispatch;
 
 // The drawing canvas (DrawControl1): the page view of the editor's document with the canvas's
@@ -35,6 +37,7 @@ public:
 
     Editor &editor() const { return m_editor; }
     EditorState &state() const;
+    const NewObjectStyle &style() const;
 
     // The stored settings, written by the host when it saves the control.
     void writeProperties(QSettings &settings) const;
@@ -62,25 +65,25 @@ public:
     bool ShowCanvasSize() const { return m_settings.ShowCanvasSize; }
     void setShowCanvasSize(bool New_ShowCanvasSize);
 
-    // Current pen and fill. Each setter also sets the property of every selected object; none
-    // repaints.
-    OleColor ForeColor() const { return m_settings.ForeColor; }
+    // The pen and fill of the next object (EditorState::NextStyle). Each setter also sets the
+    // property of every selected object and reports NextStyleChanged; none repaints.
+    OleColor ForeColor() const { return style().ForeColor; }
     void setForeColor(OleColor New_ForeColor);
-    OleColor FillColor() const { return m_settings.FillColor; }
+    OleColor FillColor() const { return style().FillColor; }
     void setFillColor(OleColor New_FillColor);
-    OleColor FillColor2() const { return m_settings.FillColor2; }
+    OleColor FillColor2() const { return style().FillColor2; }
     void setFillColor2(OleColor New_FillColor2);
-    int16_t DrawWidth() const { return m_settings.DrawWidth; }
+    int16_t DrawWidth() const { return style().DrawWidth; }
     void setDrawWidth(int16_t New_DrawWidth);
-    int16_t DrawStyle() const { return m_settings.DrawStyle; }
+    int16_t DrawStyle() const { return style().DrawStyle; }
     void setDrawStyle(int16_t New_DrawStyle);
-    int16_t FillStyle() const { return m_settings.FillStyle; }
+    int16_t FillStyle() const { return style().FillStyle; }
     void setFillStyle(int16_t New_FillStyle);
-    QString Pattern() const { return m_settings.Pattern; }
+    QString Pattern() const { return QString::fromStdString(style().Pattern); }
     void setPattern(const QString &New_Pattern);
-    int16_t Gradient() const { return m_settings.Gradient; }
+    int16_t Gradient() const { return style().Gradient; }
     void setGradient(int16_t New_Gradient);
-    int16_t Blend() const { return m_settings.Blend; }
+    int16_t Blend() const { return style().Blend; }
     void setBlend(int16_t New_Blend);
     bool LockObject() const;
     void setLockObject(bool New_LockObject);
@@ -205,6 +208,8 @@ signals:
         const QString &pattern, int16_t gradient, int16_t blend);
     // An object's pen taken by the pen dropper.
     void PenDropped(OleColor foreColor, int16_t drawWidth, int16_t drawStyle);
+    // The pen or fill of the next object changed.
+    void NextStyleChanged();
     // A tool was chosen (by the owner, a shortcut key, Escape or a finished shape).
     void ToolChosen(int16_t tool);
     // ViewTransform chose a page of the transform panel.
@@ -222,6 +227,7 @@ private:
     void buildObjectMenu();
     void refreshObjectMenu();
 
+    void takeStyle(const lmnObject &picked);
     void markChanged(const char *name) { m_changed.insert(QString::fromLatin1(name)); }
     bool choosePage(PageSettings &page);
 

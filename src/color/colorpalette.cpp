@@ -186,6 +186,9 @@ void ColorPalette::openChooser()
 {
     QString path;
     FrmPalette chooser(this);
+    // A colour confirmed in the picker becomes the fill, as a left click on a cell makes it.
+    connect(&chooser, &FrmPalette::colorPicked, this,
+        [this](OleColor color) { emit ColorSelected(1, color); });
     const int16_t answer = chooser.ShowForm(path);
     // OK without a file selected hands back the folder alone, which names no palette: the bar
     // keeps what it shows.

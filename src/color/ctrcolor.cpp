@@ -4,6 +4,26 @@
 
 #include <QPainter>
 
+namespace {
+
+// Each box covers both corners given, its outline included.
+QRect fillBox()
+{
+    return QRect(QPoint(5, 12), QPoint(60, 30));
+}
+
+QRect borderBox()
+{
+    return QRect(QPoint(64, 12), QPoint(125, 30));
+}
+
+} // namespace
+
+int CtrColor::boxAt(QPoint point)
+{
+    return fillBox().contains(point) ? 1 : borderBox().contains(point) ? 2 : 0;
+}
+
 CtrColor::CtrColor(QWidget *parent)
     : QWidget(parent)
     , m_surface(SwatchWidth, SwatchHeight, QImage::Format_RGB32)
@@ -28,16 +48,18 @@ void CtrColor::Redraw()
     m_surface.fill(palette().color(QPalette::Window));
     QPainter p(&m_surface);
     p.setRenderHint(QPainter::Antialiasing, false);
-    // Each box covers both corners given, its outline included: (5, 12)-(60, 30) and
-    // (64, 12)-(125, 30).
-    auto box = [&p](QRect r, OleColor color) {
-        p.fillRect(r, QColor(render::toQRgb(color)));
+    auto box = [&p](QRect r, OleColor color, bool none) {
+        p.fillRect(r, none ? QColor(Qt::white) : QColor(render::toQRgb(color)));
+        if (none) {
+            p.setPen(QPen(Qt::red, 2));
+            p.drawLine(r.bottomLeft() + QPoint(2, -2), r.topRight() + QPoint(-2, 2));
+        }
         p.setPen(Qt::black);
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(0, 0, -1, -1));
     };
-    box(QRect(QPoint(5, 12), QPoint(60, 30)), m_colorFill);
-    box(QRect(QPoint(64, 12), QPoint(125, 30)), m_colorBorder);
+    box(fillBox(), m_colorFill, m_fillNone);
+    box(borderBox(), m_colorBorder, m_borderNone);
     p.setFont(font());
     p.setPen(palette().color(QPalette::WindowText));
     const int textHeight = p.fontMetrics().height();

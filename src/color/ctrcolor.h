@@ -25,6 +25,14 @@ public:
     OleColor ColorBorder() const { return m_colorBorder; }
     void setColorBorder(OleColor New_ColorBorder) { m_colorBorder = New_ColorBorder; }
 
+    // No fill, or no pen: the box shows white crossed by a red line instead of its colour.
+    bool FillNone() const { return m_fillNone; }
+    void setFillNone(bool none) { m_fillNone = none; }
+    bool BorderNone() const { return m_borderNone; }
+    void setBorderNone(bool none) { m_borderNone = none; }
+    // Which box a point of the swatch is in: 1 fill, 2 border, 0 neither.
+    static int boxAt(QPoint point);
+
     // Both colours at once, as a form reads its stored properties: this repaints.
     void readProperties(OleColor colorFill, OleColor colorBorder);
 
@@ -39,4 +47,6 @@ private:
     QImage m_surface;
     OleColor m_colorFill = 0;
     OleColor m_colorBorder = 0;
+    bool m_fillNone = false;
+    bool m_borderNone = false;
 };

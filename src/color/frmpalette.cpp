@@ -171,7 +171,8 @@ void FrmPalette::openPickerAt(QPoint point)
         return;
     OleColor color = render::fromQRgb(m_preview.pixel(point));
     frmColorPicker picker(this);
-    picker.ShowForm(color); // the choice is not used: the picker is for looking only
+    if (picker.ShowForm(color) != 0)
+        emit colorPicked(color);
 }
 
 bool FrmPalette::eventFilter(QObject *watched, QEvent *event)

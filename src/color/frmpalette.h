@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/CodeTables.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -51,6 +53,10 @@ public:
     void File1_Click();
     // The Delete key released in the list.
     void deleteSelectedFile();
+
+signals:
+    // A colour of the preview, looked at in the colour picker and confirmed there with OK.
+    void colorPicked(OleColor color);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -135,7 +135,7 @@ void ToolDispatch::arrowDown(int16_t button, int16_t shift, float x, float y)
             DropperFill = false;
             SelectTool(Arrow);
         }
-        emit styleTaken(active->DrawWidth(), active->DrawStyle(), active->FillStyle());
+        emit styleTaken(*active);
         DownX = LastX = x;
         DownY = LastY = y;
         readActiveBox(true);
@@ -148,10 +148,6 @@ void ToolDispatch::arrowDown(int16_t button, int16_t shift, float x, float y)
         // draws its own from the first move on.
     }
 
-    if (active) {
-        emit colorSelected(1, active->FillColor());
-        emit colorSelected(2, active->ForeColor());
-    }
     m_editor.repaint();
     emit selectionChanged();
 }

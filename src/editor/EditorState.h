@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CodeTables.h"
 #include "document/DrawingFile.h"
 #include "document/UndoHistory.h"
 #include "document/lmnObject.h"
@@ -8,6 +9,22 @@
 #include <string>
 
 class lmnScene;
+
+// The pen and fill the next object drawn gets. The palette, the pen and fill panels and picking
+// an object change it; the status bar's swatch shows it. It starts as a thin black pen and no
+// fill.
+struct NewObjectStyle
+{
+    OleColor ForeColor = RGBColor(0, 0, 0);
+    int16_t DrawWidth = 1;
+    int16_t DrawStyle = DrawStyle::Solid;
+    OleColor FillColor = RGBColor(255, 255, 255);
+    OleColor FillColor2 = 0;
+    int16_t FillStyle = FillStyle::Transparent;
+    std::string Pattern;
+    int16_t Gradient = 0;
+    int16_t Blend = 0;
+};
 
 // The editor's application-wide state: the document, the selection, the shape being built and the
 // view flags. One instance, owned by the program (or a test) and passed to whoever needs it; the
@@ -32,6 +49,7 @@ struct EditorState
     bool WireframeView = false;
     bool PointEditActive = false;
     bool SymbolWindowOpen = false;
+    NewObjectStyle NextStyle;
     // Absent until the first document is prepared for editing; the position lives inside it
     // (UndoHistory->position() is the UndoPosition).
     std::unique_ptr<::UndoHistory> UndoHistory;

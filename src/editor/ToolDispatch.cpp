@@ -29,24 +29,28 @@ constexpr const char *kSelectObject = "Select object";
 // How a chain placed click by click ends, said after its tool's hint.
 constexpr const char *kHowToFinish = " - Enter, a double click or the right button finishes";
 
-// The shape objects' start settings: their own pen and fill, not the canvas's current ones.
-void giveStartSettings(ShapeObject &shape, int32_t typeDraw)
-{
-    ObjectProperties &p = shape.m_Pending;
-    p.DrawStyle = DrawStyle::Solid;
-    p.DrawWidth = 1;
-    p.FillColor = RGBColor(255, 255, 255);
-    p.FillStyle = FillStyle::Transparent;
-    p.ForeColor = RGBColor(0, 0, 0);
-    p.TypeDraw = typeDraw;
-    p.Shade = vb::False;
-}
-
 template <typename Shape> std::shared_ptr<Shape> startShape(int32_t typeDraw)
 {
     auto shape = std::make_shared<Shape>();
-    giveStartSettings(*shape, typeDraw);
+    shape->m_Pending.TypeDraw = typeDraw;
+    shape->m_Pending.Shade = vb::False;
     return shape;
+}
+
+// A new shape gets the pen and fill the user chose for the next object, as the swatch shows it.
+// Without a choice that is a thin black pen and no fill.
+void giveStyle(ShapeObject &shape, const NewObjectStyle &style)
+{
+    ObjectProperties &p = shape.m_Pending;
+    p.DrawStyle = style.DrawStyle;
+    p.DrawWidth = style.DrawWidth;
+    p.ForeColor = style.ForeColor;
+    p.FillColor = style.FillColor;
+    p.FillColor2 = style.FillColor2;
+    p.FillStyle = style.FillStyle;
+    p.Pattern = style.Pattern;
+    p.Gradient = style.Gradient;
+    p.Blend = style.Blend;
 }
 
 } // namespace
@@ -134,7 +138,9 @@ ObjectPtr ToolDispatch::makeShape(int16_t index, int16_t &pointer, std::string &
         hint = t.hint;
         if (t.sayHowToFinish)
             hint += kHowToFinish;
-        return t.make();
+        std::shared_ptr<ShapeObject> shape = t.make();
+        giveStyle(*shape, m_state.NextStyle);
+        return shape;
     }
     return nullptr;
 }
@@ -146,6 +152,19 @@ void ToolDispatch::SelectTool(int16_t index)
     m_choosingTool = true;
     finishEditing();
     m_choosingTool = false;
+    // The panels act on the selection: opening one keeps it. A drawing tool gives way to the
+    // arrow, which picks what the panel is to change; the arrow or the dropper stays.
+    if (index == PenPanel || index == FillPanel) {
+        if (ArrowSuspended)
+            SelectTool(Arrow);
+        else
+            emit toolChosen(m_tool);
+        if (index == PenPanel)
+            emit penPanelWanted();
+        else
+            emit fillPanelWanted();
+        return;
+    }
     ArrowSuspended = true;
     // The selection marks go from the page when another tool takes it.
     bool repaint = false;
@@ -161,12 +180,6 @@ void ToolDispatch::SelectTool(int16_t index)
         m_view.setPointer(index == Arrow ? kArrowPointer : kDropperPointer);
         hint = kSelectObject;
         ArrowSuspended = false;
-        break;
-    case PenPanel:
-        emit penPanelWanted();
-        break;
-    case FillPanel:
-        emit fillPanelWanted();
         break;
     case PointEdit:
         m_tool = index;
@@ -307,7 +320,7 @@ void ToolDispatch::editPoints()
 void ToolDispatch::ChooseTool(int16_t index)
 {
     SelectTool(index);
-    if (index == PointEdit || index == PenPanel || index == FillPanel)
+    if (index == PointEdit)
         SelectTool(Arrow);
 }
 

@@ -171,12 +171,11 @@ public:
 signals:
     // The selection or the active object changed: the enabling of the commands follows.
     void selectionChanged();
-    // A fill (1) or pen (2) colour became current (the picked object's).
-    void colorSelected(int16_t tColor, OleColor color);
     // Nothing is picked: the canvas's own colours are current again.
     void defaultColorsWanted();
-    // The picked object's pen width, pen style and fill style become the canvas's.
-    void styleTaken(int16_t drawWidth, int16_t drawStyle, int16_t fillStyle);
+    // The object picked alone: its pen and fill become those of the next object, so that the
+    // swatch and the panels show them and a click on the palette starts from them.
+    void styleTaken(const lmnObject &picked);
     // The arrow tool's release, canvas pixels.
     void arrowReleased(int16_t button, int16_t shift, float x, float y);
     void toolChosen(int16_t tool);

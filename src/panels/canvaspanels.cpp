@@ -1,12 +1,15 @@
 #include "panels/canvaspanels.h"
 
 #include "canvas/drawcontrol.h"
+#include "document/lmnObject.h"
+#include "editor/EditorState.h"
 #include "editor/ToolDispatch.h"
 #include "panels/ctlfill.h"
 #include "panels/ctrtranform.h"
 #include "panels/meform.h"
 #include "panels/penpanel.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -80,6 +83,19 @@ CanvasPanels::CanvasPanels(DrawControl &control)
     PenPanel1->move(0, 17);
     connect(&control, &DrawControl::PenDropped, PenPanel1, &PenPanel::takePen);
 
+    for (QLabel **target : { &PenTarget, &FillTarget }) {
+        MeForm *panel = target == &PenTarget ? MeForm1 : MeForm2;
+        *target = new QLabel(panel);
+        (*target)->setObjectName(
+            target == &PenTarget ? QStringLiteral("PenTarget") : QStringLiteral("FillTarget"));
+        (*target)->setGeometry(6, panel->height() - 22, PanelWidth - 12, 16);
+        (*target)->setAlignment(Qt::AlignCenter);
+    }
+    // Whatever changes the selection changes what Apply does.
+    connect(&control, &DrawControl::EnableMenusForSelection, this, &CanvasPanels::showTarget);
+    connect(&control, &DrawControl::SetDirty, this, &CanvasPanels::showTarget);
+    showTarget();
+
     CtrTranform1 = new CtrTranform(MeForm3);
     CtrTranform1->move(7, 19);
     CtrTranform1->setBackColor(PanelBackColor);
@@ -136,8 +152,29 @@ void CanvasPanels::showPanel(int16_t index, bool shown)
         p->move(columnPlace(index));
     }
     p->setVisible(shown);
-    if (shown)
+    if (shown) {
+        showTarget();
         p->raise();
+    }
+}
+
+QString CanvasPanels::targetText() const
+{
+    int selected = 0;
+    for (const ObjectPtr &obj : m_control.state().Selection)
+        selected += obj->Selected() ? 1 : 0;
+    if (selected == 0)
+        return QStringLiteral("For new objects");
+    if (selected == 1)
+        return QStringLiteral("For 1 selected object");
+    return QStringLiteral("For %1 selected objects").arg(selected);
+}
+
+void CanvasPanels::showTarget()
+{
+    const QString text = targetText();
+    PenTarget->setText(text);
+    FillTarget->setText(text);
 }
 
 void CanvasPanels::panelClosed(int16_t index)

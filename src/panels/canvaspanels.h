@@ -12,6 +12,7 @@ class CtrTranform;
 class DrawControl;
 class MeForm;
 class PenPanel;
+class QLabel;
 class QToolButton;
 
 // The canvas's three floating panels: MeForm1 (pen), MeForm2 (fill, holding CtlFill1 and the
@@ -28,8 +29,8 @@ class CanvasPanels : public QObject
     Q_OBJECT
 public:
     static constexpr int PanelWidth = 149;
-    static constexpr int PenPanelHeight = 190;
-    static constexpr int FillPanelHeight = 210;
+    static constexpr int PenPanelHeight = 202;
+    static constexpr int FillPanelHeight = 226;
     static constexpr int TransformPanelHeight = 165;
     static constexpr OleColor PanelBackColor = RGBColor(220, 226, 241);
 
@@ -53,6 +54,13 @@ public:
     CtrTranform *CtrTranform1;
     PenPanel *PenPanel1;
     QToolButton *cmdDropperFill;
+    // Under Apply in the pen and fill panels: what Apply will change, the selected objects or,
+    // with none selected, the pen and fill of new objects.
+    QLabel *PenTarget;
+    QLabel *FillTarget;
+    // The text both show for the present selection.
+    QString targetText() const;
+    void showTarget();
 
 private:
     void showPanel(int16_t index, bool shown);

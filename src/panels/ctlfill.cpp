@@ -359,6 +359,8 @@ void CtlFill::setColor1(OleColor v)
     PicFillColor->setColor(v);
     PictureGrd1->setColor(v);
     PicturePat1->setColor(v);
+    // The gradient preview shows the colours its Apply sends, wherever they were set.
+    DrawGradient();
 }
 
 void CtlFill::setColor2(OleColor v)
@@ -366,6 +368,7 @@ void CtlFill::setColor2(OleColor v)
     m_color2 = v;
     PictureGrd2->setColor(v);
     PicturePat2->setColor(v);
+    DrawGradient();
 }
 
 void CtlFill::setFillStyle(int16_t v)
@@ -622,19 +625,15 @@ void CtlFill::DrawGradient()
 void CtlFill::CommandGrd1_Click()
 {
     PictureGrd1->choose();
-    if (PictureGrd1->color() != m_color1) {
+    if (PictureGrd1->color() != m_color1)
         setColor1(PictureGrd1->color());
-        DrawGradient();
-    }
 }
 
 void CtlFill::CommandGrd2_Click()
 {
     PictureGrd2->choose();
-    if (PictureGrd2->color() != m_color2) {
+    if (PictureGrd2->color() != m_color2)
         setColor2(PictureGrd2->color());
-        DrawGradient();
-    }
 }
 
 void CtlFill::CommandGrd_Click()

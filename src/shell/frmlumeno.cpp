@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -99,12 +100,16 @@ frmLumeno::frmLumeno(EditorState &state, QWidget *parent)
         m_panels[size_t(i)] = new QLabel(this);
         m_panels[size_t(i)]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
         m_panels[size_t(i)]->setMinimumWidth(i == 0 ? 220 : 160);
+        m_panels[size_t(i)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         statusBar()->addWidget(m_panels[size_t(i)], i == 2 ? 1 : 0);
     }
 
+    // A click on the swatch chooses the colour of the box clicked.
+    m_panels[3]->installEventFilter(this);
+    m_panels[3]->setToolTip(QStringLiteral("Click to choose the fill or the border colour"));
     connect(DrawControl1, &DrawControl::EnableMenusForSelection, this,
         &frmLumeno::DrawControl1_EnableMenusForSelection);
-    connect(DrawControl1, &DrawControl::ColorSelected, this, &frmLumeno::onColorSelected);
+    connect(DrawControl1, &DrawControl::NextStyleChanged, this, &frmLumeno::showSwatch);
     connect(DrawControl1, &DrawControl::MsgControl, this,
         [this](const QString &text) { setPanel(1, text); });
     connect(DrawControl1, &DrawControl::MouseMove, this, &frmLumeno::onMouseMove);
@@ -127,8 +132,7 @@ frmLumeno::frmLumeno(EditorState &state, QWidget *parent)
     ComboZoom->setCurrentIndex(3);
     connect(ComboZoom, &QComboBox::activated, this, [this](int) { ComboZoomClick(); });
     ComboZoomClick();
-    PaletteColorSelected(1, 0xFFFFFF);
-    PaletteColorSelected(2, 0);
+    showSwatch();
     buildMenus();
     // 2. The recent files.
     m_recent.load();
@@ -535,23 +539,18 @@ OleColor frmLumeno::ColorBorder() const
 
 void frmLumeno::PaletteColorSelected(int16_t button, OleColor color)
 {
-    if (color == -1) {
-        if (button == 1)
-            DrawControl1->setFillStyle(FillStyle::Transparent);
-        else if (button == 2)
-            DrawControl1->setDrawStyle(DrawStyle::Transparent);
+    // Each button sets its own colour only: a fill click never recolours the selection's pens.
+    const bool none = color == -1;
+    if (button == 1) {
+        if (!none)
+            DrawControl1->setFillColor(color);
+        DrawControl1->setFillStyle(none ? FillStyle::Transparent : FillStyle::Solid);
+    } else if (button == 2) {
+        if (!none)
+            DrawControl1->setForeColor(color);
+        DrawControl1->setDrawStyle(none ? DrawStyle::Transparent : DrawStyle::Solid);
     } else {
-        if (button == 1) {
-            CtrColor1->setColorFill(color);
-            DrawControl1->setFillStyle(FillStyle::Solid);
-        } else if (button == 2) {
-            CtrColor1->setColorBorder(color);
-            DrawControl1->setDrawStyle(DrawStyle::Solid);
-        }
-        CtrColor1->Redraw();
-        DrawControl1->setForeColor(CtrColor1->ColorBorder());
-        DrawControl1->setFillColor(CtrColor1->ColorFill());
-        showSwatch();
+        return;
     }
     DrawControl1->Redraw();
     // The setters recoloured the selected objects: a change of the drawing like any other.
@@ -567,21 +566,40 @@ void frmLumeno::ColorOver(OleColor color)
             + part((color >> 8) & 0xff) + QStringLiteral(" - B:") + part((color >> 16) & 0xff));
 }
 
-void frmLumeno::onColorSelected(int16_t tColor, OleColor cColor)
-{
-    if (tColor == 1)
-        CtrColor1->setColorFill(cColor);
-    else if (tColor == 2)
-        CtrColor1->setColorBorder(cColor);
-    CtrColor1->Redraw();
-    showSwatch();
-}
-
 void frmLumeno::showSwatch()
 {
+    // The swatch is a picture of the pen and fill the next object gets, nothing else.
+    CtrColor1->setColorFill(DrawControl1->FillColor());
+    CtrColor1->setFillNone(DrawControl1->FillStyle() == FillStyle::Transparent);
+    CtrColor1->setColorBorder(DrawControl1->ForeColor());
+    CtrColor1->setBorderNone(DrawControl1->DrawStyle() == DrawStyle::Transparent);
+    CtrColor1->Redraw();
     QLabel *panel = m_panels[3];
     panel->clear();
     panel->setPixmap(CtrColor1->Image());
+}
+
+bool frmLumeno::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_panels[3] && event->type() == QEvent::MouseButtonRelease) {
+        const auto *release = static_cast<QMouseEvent *>(event);
+        // The picture sits at the panel's left, centred from top to bottom.
+        const QRect inside = m_panels[3]->contentsRect();
+        const QPoint origin(
+            inside.left(), inside.top() + (inside.height() - CtrColor::SwatchHeight) / 2);
+        if (release->button() == Qt::LeftButton)
+            chooseSwatchColor(CtrColor::boxAt(release->position().toPoint() - origin));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmLumeno::chooseSwatchColor(int box)
+{
+    if (box != 1 && box != 2)
+        return;
+    OleColor color = box == 1 ? DrawControl1->FillColor() : DrawControl1->ForeColor();
+    if (ui().chooseColor(color))
+        PaletteColorSelected(int16_t(box), color);
 }
 
 void frmLumeno::onMouseMove(int16_t, int16_t, float x, float y)

@@ -116,6 +116,7 @@ public:
     QMenu *createPopupMenu() override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -126,11 +127,12 @@ private:
     ucToolbar *buildToolbar(const ToolbarDef &def);
     void applyEnabling(const CommandState &state);
     void onMouseMove(int16_t button, int16_t shift, float x, float y);
-    void onColorSelected(int16_t tColor, OleColor cColor);
     void setPanel(int panel, const QString &text);
     // The open symbol window hides while this window is minimized and shows again otherwise.
     void followSymbolWindow();
     void showSwatch();
+    // The colour chooser for the swatch's box 1 (fill) or 2 (border).
+    void chooseSwatchColor(int box);
 
     std::array<QLabel *, 4> m_panels {};
     QMenu *m_fileMenu = nullptr;

@@ -297,8 +297,16 @@ TEST(PaletteChooser, ReleasingOnThePreviewOpensThePickerOnThatColour)
         shown = picker->newColor();
         picker->cmdCancel->click();
     });
+    QSignalSpy picked(&chooser, &FrmPalette::colorPicked);
     QTest::mouseRelease(chooser.Picture1, Qt::LeftButton, {}, QPoint(2 * 9 + 4, 4));
     EXPECT_EQ(shown, ramp(2));
+    EXPECT_EQ(picked.count(), 0) << "cancelled";
+
+    // OK hands the colour on: the bar that opened the chooser makes it the fill.
+    whenModal<frmColorPicker>([](frmColorPicker *picker) { picker->Command1->click(); });
+    QTest::mouseRelease(chooser.Picture1, Qt::LeftButton, {}, QPoint(3 * 9 + 4, 4));
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.at(0).at(0).value<OleColor>(), ramp(3));
 }
 
 } // namespace

@@ -66,18 +66,55 @@ TEST_F(ToolDispatchTest, ChoosingADrawingToolAndTheArrowAgainChangesNothing)
     EXPECT_EQ(view.changes, 0);
 }
 
-TEST_F(ToolDispatchTest, PanelsAndUnknownToolsLeaveTheCanvasSuspendedWithoutAHint)
+// The panels work on the selection: opening one keeps it, and a drawing tool gives way to the
+// arrow that picks what the panel changes.
+TEST_F(ToolDispatchTest, PanelsKeepTheSelectionAndBringTheArrow)
 {
+    const ObjectPtr picked = box(10, 10, 20, 20);
+    ModLumeno::AddToSelection(state, picked);
     dispatch.SelectTool(ToolDispatch::PenPanel);
-    EXPECT_TRUE(dispatch.ArrowSuspended);
-    EXPECT_EQ(state.CurrentObject, nullptr);
-    EXPECT_EQ(view.hints.back(), "");
-    dispatch.ChooseTool(ToolDispatch::FillPanel);
+    EXPECT_FALSE(dispatch.ArrowSuspended);
+    EXPECT_EQ(state.Selection, ObjectList { picked });
     EXPECT_EQ(dispatch.currentTool(), ToolDispatch::Arrow);
-    EXPECT_EQ(view.tools, (std::vector<int16_t> { 12, 13, 1 }));
+
+    dispatch.SelectTool(ToolDispatch::Ellipse);
+    ASSERT_NE(state.CurrentObject, nullptr);
+    dispatch.ChooseTool(ToolDispatch::FillPanel);
+    EXPECT_EQ(state.CurrentObject, nullptr);
+    EXPECT_FALSE(dispatch.ArrowSuspended);
+    EXPECT_EQ(dispatch.currentTool(), ToolDispatch::Arrow);
+    EXPECT_EQ(view.tools.back(), ToolDispatch::Arrow);
 }
 
-TEST_F(ToolDispatchTest, StartSettingsAreTheShapesOwn)
+// A new shape gets the style chosen for the next object; untouched, a thin black pen and no fill.
+TEST_F(ToolDispatchTest, ANewShapeTakesTheNextObjectsStyle)
+{
+    dispatch.SelectTool(ToolDispatch::Rectangle);
+    auto plain = std::dynamic_pointer_cast<ShapeObject>(state.CurrentObject);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->m_Pending.FillStyle, FillStyle::Transparent);
+    EXPECT_EQ(plain->m_Pending.ForeColor, 0);
+    EXPECT_EQ(plain->m_Pending.DrawWidth, 1);
+
+    state.NextStyle.FillStyle = FillStyle::Gradient;
+    state.NextStyle.FillColor = RGBColor(255, 0, 0);
+    state.NextStyle.FillColor2 = RGBColor(0, 0, 255);
+    state.NextStyle.Gradient = 4;
+    state.NextStyle.DrawWidth = 3;
+    state.NextStyle.Blend = 120;
+    dispatch.SelectTool(ToolDispatch::Ellipse);
+    auto styled = std::dynamic_pointer_cast<ShapeObject>(state.CurrentObject);
+    ASSERT_NE(styled, nullptr);
+    const ObjectProperties &p = styled->m_Pending;
+    EXPECT_EQ(p.TypeDraw, TypeDraw::Ellipse);
+    EXPECT_EQ(p.FillStyle, FillStyle::Gradient);
+    EXPECT_EQ(p.FillColor2, RGBColor(0, 0, 255));
+    EXPECT_EQ(p.Gradient, 4);
+    EXPECT_EQ(p.DrawWidth, 3);
+    EXPECT_EQ(p.Blend, 120);
+}
+
+TEST_F(ToolDispatchTest, AChainToolSaysHowItEnds)
 {
     dispatch.SelectTool(ToolDispatch::FreePolygon);
     auto shape = std::dynamic_pointer_cast<ShapeObject>(state.CurrentObject);

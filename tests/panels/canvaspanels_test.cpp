@@ -56,7 +56,7 @@ protected:
 TEST_F(CanvasPanelsTest, ThreeHiddenPanelsOnTheCanvas)
 {
     const char *captions[] = { "Pen", "Fill", "Transform" };
-    const int heights[] = { 190, 210, 165 };
+    const int heights[] = { 202, 226, 165 };
     for (int i = 1; i <= 3; ++i) {
         MeForm *p = panels->panel(i);
         EXPECT_EQ(p->parentWidget(), control.get());
@@ -73,8 +73,8 @@ TEST_F(CanvasPanelsTest, ThreeHiddenPanelsOnTheCanvas)
     EXPECT_EQ(panels->cmdDropperFill->geometry(), QRect(18, 153, 23, 21));
     // The column: next to the vertical scroll bar, the panels one under the other.
     EXPECT_EQ(panels->columnPlace(1), QPoint(700 - 149 + 1 - 16, 0));
-    EXPECT_EQ(panels->columnPlace(2), QPoint(536, 190));
-    EXPECT_EQ(panels->columnPlace(3), QPoint(536, 400));
+    EXPECT_EQ(panels->columnPlace(2), QPoint(536, 202));
+    EXPECT_EQ(panels->columnPlace(3), QPoint(536, 428));
 }
 
 TEST_F(CanvasPanelsTest, FlagsShowAndHideThePanelsAtTheirPlaceOnce)
@@ -82,7 +82,7 @@ TEST_F(CanvasPanelsTest, FlagsShowAndHideThePanelsAtTheirPlaceOnce)
     control->resize(900, 600);
     control->setShowFillProperty(true);
     EXPECT_FALSE(panels->MeForm2->isHidden());
-    EXPECT_EQ(panels->MeForm2->pos(), QPoint(900 - 149 + 1 - 16, 190));
+    EXPECT_EQ(panels->MeForm2->pos(), QPoint(900 - 149 + 1 - 16, 202));
     EXPECT_TRUE(panels->placed(2));
     EXPECT_TRUE(panels->MeForm1->isHidden());
 
@@ -94,7 +94,7 @@ TEST_F(CanvasPanelsTest, FlagsShowAndHideThePanelsAtTheirPlaceOnce)
     EXPECT_EQ(panels->MeForm2->pos(), QPoint(10, 20));
 
     control->setShowTranformProperty(true);
-    EXPECT_EQ(panels->MeForm3->pos(), QPoint(736, 400));
+    EXPECT_EQ(panels->MeForm3->pos(), QPoint(736, 428));
     control->setShowPenProperty(true);
     EXPECT_EQ(panels->MeForm1->pos(), QPoint(736, 0));
     EXPECT_TRUE(control->changedProperties().contains("ShowPenProperty"));

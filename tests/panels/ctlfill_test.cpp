@@ -337,6 +337,22 @@ TEST_F(FillPanel, GradientPageAppliesTheChosenTypeAndPreviewsIt)
     EXPECT_EQ(fill.visiblePage(), 3);
 }
 
+// Colours set elsewhere (a dropped fill, the colour page's Apply) show in the gradient preview
+// at once, as its Apply would send them.
+TEST_F(FillPanel, GradientPreviewFollowsColoursSetElsewhere)
+{
+    fill.Combo1->setCurrentIndex(0);
+    fill.setColor1(kRed);
+    fill.setColor2(kBlue);
+    const QImage &preview = fill.gradientPreview();
+    const int mid = preview.height() / 2;
+    EXPECT_EQ(render::fromQRgb(preview.pixel(0, mid)), kRed);
+    EXPECT_GT(qBlue(preview.pixel(preview.width() - 1, mid)), 240);
+    fill.CommandFill->click(); // sends colour 2 as black
+    EXPECT_EQ(fill.Color2(), 0);
+    EXPECT_LT(qBlue(preview.pixel(preview.width() - 1, mid)), 15);
+}
+
 TEST_F(FillPanel, GradientTypeFromOutsideSelectsAndRepaints)
 {
     fill.setColor1(kGreen);

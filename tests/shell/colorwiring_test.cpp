@@ -10,12 +10,14 @@
 #include "panels/canvaspanels.h"
 #include "panels/ctlfill.h"
 #include "panels/meform.h"
+#include "panels/penpanel.h"
 #include "render/Color.h"
 #include "shell/qtuiservices.h"
 #include "window_fixture.h"
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -96,10 +98,95 @@ TEST_F(ColorWiring, PaletteCellsColourTheSelectedObject)
     EXPECT_EQ(render::fromQRgb(swatch.pixel(95, 22)), cellColor(3));
     EXPECT_TRUE(window->CtrColor1->isHidden());
 
-    // The no-colour cell: no pen, and the swatch stays.
+    // The no-colour cell: no pen, and the swatch says so.
     pressCell(0, Qt::RightButton);
     EXPECT_EQ(box->DrawStyle(), 5);
-    EXPECT_EQ(window->panelPicture(4).toImage(), swatch);
+    EXPECT_EQ(box->ForeColor(), cellColor(3));
+    EXPECT_TRUE(window->CtrColor1->BorderNone());
+    EXPECT_NE(window->panelPicture(4).toImage(), swatch);
+    EXPECT_EQ(render::fromQRgb(window->panelPicture(4).toImage().pixel(30, 22)), cellColor(2));
+}
+
+// Whatever the user last chose is what the swatch shows and what the next object gets: the
+// palette with nothing selected, the no-colour cell, and an object picked alone.
+TEST_F(ColorWiring, TheSwatchShowsWhatTheNextObjectGets)
+{
+    showWindow();
+    DrawControl &canvas = *window->DrawControl1;
+    ASSERT_TRUE(window->CtrColor1->FillNone()) << "at start no fill";
+    EXPECT_FALSE(window->CtrColor1->BorderNone());
+
+    pressCell(2, Qt::LeftButton);
+    pressCell(3, Qt::RightButton);
+    EXPECT_FALSE(window->CtrColor1->FillNone());
+    const QImage swatch = window->panelPicture(4).toImage();
+    EXPECT_EQ(render::fromQRgb(swatch.pixel(30, 22)), cellColor(2));
+    EXPECT_EQ(render::fromQRgb(swatch.pixel(95, 22)), cellColor(3));
+    EXPECT_FALSE(state.IsDirty) << "nothing selected: the drawing is untouched";
+
+    // A box drawn now has them.
+    ASSERT_TRUE(clickButton(window->drawToolbar, 8));
+    QWidget &page = canvas.PicCanvas();
+    // Events as the window system sends them, the held button with each move.
+    const auto send = [&page](QEvent::Type type, QPoint p, Qt::MouseButtons held) {
+        QMouseEvent event(type, p, page.mapToGlobal(p),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, {});
+        QApplication::sendEvent(&page, &event);
+    };
+    ASSERT_EQ(canvas.tools().currentTool(), ToolDispatch::Rectangle);
+    ASSERT_NE(state.CurrentObject, nullptr);
+    send(QEvent::MouseMove, QPoint(40, 40), Qt::NoButton);
+    send(QEvent::MouseButtonPress, QPoint(40, 40), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(60, 60), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(90, 80), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(90, 80), Qt::NoButton);
+    // The box shows its handles until the arrow tool is chosen.
+    ASSERT_TRUE(clickButton(window->drawToolbar, 1));
+    ASSERT_EQ(state.RootScene->SceneObjects().size(), 1u);
+    const ObjectPtr drawn = state.RootScene->SceneObjects().front();
+    EXPECT_EQ(drawn->FillColor(), cellColor(2));
+    EXPECT_EQ(drawn->FillStyle(), FillStyle::Solid);
+    EXPECT_EQ(drawn->ForeColor(), cellColor(3));
+
+    // The no-colour fill shows as no fill, and the next box gets none.
+    pressCell(0, Qt::LeftButton);
+    EXPECT_TRUE(window->CtrColor1->FillNone());
+    EXPECT_NE(render::fromQRgb(window->panelPicture(4).toImage().pixel(30, 22)), cellColor(2));
+    EXPECT_EQ(drawn->FillStyle(), FillStyle::Solid) << "it was not selected";
+
+    // Picking an object alone makes its pen and fill the next object's.
+    const ObjectPtr blue = testdrawings::addBox(*state.RootScene, 200, 200, 260, 260, kBlue);
+    canvas.Redraw();
+    send(QEvent::MouseMove, QPoint(230, 230), Qt::NoButton);
+    send(QEvent::MouseButtonPress, QPoint(230, 230), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(230, 230), Qt::NoButton);
+    ASSERT_EQ(state.ActiveObject, blue);
+    EXPECT_EQ(canvas.FillColor(), kBlue);
+    EXPECT_EQ(canvas.FillStyle(), blue->FillStyle());
+    EXPECT_FALSE(window->CtrColor1->FillNone());
+    EXPECT_EQ(render::fromQRgb(window->panelPicture(4).toImage().pixel(30, 22)), kBlue);
+}
+
+// A click on a box of the swatch opens the colour chooser at that colour; OK sets it.
+TEST_F(ColorWiring, AClickOnTheSwatchChoosesThatColour)
+{
+    showWindow();
+    auto *swatch = window->findChild<QLabel *>(QStringLiteral("StatusPanel4"));
+    ASSERT_NE(swatch, nullptr);
+    // The swatch's picture is centred from top to bottom; its boxes span rows 12 to 30.
+    const int row = (swatch->height() - CtrColor::SwatchHeight) / 2 + 22;
+    recording->chosenColors = { kRed };
+    QTest::mouseClick(swatch, Qt::LeftButton, {}, QPoint(95, row));
+    EXPECT_EQ(window->DrawControl1->ForeColor(), kRed);
+    EXPECT_EQ(window->DrawControl1->FillStyle(), FillStyle::Transparent) << "the fill stays";
+    recording->chosenColors = { kBlue };
+    QTest::mouseClick(swatch, Qt::LeftButton, {}, QPoint(30, row));
+    EXPECT_EQ(window->DrawControl1->FillColor(), kBlue);
+    EXPECT_EQ(window->DrawControl1->FillStyle(), FillStyle::Solid);
+    EXPECT_EQ(render::fromQRgb(window->panelPicture(4).toImage().pixel(30, 22)), kBlue);
+    // Cancel (no colour scripted) changes nothing.
+    QTest::mouseClick(swatch, Qt::LeftButton, {}, QPoint(30, row));
+    EXPECT_EQ(window->DrawControl1->FillColor(), kBlue);
 }
 
 TEST_F(ColorWiring, AClickOnAColourLeavesTheKeysWithThePage)
@@ -131,12 +218,47 @@ TEST_F(ColorWiring, ColourUnderTheMouseShowsInPanelThree)
 
 TEST_F(ColorWiring, CanvasColourReportsUpdateTheSwatch)
 {
+    window->DrawControl1->setFillStyle(FillStyle::Solid);
     window->DrawControl1->setFillColor(kBlue);
     EXPECT_EQ(window->ColorFill(), kBlue);
     EXPECT_EQ(render::fromQRgb(window->panelPicture(4).toImage().pixel(30, 22)), kBlue);
     window->DrawControl1->setForeColor(kRed);
     EXPECT_EQ(window->ColorBorder(), kRed);
     EXPECT_EQ(render::fromQRgb(window->panelPicture(4).toImage().pixel(95, 22)), kRed);
+}
+
+// The pen panel changes the selection when there is one, as one undoable change, and otherwise
+// the pen of new objects; it says which above its Apply button.
+TEST_F(ColorWiring, PenPanelAppliesToTheSelectionOrToNewObjects)
+{
+    showWindow();
+    const ObjectPtr box = selectBox(100, 100, 200, 160, 0xFFFFFF);
+    window->DrawControl1->Set_Dirty(); // the box is a change of its own
+    const int steps = state.UndoHistory->count();
+    action("mnupenform")->trigger();
+    PenPanel &pen = *panels().PenPanel1;
+    ASSERT_TRUE(panels().MeForm1->isVisible());
+    ASSERT_EQ(state.Selection, ObjectList { box });
+    EXPECT_EQ(panels().PenTarget->text(), QStringLiteral("For 1 selected object"));
+
+    pen.icbDrawWidth->setCurrentIndex(4); // 5 points
+    pen.cmdApply->click();
+    EXPECT_EQ(box->DrawWidth(), 5);
+    EXPECT_TRUE(state.IsDirty);
+    ASSERT_EQ(state.UndoHistory->count(), steps + 1) << "one step";
+    ASSERT_TRUE(window->editor().Undo());
+    ASSERT_EQ(state.RootScene->SceneObjects().size(), 1u);
+    const ObjectPtr restored = state.RootScene->SceneObjects().front();
+    EXPECT_EQ(restored->DrawWidth(), 1);
+
+    // Nothing selected: the panel says so, and Apply sets only the pen of new objects.
+    window->DrawControl1->UnSelectAllObject();
+    EXPECT_EQ(panels().PenTarget->text(), QStringLiteral("For new objects"));
+    const std::string drawing = state.RootScene->Serialization();
+    pen.icbDrawWidth->setCurrentIndex(2);
+    pen.cmdApply->click();
+    EXPECT_EQ(state.NextStyle.DrawWidth, 3);
+    EXPECT_EQ(state.RootScene->Serialization(), drawing);
 }
 
 // The three ways to the fill panel: View > Fills, the file bar's "Fill", the tools bar's "Fill".
@@ -191,9 +313,9 @@ INSTANTIATE_TEST_SUITE_P(Table, FillPanelOpens, ::testing::ValuesIn(kOpenCases),
 TEST_F(ColorWiring, FillPanelGradientAndBlendShowOnThePage)
 {
     showWindow();
-    // Opening the panel goes through a tool change, which clears the selection: select after.
-    action("mnufillform")->trigger();
     const ObjectPtr box = selectBox(100, 100, 300, 200, 0xFFFFFF);
+    action("mnufillform")->trigger();
+    ASSERT_EQ(state.Selection, ObjectList { box }) << "opening the panel keeps the selection";
     CtlFill &fill = *panels().CtlFill1;
     // Red to blue, left to right, half blended with the white page.
     recording->chosenColors = { kRed, kBlue };

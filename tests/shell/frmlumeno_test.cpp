@@ -69,14 +69,15 @@ protected:
     QString dir;
 };
 
-TEST_F(MainWindowTest, StartsAtHundredPercentWithWhiteFillAndBlackPen)
+TEST_F(MainWindowTest, StartsAtHundredPercentWithNoFillAndABlackPen)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessary Draw []"));
     EXPECT_EQ(window->panelText(1), QStringLiteral("Zoom (100%)"));
     EXPECT_EQ(window->ComboZoom->currentText(), QStringLiteral("100 %"));
     EXPECT_EQ(window->DrawControl1->FillColor(), 0xFFFFFF);
-    EXPECT_EQ(window->DrawControl1->FillStyle(), 0);
+    EXPECT_EQ(window->DrawControl1->FillStyle(), FillStyle::Transparent);
     EXPECT_EQ(window->DrawControl1->ForeColor(), 0);
+    EXPECT_EQ(window->DrawControl1->DrawStyle(), DrawStyle::Solid);
     EXPECT_TRUE(window->action("mnuFileSave")->isEnabled()) << "Save asks for a name";
     EXPECT_FALSE(window->action("mnuEditUndo")->isEnabled());
 }
