@@ -124,6 +124,14 @@ EditorState &DrawControl::state() const
     return m_editor.state();
 }
 
+QPointF DrawControl::visiblePageCentre() const
+{
+    const QRect seen = visiblePagePixels();
+    const double zoom = state().CurrentZoom > 0 ? state().CurrentZoom : 1.0;
+    const QRect page = seen.isEmpty() ? QRect(QPoint(0, 0), PicCanvas().size()) : seen;
+    return QPointF(page.left() + page.width() / 2.0, page.top() + page.height() / 2.0) / zoom;
+}
+
 const NewObjectStyle &DrawControl::style() const
 {
     return m_editor.state().NextStyle;

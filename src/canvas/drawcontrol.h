@@ -62,6 +62,9 @@ public:
     void setCanvasWidth(int32_t New_CanvasWidth);
     void setCanvasHeight(int32_t New_CanvasHeight);
 
+    // The centre of the part of the page the user sees, in drawing units.
+    QPointF visiblePageCentre() const;
+
     bool ShowCanvasSize() const { return m_settings.ShowCanvasSize; }
     void setShowCanvasSize(bool New_ShowCanvasSize);
 

@@ -165,3 +165,10 @@ void PageView::paintEvent(QPaintEvent *)
             m_frameCaption);
     }
 }
+
+QRect PageView::visiblePagePixels() const
+{
+    const QRect viewport(0, 0, width() - ScrollBarSize, height() - ScrollBarSize);
+    const QRect page = m_picCanvas->geometry();
+    return page.intersected(viewport).translated(-page.topLeft());
+}

@@ -35,6 +35,8 @@ public:
     int hScrollMax() const { return m_hMax; }
     int vScrollMin() const { return m_vMin; }
     int vScrollMax() const { return m_vMax; }
+    // The part of the page the user can see, in page pixels.
+    QRect visiblePagePixels() const;
     // The caption printed under the page, empty when none is shown.
     QString canvasSizeCaption() const { return m_frameCaption; }
 

@@ -141,6 +141,21 @@ void Editor::InsertObject(const ObjectPtr &obj)
     emit redrawNeeded();
 }
 
+void Editor::InsertAndSelect(const ObjectPtr &obj)
+{
+    if (!obj)
+        return;
+    obj->MakeTransformation(m_state.CurrentZoom);
+    m_state.RootScene->append(obj);
+    ModLumeno::ClearSelection(m_state);
+    ModLumeno::AddToSelection(m_state, obj);
+    m_state.ActiveObject = obj;
+    m_state.LockObject = obj->ObjLock();
+    SetDirty();
+    emit redrawNeeded();
+    emit objectSelected();
+}
+
 void Editor::DropUnfinishedObject(const ObjectPtr &obj)
 {
     if (m_state.CurrentObject == obj)

@@ -50,6 +50,9 @@ public:
     // An object made whole elsewhere (an inserted symbol) joins the drawing on top as one
     // undoable change. The selection and a shape being built stay as they are.
     void InsertObject(const ObjectPtr &obj);
+    // The same, and the object becomes the selection and the active object, so the user sees
+    // where it went and can move it at once.
+    void InsertAndSelect(const ObjectPtr &obj);
     void AddFinishedObject(const ObjectPtr &obj) override;
     // A shape that ended with nothing to add: the tool ends, the page is repainted.
     void DropUnfinishedObject(const ObjectPtr &obj) override;
@@ -103,6 +106,8 @@ signals:
     void stateChanged();
     // A shape tool finished (or dropped) its object: the arrow tool comes back.
     void objectFinished();
+    // The selection was replaced by an object that came from outside the tools.
+    void objectSelected();
 
 private:
     void replaceDocument(std::shared_ptr<lmnScene> scene);

@@ -59,7 +59,13 @@ ToolDispatch::ToolDispatch(Editor &editor, ToolView &view)
     : m_editor(editor)
     , m_state(editor.state())
     , m_view(view)
-{ }
+{
+    // The drawing is already repainted: the handles take the new object's box.
+    connect(&editor, &Editor::objectSelected, this, [this] {
+        readActiveBox(true);
+        emit selectionChanged();
+    });
+}
 
 ToolDispatch::~ToolDispatch()
 {

@@ -1,6 +1,7 @@
 #include "panels/canvaspanels.h"
 
 #include "canvas/drawcontrol.h"
+#include "canvas/pagesurface.h"
 #include "document/lmnObject.h"
 #include "editor/EditorState.h"
 #include "editor/ToolDispatch.h"
@@ -9,6 +10,8 @@
 #include "panels/meform.h"
 #include "panels/penpanel.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -118,6 +121,20 @@ CanvasPanels::CanvasPanels(DrawControl &control)
     connect(CtlFill1, &CtlFill::ApplyImage, &control, &DrawControl::CtlFill1_ApplyImage);
     connect(&control, &DrawControl::FillDropped, this, &CanvasPanels::takeDroppedFill);
     connect(&control, &DrawControl::ShowPropertyChanged, this, &CanvasPanels::showPanel);
+
+    // A click on a panel's button or list leaves the keyboard with the page, where the tool keys
+    // and the shortcuts work; only the panels' text boxes keep it while the user types.
+    for (MeForm *panel : m_panels) {
+        for (QAbstractButton *button : panel->findChildren<QAbstractButton *>())
+            button->setFocusPolicy(Qt::NoFocus);
+        for (QComboBox *list : panel->findChildren<QComboBox *>()) {
+            if (list->isEditable())
+                continue;
+            list->setFocusPolicy(Qt::NoFocus);
+            connect(
+                list, &QComboBox::activated, this, [this] { m_control.PicCanvas().setFocus(); });
+        }
+    }
 
     // The column at the right edge; panels whose flag is already set show there.
     const bool flags[]

@@ -159,15 +159,15 @@ CtrFonts::CtrFonts(QWidget *parent, const QSettings *settings)
             && stored.fromString(settings->value(QStringLiteral("Font")).toString()))
             listFont = specOf(stored);
     }
-    // The built-in faces, then the readable font files; which of them the system can
-    // show.
-    std::vector<bool> usable;
+    // The built-in faces this system has, then the font files whose face can be shown: a font
+    // that is not there is not offered.
     for (const char *face : kBuiltInFaces) {
+        if (!CFontPreview::SystemKnowsFace(QString::fromLatin1(face)))
+            continue;
         cboFont->addItem(QString::fromLatin1(face));
-        usable.push_back(CFontPreview::SystemKnowsFace(QString::fromLatin1(face)));
+        m_FontFiles.emplace_back();
     }
-    m_FontFiles.assign(kBuiltInFaces.size(), QString());
-    loadFontList(usable);
+    loadFontList();
     // Every character of the codes 33 to 255, in order.
     listFont.Size = kListSize;
     txtSymbol->setFont(widgetFont(listFont));
@@ -184,10 +184,7 @@ CtrFonts::CtrFonts(QWidget *parent, const QSettings *settings)
     m_previewPoints = kStartPreviewSize;
     connect(VScroll1, &QScrollBar::valueChanged, this, &CtrFonts::previewSizeChanged);
     clearPreview();
-    // The first font whose face the system has; on a system without the built-in faces the
-    // picker would otherwise open on a font it cannot show.
-    const auto first = std::find(usable.begin(), usable.end(), true);
-    const int start = first == usable.end() ? 0 : int(first - usable.begin());
+    const int start = 0;
     {
         const QSignalBlocker block(cboFont);
         cboFont->setCurrentIndex(start);
@@ -199,7 +196,7 @@ CtrFonts::CtrFonts(QWidget *parent, const QSettings *settings)
 
 CtrFonts::~CtrFonts() = default;
 
-void CtrFonts::loadFontList(std::vector<bool> &usable)
+void CtrFonts::loadFontList()
 {
     const QString folder = ProgramFolder::subFolder(QStringLiteral("fonts"));
     if (folder.isEmpty())
@@ -213,11 +210,10 @@ void CtrFonts::loadFontList(std::vector<bool> &usable)
         const QString path = dir.filePath(file);
         reader.setFontFile(path);
         const QString fullName = reader.FullName();
-        if (fullName.isEmpty())
+        if (fullName.isEmpty() || reader.FaceName().isEmpty())
             continue;
         cboFont->addItem(fullName);
         m_FontFiles.push_back(path);
-        usable.push_back(!reader.FaceName().isEmpty());
     }
 }
 
@@ -254,20 +250,23 @@ void CtrFonts::chooseFont(int index)
     if (index < 0 || index >= cboFont->count())
         return;
     NewPreview();
-    // The first entries name installed faces; a face this system does not have counts as
-    // unresolved. The others come from their files, which the new reader loads.
+    // An entry without a file names an installed face; the others come from their files,
+    // which the new reader loads.
     QString face;
-    if (size_t(index) < kBuiltInFaces.size()) {
+    if (size_t(index) >= m_FontFiles.size() || m_FontFiles[size_t(index)].isEmpty()) {
         const QString name = cboFont->itemText(index);
         if (CFontPreview::SystemKnowsFace(name))
             face = name;
-    } else if (size_t(index) < m_FontFiles.size() && !m_FontFiles[size_t(index)].isEmpty()) {
+    } else {
         m_FontReader->setFontFile(m_FontFiles[size_t(index)]);
         face = m_FontReader->FaceName();
     }
     m_FaceName = face;
-    if (face.isEmpty())
+    if (face.isEmpty()) {
+        // Whatever the list showed belonged to another font.
+        clearPreview();
         return;
+    }
 
     FontSpec list;
     list.Name = face.toStdString();

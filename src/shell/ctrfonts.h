@@ -118,7 +118,7 @@ protected:
 private:
     // Lists the readable font files of the fonts folder, noting for each whether its face
     // resolves.
-    void loadFontList(std::vector<bool> &usable);
+    void loadFontList();
     void clearPreview();
     void drawPreview(QChar character);
     void previewSizeChanged(int points);

@@ -125,6 +125,8 @@ frmLumeno::frmLumeno(EditorState &state, QWidget *parent)
     // 1. Initial settings: the zoom box at 100 %, white fill and black pen, the commands.
     ComboZoom->setObjectName(QStringLiteral("ComboZoom"));
     ComboZoom->setEditable(true);
+    // Tab never lands in the zoom box: keys go to the page unless the user clicks into it.
+    ComboZoom->setFocusPolicy(Qt::ClickFocus);
     ComboZoom->setInsertPolicy(QComboBox::NoInsert);
     ComboZoom->addItems({ QStringLiteral("10 %"), QStringLiteral("25 %"), QStringLiteral("50 %"),
         QStringLiteral("100 %"), QStringLiteral("150 %"), QStringLiteral("200 %"),
@@ -477,8 +479,10 @@ void frmLumeno::ShowAbout()
 
 void frmLumeno::ShowSymbols()
 {
-    if (!m_symbols)
+    if (!m_symbols) {
         m_symbols = new frmSymbols(*m_editor, this);
+        m_symbols->setTarget([this] { return DrawControl1->visiblePageCentre(); });
+    }
     m_editor->state().SymbolWindowOpen = true;
     m_symbols->show();
     m_symbols->raise();

@@ -42,14 +42,6 @@ public:
     QString validFont;
 };
 
-bool anyBuiltInFaceInstalled()
-{
-    for (const char *face : CtrFonts::kBuiltInFaces)
-        if (CFontPreview::SystemKnowsFace(QString::fromLatin1(face)))
-            return true;
-    return false;
-}
-
 // The outline point count of a character of DejaVu Sans at the outline size.
 int outlineCount(const char *character)
 {
@@ -69,6 +61,15 @@ void clickCharacter(CtrFonts &picker, int position)
         QPoint(caret.left() + 2, caret.center().y()));
 }
 
+// The entry of that name, chosen afresh.
+void chooseFont(CtrFonts &picker, const QString &name)
+{
+    const int index = picker.cboFont->findText(name);
+    ASSERT_GE(index, 0) << name.toStdString();
+    picker.cboFont->setCurrentIndex(index == 0 ? picker.cboFont->count() - 1 : 0);
+    picker.cboFont->setCurrentIndex(index);
+}
+
 class SymbolPicker : public ::testing::Test
 {
 protected:
@@ -80,27 +81,30 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
     }
     // The valid font's entry, chosen afresh.
-    void chooseValidFont()
-    {
-        picker->cboFont->setCurrentIndex(0);
-        picker->cboFont->setCurrentIndex(4);
-    }
+    void chooseValidFont() { chooseFont(*picker, QStringLiteral("DejaVu Sans")); }
 
     FontsFolder fonts;
     std::unique_ptr<CtrFonts> picker;
 };
 
-TEST_F(SymbolPicker, ListsTheBuiltInFacesThenTheReadableFontFiles)
+// Only fonts that can be shown are offered: the built-in faces this system has, then the font
+// files whose face can be read.
+TEST_F(SymbolPicker, ListsOnlyTheFontsThatExist)
 {
-    ASSERT_EQ(picker->cboFont->count(), 5) << "the file that is no font is not listed";
-    const QStringList expected
-        = { "Webdings", "Wingdings", "Wingdings 2", "Wingdings 3", "DejaVu Sans" };
-    for (int i = 0; i < 5; ++i)
+    QStringList expected;
+    for (const char *face : CtrFonts::kBuiltInFaces)
+        if (CFontPreview::SystemKnowsFace(QString::fromLatin1(face)))
+            expected << QString::fromLatin1(face);
+    const int builtIn = int(expected.size());
+    expected << QStringLiteral("DejaVu Sans");
+    ASSERT_EQ(picker->cboFont->count(), expected.size())
+        << "the file that is no font is not listed";
+    for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(picker->cboFont->itemText(i), expected[i]);
-    ASSERT_EQ(picker->fontFiles().size(), 5u);
-    for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(picker->fontFiles().size(), size_t(expected.size()));
+    for (int i = 0; i < builtIn; ++i)
         EXPECT_TRUE(picker->fontFiles()[size_t(i)].isEmpty());
-    EXPECT_EQ(picker->fontFiles()[4], fonts.validFont);
+    EXPECT_EQ(picker->fontFiles().back(), fonts.validFont);
 
     chooseValidFont();
     ASSERT_NE(picker->fontReader(), nullptr);
@@ -121,12 +125,10 @@ TEST_F(SymbolPicker, ListsTheCharactersOfTheCodes33To255)
     EXPECT_EQ(picker->Picturefont->toolTip(), QStringLiteral("Preview select"));
 }
 
-TEST_F(SymbolPicker, OpensOnTheFirstFontTheSystemHas)
+TEST_F(SymbolPicker, OpensOnTheFirstFontListed)
 {
-    if (anyBuiltInFaceInstalled())
-        GTEST_SKIP() << "a built-in symbol face is installed here";
-    EXPECT_EQ(picker->cboFont->currentIndex(), 4);
-    EXPECT_EQ(picker->faceName(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(picker->cboFont->currentIndex(), 0);
+    EXPECT_FALSE(picker->faceName().isEmpty());
 }
 
 TEST_F(SymbolPicker, ClickingTheFirstCharacterChoosesCode33AndCountsItsOutline)
@@ -207,22 +209,6 @@ TEST_F(SymbolPicker, PreviewSizeFollowsTheBarAndNeverShowsAboveHundredPoints)
     EXPECT_TRUE(picker->Picturefont->toolTip().startsWith(QStringLiteral("Preview symbol size=")));
 }
 
-TEST_F(SymbolPicker, AFaceTheSystemDoesNotHaveMakesChoicesDoNothing)
-{
-    if (CFontPreview::SystemKnowsFace(QStringLiteral("Webdings")))
-        GTEST_SKIP() << "Webdings is installed here";
-    chooseValidFont();
-    clickCharacter(*picker, 0);
-    const QString label = picker->LabelInfo->text();
-    picker->cboFont->setCurrentIndex(0);
-    EXPECT_TRUE(picker->faceName().isEmpty());
-    EXPECT_EQ(picker->txtSymbol->font().family(), QStringLiteral("DejaVu Sans"))
-        << "the character list stays as it was";
-    clickCharacter(*picker, 10);
-    EXPECT_EQ(picker->Symbol(), QStringLiteral("!"));
-    EXPECT_EQ(picker->LabelInfo->text(), label);
-}
-
 TEST_F(SymbolPicker, ExportWithoutASymbolLeavesTheCount)
 {
     ASSERT_TRUE(picker->Symbol().isEmpty());
@@ -256,8 +242,7 @@ protected:
         window = new frmSymbols(editor);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->CtrFonts1->cboFont->setCurrentIndex(0);
-        window->CtrFonts1->cboFont->setCurrentIndex(4);
+        chooseFont(*window->CtrFonts1, QStringLiteral("DejaVu Sans"));
     }
     void TearDown() override { delete window.data(); }
     size_t objectCount() const { return state.RootScene->SceneObjects().size(); }
@@ -278,10 +263,18 @@ TEST_F(SymbolWindow, InsertAddsTheOutlineAsOnePolyDrawObjectAndLeavesTheClipboar
     const int points = label.mid(7).toInt();
     ASSERT_GT(points, 0);
 
+    window->setTarget([] { return QPointF(300, 200); });
     window->cmdInsert->click();
     ASSERT_EQ(objectCount(), 1u);
     const ObjectPtr symbol = state.RootScene->SceneObjects().front();
     EXPECT_EQ(symbol->TypeDraw(), TypeDraw::PolyDraw);
+    // Centred on the target, and selected.
+    float l = 0, t = 0, r = 0, b = 0;
+    symbol->Bound(l, t, r, b);
+    EXPECT_NEAR((l + r) / 2, 300, 1);
+    EXPECT_NEAR((t + b) / 2, 200, 1);
+    EXPECT_EQ(state.Selection, ObjectList { symbol });
+    EXPECT_EQ(state.ActiveObject, symbol);
     EXPECT_EQ(symbol->ReadPoint().count(), points);
     EXPECT_EQ(symbol->FillStyle(), FillStyle::Solid);
     EXPECT_EQ(symbol->FillColor(), 0);
@@ -301,7 +294,7 @@ TEST_F(SymbolWindow, InsertWithoutACharacterDoesNothing)
     EXPECT_TRUE(recording->messages.empty());
 }
 
-TEST_F(SymbolWindow, IsASmallToolWindowOnTopAtTheRightEdgeOfTheScreen)
+TEST_F(SymbolWindow, IsASmallToolWindowOnTopWhollyOnTheScreen)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Symbols"));
     EXPECT_EQ(window->windowType(), Qt::Tool);
@@ -310,9 +303,8 @@ TEST_F(SymbolWindow, IsASmallToolWindowOnTopAtTheRightEdgeOfTheScreen)
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "fixed size";
     const QRect area = window->screen()->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    EXPECT_EQ(frame.right(), area.right());
-    EXPECT_NEAR(frame.center().y(), area.center().y(), 1);
+    QTest::qWait(20);
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << "wholly on the screen";
 }
 
 TEST_F(SymbolWindow, ClosingClearsTheOpenFlag)
@@ -358,6 +350,35 @@ TEST_F(SymbolCommand, MenuEntryOpensTheWindowWithoutBlockingAndTheFlagFollowsIt)
     closeSymbolWindow();
     EXPECT_FALSE(state.SymbolWindowOpen);
     EXPECT_EQ(window->symbolWindow(), nullptr);
+}
+
+// Beside the main window, on the screen, and Insert puts the symbol in the middle of what the
+// user sees of the page.
+TEST_F(SymbolCommand, OpensBesideTheWindowAndInsertsWhereTheUserLooks)
+{
+    window->showNormal();
+    window->resize(520, 500);
+    window->move(0, 0);
+    action("mnuSymbol")->trigger();
+    frmSymbols *symbols = window->symbolWindow();
+    ASSERT_NE(symbols, nullptr);
+    QTest::qWait(20);
+    const QRect area = symbols->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(symbols->frameGeometry()));
+    EXPECT_GT(symbols->frameGeometry().left(), window->frameGeometry().right()) << "at its right";
+
+    chooseFont(*symbols->CtrFonts1, QStringLiteral("DejaVu Sans"));
+    clickCharacter(*symbols->CtrFonts1, 0);
+    const QPointF centre = window->DrawControl1->visiblePageCentre();
+    symbols->cmdInsert->click();
+    ASSERT_EQ(state.RootScene->SceneObjects().size(), 1u);
+    const ObjectPtr symbol = state.RootScene->SceneObjects().front();
+    float l = 0, t = 0, r = 0, b = 0;
+    symbol->Bound(l, t, r, b);
+    EXPECT_NEAR((l + r) / 2, centre.x(), 1);
+    EXPECT_NEAR((t + b) / 2, centre.y(), 1);
+    EXPECT_EQ(state.ActiveObject, symbol);
+    EXPECT_TRUE(window->action("mnuCut")->isEnabled()) << "the menus see the selection";
 }
 
 TEST_F(SymbolCommand, ToolbarButtonOpensTheWindow)
