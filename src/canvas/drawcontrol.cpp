@@ -22,7 +22,9 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSettings>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -84,6 +86,7 @@ DrawControl::DrawControl(Editor &editor, QWidget *parent, const QSettings *setti
         next.Blend = m_settings.Blend;
     }
 
+    PicCanvas().installEventFilter(this);
     m_editor.pageChooser = [this](PageSettings &page) { return choosePage(page); };
     connect(&m_editor, &Editor::documentReplaced, this, &DrawControl::LayoutPage);
     connect(&m_editor, &Editor::redrawNeeded, this, &DrawControl::Redraw);
@@ -647,4 +650,52 @@ void DrawControl::keyReleaseEvent(QKeyEvent *event)
         guarded([&] { DelObject(); });
     else
         PageView::keyReleaseEvent(event);
+}
+
+void DrawControl::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // A notch is 120; touchpads send less at a time, so steps wait for a whole notch.
+        m_wheelZoom += delta.y() != 0 ? delta.y() : delta.x();
+        if (std::abs(m_wheelZoom) >= 120) {
+            const int direction = m_wheelZoom > 0 ? 1 : -1;
+            m_wheelZoom = 0;
+            const QPoint inView = mapFromGlobal(event->globalPosition()).toPoint();
+            const double zoom = state().CurrentZoom > 0 ? state().CurrentZoom : 1.0;
+            const QPointF at = QPointF(inView - PicCanvas().pos()) / zoom;
+            emit ZoomWheel(direction, at, inView);
+        }
+        event->accept();
+        return;
+    }
+    int dx = delta.x(), dy = delta.y();
+    // Shift turns the wheel sideways (some systems do so themselves).
+    if ((event->modifiers() & Qt::ShiftModifier) && dx == 0)
+        std::swap(dx, dy);
+    // Three lines of 16 pixels a notch, as lists scroll.
+    constexpr int kPixelsPerNotch = 48;
+    if (dx != 0 && horizontalBar().isVisible())
+        horizontalBar().setValue(horizontalBar().value() + dx * kPixelsPerNotch / 120);
+    if (dy != 0 && verticalBar().isVisible())
+        verticalBar().setValue(verticalBar().value() + dy * kPixelsPerNotch / 120);
+    event->accept();
+}
+
+bool DrawControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &PicCanvas() && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return true;
+    }
+    return PageView::eventFilter(watched, event);
+}
+
+void DrawControl::keepDrawingPointAt(QPointF at, QPoint inView)
+{
+    const double zoom = state().CurrentZoom > 0 ? state().CurrentZoom : 1.0;
+    if (horizontalBar().isVisible())
+        horizontalBar().setValue(int(std::lround(inView.x() - at.x() * zoom)));
+    if (verticalBar().isVisible())
+        verticalBar().setValue(int(std::lround(inView.y() - at.y() * zoom)));
 }

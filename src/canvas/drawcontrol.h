@@ -64,6 +64,9 @@ public:
 
     // The centre of the part of the page the user sees, in drawing units.
     QPointF visiblePageCentre() const;
+    // Scrolls so that `at` (drawing units) stands at `inView` (control pixels), as far as the
+    // scroll bars reach.
+    void keepDrawingPointAt(QPointF at, QPoint inView);
 
     bool ShowCanvasSize() const { return m_settings.ShowCanvasSize; }
     void setShowCanvasSize(bool New_ShowCanvasSize);
@@ -213,6 +216,9 @@ signals:
     void PenDropped(OleColor foreColor, int16_t drawWidth, int16_t drawStyle);
     // The pen or fill of the next object changed.
     void NextStyleChanged();
+    // Ctrl and the wheel: one zoom step in (direction 1) or out (-1) about `at`, a point of the
+    // drawing in drawing units that stands under the pointer at `inView` (control pixels).
+    void ZoomWheel(int direction, QPointF at, QPoint inView);
     // A tool was chosen (by the owner, a shortcut key, Escape or a finished shape).
     void ToolChosen(int16_t tool);
     // ViewTransform chose a page of the transform panel.
@@ -221,6 +227,10 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    // The wheel scrolls the page (Shift: sideways); with Ctrl it asks for a zoom step. Over
+    // the page the event comes through the filter.
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The tool dispatch's signals reach the owner as the canvas's own.
@@ -231,6 +241,8 @@ private:
     void refreshObjectMenu();
 
     void takeStyle(const lmnObject &picked);
+    // Wheel travel not yet turned into a zoom step (eighths of a degree).
+    int m_wheelZoom = 0;
     void markChanged(const char *name) { m_changed.insert(QString::fromLatin1(name)); }
     bool choosePage(PageSettings &page);
 

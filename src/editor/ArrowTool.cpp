@@ -83,6 +83,8 @@ void ToolDispatch::arrowDown(int16_t button, int16_t shift, float x, float y)
 {
     if (ArrowSuspended || m_state.CurrentObject)
         return;
+    // A band whose release went elsewhere ends with the next press.
+    Banding = false;
     const bool wasEmpty = !m_state.ActiveObject;
     // While a hover test has armed a drag on the selection's handles, the press keeps the
     // active object even when the point lies outside it. An object that is no longer selected
@@ -96,6 +98,13 @@ void ToolDispatch::arrowDown(int16_t button, int16_t shift, float x, float y)
     const ObjectPtr active = m_state.ActiveObject;
 
     if (!active) {
+        // A press on the empty page may start a band; with Shift what is selected stays.
+        m_bandKeeps = (shift & 1) ? m_state.Selection : ObjectList {};
+        if (button == 1 && !DropperPen && !DropperFill) {
+            Banding = true;
+            BandX0 = BandX1 = x;
+            BandY0 = BandY1 = y;
+        }
         DeselectAll();
         clearDragFlags();
         m_state.LockObject = false;
@@ -222,6 +231,16 @@ void ToolDispatch::arrowMove(int16_t button, float x, float y)
 {
     if (ArrowSuspended || m_state.CurrentObject)
         return;
+    if (Banding) {
+        if (button & 1) {
+            InvertPen pen(m_view.page());
+            drawBand();
+            BandX1 = x;
+            BandY1 = y;
+            drawBand();
+        }
+        return;
+    }
     const ObjectPtr &active = m_state.ActiveObject;
     if (active && active->ObjLock()) {
         clearDragFlags();
@@ -285,10 +304,66 @@ bool ToolDispatch::finishDrag(int16_t button, float x, float y)
     return true;
 }
 
+void ToolDispatch::drawBand()
+{
+    Canvas &page = m_view.page();
+    page.Box(BandX0, BandY0, BandX1, BandY1);
+    page.refreshArea(around(BandX0, BandY0, BandX1, BandY1));
+}
+
+bool ToolDispatch::finishBand(float x, float y)
+{
+    {
+        InvertPen pen(m_view.page());
+        drawBand();
+    }
+    Banding = false;
+    BandX1 = x;
+    BandY1 = y;
+    const float l = std::min(BandX0, BandX1), r = std::max(BandX0, BandX1);
+    const float t = std::min(BandY0, BandY1), b = std::max(BandY0, BandY1);
+    // A press that hardly moved is a click on the empty page, not a band.
+    if (r - l < 3 && b - t < 3) {
+        m_bandKeeps.clear();
+        return false;
+    }
+    ObjectList selection = std::move(m_bandKeeps);
+    m_bandKeeps.clear();
+    for (const ObjectPtr &obj : selection)
+        ModLumeno::AddToSelection(m_state, obj);
+    ObjectPtr last = selection.empty() ? nullptr : selection.back();
+    for (const ObjectPtr &obj : m_state.RootScene->SceneObjects()) {
+        const render::Region *region = obj->hRegion();
+        render::BoxL box = region ? region->box() : render::BoxL {};
+        float bl = float(box.left), bt = float(box.top), br = float(box.right),
+              bb = float(box.bottom);
+        if (box == render::BoxL {})
+            obj->Bound(bl, bt, br, bb);
+        if (bl >= l && br <= r && bt >= t && bb <= b && !obj->Selected()) {
+            ModLumeno::AddToSelection(m_state, obj);
+            last = obj;
+        }
+    }
+    if (last) {
+        m_state.ActiveObject = last;
+        m_state.LockObject = last->ObjLock();
+    }
+    m_editor.repaint();
+    if (last)
+        readActiveBox(true);
+    emit selectionChanged();
+    return true;
+}
+
 void ToolDispatch::arrowUp(int16_t button, int16_t shift, float x, float y)
 {
     if (ArrowSuspended || m_state.CurrentObject)
         return;
+    if (Banding && finishBand(x, y)) {
+        clearDragFlags();
+        emit arrowReleased(button, shift, x, y);
+        return;
+    }
     const ObjectPtr active = m_state.ActiveObject;
     const bool movingSelection = m_state.Selection.size() > 1 && DragMove;
     if (movingSelection) {

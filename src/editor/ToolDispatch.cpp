@@ -172,6 +172,7 @@ void ToolDispatch::SelectTool(int16_t index)
         return;
     }
     ArrowSuspended = true;
+    Banding = false;
     // The selection marks go from the page when another tool takes it.
     bool repaint = false;
     if (index != Arrow) {

@@ -153,6 +153,10 @@ public:
     // Arrow tool state (canvas pixels).
     bool ArrowSuspended = false;
     bool HoverArmed = false;
+    // The selection band: a drag with the arrow tool that began on the empty page, from the
+    // press to the pointer, in canvas pixels. Shift keeps the selection it began with.
+    bool Banding = false;
+    float BandX0 = 0, BandY0 = 0, BandX1 = 0, BandY1 = 0;
     float DownX = 0, DownY = 0;
     float LastX = 0, LastY = 0;
     // The active object's box less the press point, recorded at a single-object press.
@@ -188,6 +192,12 @@ signals:
     void fillDropped(const lmnObject &obj);
 
 private:
+    void drawBand();
+    // Ends the band at (x, y) and selects the objects wholly inside it; false when the drag was
+    // too short to be a band.
+    bool finishBand(float x, float y);
+    ObjectList m_bandKeeps;
+
     void arrowDown(int16_t button, int16_t shift, float x, float y);
     void arrowMove(int16_t button, float x, float y);
     void arrowUp(int16_t button, int16_t shift, float x, float y);

@@ -121,6 +121,7 @@ frmLumeno::frmLumeno(EditorState &state, QWidget *parent)
             drawToolbar->CheckButton(tool, true);
     });
     connect(m_editor.get(), &Editor::fileUsed, this, &frmLumeno::AddRecentFile);
+    connect(DrawControl1, &DrawControl::ZoomWheel, this, &frmLumeno::wheelZoom);
 
     // 1. Initial settings: the zoom box at 100 %, white fill and black pen, the commands.
     ComboZoom->setObjectName(QStringLiteral("ComboZoom"));
@@ -511,6 +512,29 @@ void frmLumeno::ComboZoomClick()
     // The zoom is chosen: the keys go back to the page, not into the zoom box.
     if (ComboZoom->hasFocus())
         DrawControl1->PicCanvas().setFocus();
+}
+
+void frmLumeno::wheelZoom(int direction, QPointF at, QPoint inView)
+{
+    if (m_editor->state().PointEditActive)
+        return;
+    // The next entry of the zoom box up or down from the zoom as it stands.
+    const double now = double(DrawControl1->ZoomFactor()) * 100;
+    int target = -1;
+    for (int i = 0; i < ComboZoom->count(); ++i) {
+        const double entry = vb::leadingNumber(ComboZoom->itemText(i).toStdString());
+        if (direction > 0 && entry > now + 0.5) {
+            target = i;
+            break;
+        }
+        if (direction < 0 && entry < now - 0.5)
+            target = i;
+    }
+    if (target < 0)
+        return;
+    ComboZoom->setCurrentIndex(target);
+    ComboZoomClick();
+    DrawControl1->keepDrawingPointAt(at, inView);
 }
 
 void frmLumeno::ZoomStep(int step)

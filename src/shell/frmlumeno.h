@@ -81,6 +81,9 @@ public:
     // Zoom box and the three zoom steps (1: 100 %, 2: out, 3: in).
     void ComboZoomClick();
     void ZoomStep(int step);
+    // Ctrl and the wheel: the next zoom box entry in `direction`, keeping `at` (drawing units)
+    // under the pointer at `inView` (canvas pixels).
+    void wheelZoom(int direction, QPointF at, QPoint inView);
 
     // The palette bar's colour choice: button 1 fill, 2 pen; colour -1 is the no-colour cell.
     void PaletteColorSelected(int16_t button, OleColor color);

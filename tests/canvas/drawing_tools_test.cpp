@@ -365,6 +365,48 @@ protected:
     ObjectPtr box;
 };
 
+// A drag that starts on the empty page draws a band and selects what lies wholly inside it;
+// with Shift the band adds to the selection.
+TEST_F(ArrowTool, ABandOnTheEmptyPageSelectsTheObjectsInsideIt)
+{
+    const ObjectPtr second = testdrawings::addBox(*state.RootScene, 300, 100, 350, 150, 0xFF00FF);
+    const ObjectPtr third = testdrawings::addBox(*state.RootScene, 100, 250, 150, 300, 0xFF0000);
+    control->Redraw();
+    const std::string drawing = state.RootScene->Serialization();
+
+    // While the band is dragged it shows, and only on the feedback.
+    press({ 80, 80 });
+    moveTo({ 250, 200 }, {});
+    moveTo({ 380, 200 }, {});
+    // The band's top edge runs along row 80, over the empty page.
+    const auto inkOnTopEdge = [this] {
+        int ink = 0;
+        for (int x = 240; x < 260; ++x)
+            ink += pixel(x, 80) != pageWithoutShape().pixel(x, 80) ? 1 : 0;
+        return ink;
+    };
+    EXPECT_GT(inkOnTopEdge(), 0) << "the band shows";
+    release({ 380, 200 });
+    EXPECT_EQ(state.Selection, (ObjectList { box, second })) << "the third box is outside";
+    EXPECT_EQ(state.ActiveObject, second);
+    EXPECT_TRUE(box->Selected());
+    EXPECT_EQ(inkOnTopEdge(), 0) << "no band is left behind";
+    EXPECT_EQ(state.RootScene->Serialization(), drawing) << "selecting changes nothing";
+    EXPECT_FALSE(state.IsDirty);
+
+    // A band touching only part of an object leaves it out; Shift keeps what was selected.
+    press({ 90, 240 }, Qt::ShiftModifier);
+    moveTo({ 170, 320 }, Qt::ShiftModifier);
+    release({ 170, 320 }, Qt::ShiftModifier);
+    EXPECT_EQ(state.Selection, (ObjectList { box, second, third }));
+
+    // Without Shift a new band starts afresh; a click on the empty page selects nothing.
+    drag({ 280, 90 }, { 360, 160 });
+    EXPECT_EQ(state.Selection, ObjectList { second });
+    click({ 500, 400 });
+    EXPECT_TRUE(state.Selection.empty());
+}
+
 TEST_F(ArrowTool, AfterUndoAPressInTheMiddleSelectsTheObject)
 {
     editor.PrepareToEdit();

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Starts the real editor, chooses the text tool with the T key, clicks on the page, types a text
-# into the Edit Text dialog and confirms it with Ok, double-clicks the text and types another
-# one, saves the drawing with File > Save As and checks that the saved file holds one text
-# object with the second text, black on white, whose outline lies right of and below the click.
+# straight into the Edit Text dialog (the keyboard is in its text box) and confirms it with
+# Alt+O, double-clicks the text and types another one over the selected old one. Then a click on
+# a palette cell and the E key draw a filled ellipse, and Ctrl with the wheel over the page zooms
+# it to 150 %. It saves the drawing with File > Save As and checks that the saved file holds the
+# text with the second text, black on white, whose outline lies right of and below the click,
+# and the ellipse with the palette's solid fill.
 # Usage: editor_text_tool.sh <bin-dir>   (needs Xvfb, xdotool and ImageMagick)
 # It runs on an X server of its own: on display $TESSARY_E2E_DISPLAY when that is set, else on
 # the first free display.
@@ -85,19 +88,16 @@ click() { # window x y
   sleep 0.3
 }
 
-# Types $1 into the open Edit Text dialog (replacing what its edit box holds) and presses Ok.
+# Types $1 into the open Edit Text dialog as it opens, with no click: the keyboard is in its
+# edit box and a text being edited is selected, so typing replaces it. Alt+O is Ok.
 type_and_confirm() {
   local dialog
   dialog=$(wait_window 10 '^Edit Text$') || fail "the Edit Text dialog did not appear"
   xdotool windowfocus --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
   sleep 0.5
-  # The edit box fills the middle of the 443 x 301 dialog; Ok is the left one of the two
-  # buttons (81 pixels wide) at its bottom right.
-  click "$dialog" 200 150
-  xdotool key ctrl+a
   xdotool type --delay 20 "$1"
   sleep 0.3
-  click "$dialog" $((443 - 8 - 81 - 6 - 40)) $((301 - 8 - 14))
+  xdotool key alt+o
   for _ in $(seq 50); do
     xdotool search --all --onlyvisible --pid "$pid" --name '^Edit Text$' >/dev/null 2>&1 || return 0
     sleep 0.1
@@ -120,6 +120,43 @@ xdotool click --repeat 2 --delay 80 1
 type_and_confirm "Edited text"
 sleep 0.5
 
+# The palette strip: the first row, going up from the bottom, with many colours across it.
+import -window "$main" "$work/screen.png"
+height=$(identify -format %h "$work/screen.png")
+strip=""
+for y in $(seq $((height - 20)) -1 $((height - 120))); do
+  colours=$(convert "$work/screen.png" -crop 400x1+0+"$y" +repage -unique-colors -format %w info:)
+  if [ "$colours" -gt 12 ]; then strip=$y; break; fi
+done
+[ -n "$strip" ] || fail "no palette strip on the screen"
+# Cell 3 of the strip (18 pixels a cell, cell 0 is "no colour"): a solid fill. The E key then
+# chooses the ellipse tool: the keys stay with the page after a click on the palette.
+click "$main" $((3 * 18 + 10)) "$strip"
+xdotool key e
+sleep 0.3
+xdotool mousemove --window "$main" $((px + 300)) $((py + 200))
+xdotool mousedown 1
+sleep 0.1
+xdotool mousemove --window "$main" $((px + 360)) $((py + 240))
+sleep 0.1
+xdotool mousemove --window "$main" $((px + 420)) $((py + 280))
+sleep 0.1
+xdotool mouseup 1
+sleep 0.5
+
+# Ctrl and the wheel over the page: the next step of the zoom box, 150 %.
+xdotool mousemove --window "$main" $((px + 320)) $((py + 240))
+xdotool keydown ctrl
+xdotool click 4
+xdotool keyup ctrl
+sleep 1
+import -window "$main" "$work/zoomed.png"
+zoomed=$(convert "$work/zoomed.png" -fill black +opaque white \
+  -define connected-components:verbose=true -define connected-components:area-threshold=200000 \
+  -connected-components 4 null: | awk '$NF == "srgb(255,255,255)" || $NF == "gray(255)" { print $2; exit }')
+[[ "$zoomed" =~ ^([0-9]+)x([0-9]+) ]] || fail "no page on the screen after the zoom ($zoomed)"
+[ "${BASH_REMATCH[1]}" -ge 900 ] || fail "Ctrl and the wheel did not zoom the page to 150 % ($zoomed)"
+
 # File > Save As, typing the path into the dialog.
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 xdotool key --clearmodifiers alt+f
@@ -140,12 +177,16 @@ expect() { # description, extended regular expression over the whole text
   echo "$text" | grep -Eq "$2" || fail "the saved drawing lacks $1"
 }
 expect "a text object" '^Page .*Scene\( +Text\(  IsBox\(True\) Text\( '
+ellipse=$(echo "$text" | grep -oE 'Ellipse\(.*' || true)
+[ -n "$ellipse" ] || fail "the saved drawing lacks the ellipse"
+echo "$ellipse" | grep -q 'FillStyle(0)' || fail "the ellipse lacks the palette's solid fill"
 expect "the edited text" 'TextDraw\(Edited text\) TypeDraw\(6\)'
 expect "black on white" 'ForeColor\(0\) FillColor\(16777215\)'
 expect "the font" 'Name\(Arial\) Size\(20\)'
-[ "$(grep -c 'NumPoints' "$saved")" -eq 1 ] || fail "the drawing holds other than one object"
-# Every outline point lies right of and below the click.
-points=$(grep -oE 'X\(-?[0-9]+\) Y\(-?[0-9]+\)' "$saved" | tr -d 'XY()' )
+[ "$(grep -c 'TextDraw(Edited text)' "$saved")" -eq 1 ] || fail "the drawing holds other than one text"
+# Every outline point of the text lies right of and below the click.
+points=$(tr -d '\r' < "$saved" | awk '/Text\(/ { t = 1 } /Ellipse\(/ { t = 0 } t' \
+  | grep -oE 'X\(-?[0-9]+\) Y\(-?[0-9]+\)' | tr -d 'XY()')
 [ -n "$points" ] || fail "the text has no outline"
 echo "$points" | awk '$1 <= 100 || $2 <= 50 { bad = 1 } END { exit bad }' \
   || fail "an outline point lies left of or above the click"

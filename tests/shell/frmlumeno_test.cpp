@@ -10,13 +10,16 @@
 #include "tools/ShapeFactory.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -374,6 +377,46 @@ TEST_F(MainWindowTest, AZoomTypedIntoTheBoxGivesTheKeysBackToThePage)
     QTest::keyClick(&page, Qt::Key_R);
     EXPECT_EQ(window->DrawControl1->tools().currentTool(), ToolDispatch::Rectangle);
     EXPECT_EQ(window->ComboZoom->currentText(), QStringLiteral("200 %")) << "no key typed into it";
+}
+
+// The wheel over the page: it scrolls, Shift scrolls sideways, Ctrl zooms in the zoom box's
+// steps and keeps the point under the pointer where it was.
+TEST_F(MainWindowTest, TheWheelScrollsAndCtrlZoomsAboutThePointer)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    DrawControl &canvas = *window->DrawControl1;
+    PageSurface &page = canvas.PicCanvas();
+    const auto wheel = [&page](QPoint at, int notches, Qt::KeyboardModifiers mods) {
+        QWheelEvent event(at, page.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+            Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&page, &event);
+    };
+
+    // 100 % to 150 %, then 200 %: the drawing point under the pointer stays under it.
+    const QPoint pointer(300, 200);
+    const QPoint inCanvas = page.mapTo(&canvas, pointer);
+    wheel(pointer, 1, Qt::ControlModifier);
+    EXPECT_EQ(window->ComboZoom->currentText(), QStringLiteral("150 %"));
+    EXPECT_FLOAT_EQ(canvas.ZoomFactor(), 1.5f);
+    wheel(page.mapFrom(&canvas, inCanvas), 1, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(canvas.ZoomFactor(), 2.0f);
+    const QPoint nowAt = page.mapFrom(&canvas, inCanvas);
+    EXPECT_NEAR(nowAt.x(), 600, 2) << "the point 300, 200 of the drawing is still there";
+    EXPECT_NEAR(nowAt.y(), 400, 2);
+
+    // Scrolling: down moves the page up, Shift moves it sideways.
+    ASSERT_TRUE(canvas.verticalBar().isVisible());
+    const int top = canvas.PageTop(), left = canvas.PageLeft();
+    wheel(QPoint(100, 100), -1, {});
+    EXPECT_LT(canvas.PageTop(), top);
+    EXPECT_EQ(canvas.PageLeft(), left);
+    wheel(QPoint(100, 100), -1, Qt::ShiftModifier);
+    EXPECT_LT(canvas.PageLeft(), left);
+
+    // Ctrl and the wheel back: one step out each notch.
+    wheel(QPoint(100, 100), -1, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(canvas.ZoomFactor(), 1.5f);
 }
 
 TEST_F(MainWindowTest, ZoomBoxAndStepsSetTheCanvasZoom)
