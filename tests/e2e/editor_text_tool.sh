@@ -14,6 +14,7 @@ bin=${1:?usage: editor_text_tool.sh <bin-dir>}
 editor="$bin/tessary-draw"
 fail() {
   echo "FAIL: $1"
+  if [ -n "${saved:-}" ] && [ -f "$saved" ]; then cp "$saved" "${TMPDIR:-/tmp}/editor_text_tool_failed.vemo"; fi
   [ -n "${main:-}" ] && import -window root "${TMPDIR:-/tmp}/editor_text_tool_failed.png" 2>/dev/null
   exit 1
 }
@@ -51,6 +52,8 @@ xdotool getmouselocation >/dev/null 2>&1 || fail "the X server on $DISPLAY does 
 
 export TESSARY_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 mkdir -p "$TESSARY_HOME/Samples" "$XDG_CONFIG_HOME"
+# The palette bar shows the palettes of the program's folder.
+cp -r "$(cd "$(dirname "$0")/../.." && pwd)/data/Palette" "$TESSARY_HOME/"
 saved="$work/text.vemo"
 
 # Waits up to $1 seconds for a window whose name matches $2; prints its id.
@@ -120,18 +123,25 @@ xdotool click --repeat 2 --delay 80 1
 type_and_confirm "Edited text"
 sleep 0.5
 
-# The palette strip: the first row, going up from the bottom, with many colours across it.
+# The palette strip: the first row, going up from the bottom, with many colours (not greys, as
+# the status bar's text has) across it.
 import -window "$main" "$work/screen.png"
 height=$(identify -format %h "$work/screen.png")
 strip=""
 for y in $(seq $((height - 20)) -1 $((height - 120))); do
-  colours=$(convert "$work/screen.png" -crop 400x1+0+"$y" +repage -unique-colors -format %w info:)
+  colours=$(convert "$work/screen.png" -crop 600x1+0+"$y" +repage -unique-colors txt:- \
+    | awk -F'[(),]' 'NR > 1 && !($3 == $4 && $4 == $5) { n++ } END { print n + 0 }')
   if [ "$colours" -gt 12 ]; then strip=$y; break; fi
 done
 [ -n "$strip" ] || fail "no palette strip on the screen"
-# Cell 3 of the strip (18 pixels a cell, cell 0 is "no colour"): a solid fill. The E key then
-# chooses the ellipse tool: the keys stay with the page after a click on the palette.
-click "$main" $((3 * 18 + 10)) "$strip"
+# Cell 1 of the default palette is black: its left edge is the first run of black pixels.
+black=$(convert "$work/screen.png" -crop 600x1+0+"$strip" +repage txt:- \
+  | awk -F'[,:]' '/#000000/ { if (++run == 12 && at == "") at = $1 - 11; next } { run = 0 }
+      END { print at }')
+[ -n "$black" ] || fail "no black cell in the palette strip"
+# Cell 3 of the strip (18 pixels a cell): a solid fill. The E key then chooses the ellipse
+# tool: the keys stay with the page after a click on the palette.
+click "$main" $((black + 2 * 18 + 9)) "$strip"
 xdotool key e
 sleep 0.3
 xdotool mousemove --window "$main" $((px + 300)) $((py + 200))
