@@ -316,6 +316,8 @@ QString DrawControl::Filename() const
 void DrawControl::setFilename(const QString &v)
 {
     state().FileName = v.toStdString();
+    // Nothing is known of what this file held when the drawing came from it.
+    state().FileSize = -1;
     markChanged("FileName");
 }
 

@@ -352,20 +352,30 @@ std::string ReadFileText(const std::string &path)
 
 namespace {
 
-    ConversionError openError(const std::string &path)
+    // The access error with what the system said, in its words ("Permission denied",
+    // "Read-only file system", "No space left on device", ...), after it.
+    ConversionError accessError(const QString &cause)
+    {
+        std::string text = vberr::description(vberr::PathFileAccess);
+        if (!cause.isEmpty())
+            text += ": " + cause.toStdString();
+        return { vberr::PathFileAccess, text };
+    }
+
+    ConversionError openError(const std::string &path, const safefile::File &file)
     {
         const QFileInfo target(QString::fromStdString(path));
         if (!QFileInfo(target.path()).isDir())
             return { 76, "Path not found" };
         if (target.exists() && !target.isFile())
-            return { vberr::PathFileAccess,
-                vberr::description(vberr::PathFileAccess) + ": not a regular file" };
-        return { vberr::PathFileAccess, vberr::description(vberr::PathFileAccess) };
+            return accessError(QStringLiteral("not a regular file"));
+        return accessError(file.errorString());
     }
 
-    ConversionError writeError()
+    ConversionError writeError(const safefile::File &file)
     {
-        return { vberr::PathFileAccess, vberr::description(vberr::PathFileAccess) };
+        QString cause = safefile::failureCause(file);
+        return accessError(cause.isEmpty() ? file.errorString() : cause);
     }
 
     void appendHeader(std::string &out, const PageSettings &page)
@@ -387,7 +397,7 @@ namespace {
         constexpr size_t chunkSize = 1 << 20;
         safefile::File file(QString::fromStdString(path));
         if (!safefile::open(file, nullptr))
-            throw openError(path);
+            throw openError(path, file);
         bool fits = true;
         auto flush = [&](std::string &chunk) {
             if (!fits)
@@ -397,7 +407,7 @@ namespace {
                 return;
             }
             if (file.write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size()))
-                throw writeError();
+                throw writeError(file);
             chunk.clear();
         };
         std::string chunk;
@@ -410,8 +420,9 @@ namespace {
             file.cancelWriting();
             return false;
         }
-        if (!safefile::commit(file, nullptr))
-            throw writeError();
+        QString why;
+        if (!safefile::commit(file, &why))
+            throw accessError(why);
         return true;
     }
 
@@ -422,10 +433,12 @@ void WriteFileText(const std::string &path, std::string text)
     codepage::encodeFileText(text);
     safefile::File file(QString::fromStdString(path));
     if (!safefile::open(file, nullptr))
-        throw openError(path);
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())
-        || !safefile::commit(file, nullptr))
-        throw writeError();
+        throw openError(path, file);
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+        throw writeError(file);
+    QString why;
+    if (!safefile::commit(file, &why))
+        throw accessError(why);
 }
 
 void WriteDrawingFile(const std::string &path, const PageSettings &page, const lmnScene &scene)

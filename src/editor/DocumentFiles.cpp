@@ -2,6 +2,10 @@
 
 #include "base/ConversionError.h"
 #include "base/UiServices.h"
+#include "editor/EditorState.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 
 namespace DocumentFiles {
 
@@ -65,6 +69,24 @@ bool Write(const std::string &file_name, const PageSettings &page, const lmnScen
         return false;
     }
     return true;
+}
+
+void RememberStamp(EditorState &state)
+{
+    const QFileInfo file(QString::fromStdString(state.FileName));
+    state.FileSize = file.isFile() ? file.size() : -1;
+    state.FileModified = file.isFile() ? file.lastModified().toMSecsSinceEpoch() : 0;
+}
+
+bool ChangedOnDisk(const EditorState &state)
+{
+    if (state.FileSize < 0 || state.FileName.empty())
+        return false;
+    const QFileInfo file(QString::fromStdString(state.FileName));
+    if (!file.exists())
+        return false;
+    return file.size() != state.FileSize
+        || file.lastModified().toMSecsSinceEpoch() != state.FileModified;
 }
 
 } // namespace DocumentFiles

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+struct EditorState;
+
 // Reading and writing drawing files as the commands do: the user sees a message naming the file
 // and the error, and nothing else changes. The editor and the converter share these.
 namespace DocumentFiles {
@@ -22,5 +24,11 @@ std::string LoadErrorMessage(
     const std::string &fileName, int number, const std::string &description);
 std::string SaveErrorMessage(
     const std::string &fileName, int number, const std::string &description);
+
+// Notes FileName's size and modification time as they are on disk now.
+void RememberStamp(EditorState &state);
+// True when FileName exists and differs from what RememberStamp noted: another program
+// changed or replaced it since this editor read or wrote it.
+bool ChangedOnDisk(const EditorState &state);
 
 } // namespace DocumentFiles

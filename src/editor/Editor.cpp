@@ -39,6 +39,7 @@ void Editor::NewDraw(bool SelectPage)
     }
     m_state.FileName.clear();
     m_state.FileTitle.clear();
+    m_state.FileSize = -1;
     replaceDocument(std::make_shared<lmnScene>(m_state.RootScene->factory()));
 }
 
@@ -51,6 +52,7 @@ bool Editor::OpenDraw(const std::string &file_name, const std::string &file_titl
     m_state.Page = DocumentFiles::PageOf(*parsed, m_state.Page);
     m_state.FileName = file_name;
     m_state.FileTitle = file_title;
+    DocumentFiles::RememberStamp(m_state);
     replaceDocument(std::move(parsed->scene));
     return true;
 }
@@ -61,6 +63,7 @@ bool Editor::SaveDraw(const std::string &file_name, const std::string &file_titl
         return false;
     m_state.FileName = file_name;
     m_state.FileTitle = file_title;
+    DocumentFiles::RememberStamp(m_state);
     m_state.IsDirty = false;
     emit stateChanged();
     return true;

@@ -58,6 +58,10 @@ struct EditorState
     PageSettings Page;
     std::string FileName;
     std::string FileTitle;
+    // Size and modification time (ms since the epoch) of FileName as this editor last read or
+    // wrote it; a size of -1 when unknown. Save compares them with the disk before replacing it.
+    int64_t FileSize = -1;
+    int64_t FileModified = 0;
     // The file the file dialogs last gave (Open, Save As, Import); Export proposes it with the
     // extension "bmp" and leaves it as it was.
     std::string DialogFileName;

@@ -3,6 +3,7 @@
 
 #include "base/ProgramFolder.h"
 #include "base/UiServices.h"
+#include "editor/DocumentFiles.h"
 
 #include <QFileInfo>
 
@@ -74,6 +75,21 @@ void Editor::FileSave()
         FileSaveAs();
         return;
     }
+    // Another program may have changed the file since it was opened or saved here: replacing
+    // it would lose that work without a word.
+    if (DocumentFiles::ChangedOnDisk(m_state)) {
+        switch (ui().messageBox("The file was changed by another program. Overwrite it?\r\n"
+                                "No saves the drawing under another name.",
+            UiServices::Buttons::YesNoCancel, UiServices::Icon::Warning, AppTitle)) {
+        case UiServices::Answer::Yes:
+            break;
+        case UiServices::Answer::No:
+            FileSaveAs();
+            return;
+        default:
+            return;
+        }
+    }
     const std::string path = m_state.FileName, title = m_state.FileTitle;
     if (SaveDraw(path, title))
         emit fileUsed(QString::fromStdString(path));
@@ -106,6 +122,8 @@ bool Editor::RecoverDraw(const std::string &recovery_file, const std::string &fi
         return false;
     m_state.FileName = file_name;
     m_state.FileTitle = file_name.empty() ? std::string() : fileNameOf(file_name);
+    // What the original file held when the work was lost is not known.
+    m_state.FileSize = -1;
     m_state.IsDirty = true;
     emit stateChanged();
     return true;

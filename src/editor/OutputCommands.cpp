@@ -42,10 +42,13 @@ namespace {
     const char *kImportFilter
         = "Bitmap Files (bmp,gif,tif,png,jpg) (*.bmp *.gif *.tif *.png *.jpg)";
 
-    void tellOutcome(bool saved, const std::string &path)
+    // A failure says its cause, when one is known, after the usual words.
+    void tellOutcome(bool saved, const std::string &path, const QString &cause = {})
     {
-        ui().messageBox(saved ? path + " Saved OK!" : "ERROR! " + path + " Not Saved!",
-            UiServices::Buttons::OK, UiServices::Icon::None);
+        std::string text = saved ? path + " Saved OK!" : "ERROR! " + path + " Not Saved!";
+        if (!saved && !cause.isEmpty())
+            text += "\r\n" + cause.toStdString();
+        ui().messageBox(text, UiServices::Buttons::OK, UiServices::Icon::None);
     }
 
     // The last step of an export: the file is written, so a progress window can go.
@@ -86,10 +89,11 @@ QImage FileExportBitmap(
     emit editor.redrawNeeded();
     const QImage picture = output::RenderPageImage(
         *s.RootScene, s.Page.CanvasWidth, s.Page.CanvasHeight, s.CurrentZoom, progress);
-    const bool saved
-        = !picture.isNull() && output::SaveBitmapFile(picture, QString::fromStdString(Filename));
+    QString cause;
+    const bool saved = !picture.isNull()
+        && output::SaveBitmapFile(picture, QString::fromStdString(Filename), &cause);
     reportDone(progress, *s.RootScene);
-    tellOutcome(saved, Filename);
+    tellOutcome(saved, Filename, cause);
     return picture;
 }
 
@@ -106,13 +110,16 @@ bool FileExport(Editor &editor, const std::string &Filename, const output::Expor
     }
     const QByteArray data = output::PageMetafile(
         *s.RootScene, s.Page.CanvasWidth, s.Page.CanvasHeight, s.CurrentZoom, progress);
-    bool saved = file.write(data) == data.size() && safefile::commit(file, nullptr);
+    QString cause;
+    bool saved = file.write(data) == data.size() && safefile::commit(file, &cause);
+    if (!saved && cause.isEmpty())
+        cause = safefile::failureCause(file);
     reportDone(progress, *s.RootScene);
     if (!saved)
         ui().messageBox(
             "Error closing the metafile.", UiServices::Buttons::OK, UiServices::Icon::Warning);
     saved = saved && QFileInfo(path).isFile();
-    tellOutcome(saved, Filename);
+    tellOutcome(saved, Filename, cause);
     return saved;
 }
 
@@ -120,10 +127,11 @@ bool FileExportVector(
     Editor &editor, const std::string &Filename, const output::ExportProgress &progress)
 {
     EditorState &s = editor.state();
+    QString cause;
     const bool saved = output::WritePageVector(*s.RootScene, s.Page.CanvasWidth,
-        s.Page.CanvasHeight, s.CurrentZoom, QString::fromStdString(Filename), nullptr, progress);
+        s.Page.CanvasHeight, s.CurrentZoom, QString::fromStdString(Filename), &cause, progress);
     reportDone(progress, *s.RootScene);
-    tellOutcome(saved, Filename);
+    tellOutcome(saved, Filename, cause);
     return saved;
 }
 

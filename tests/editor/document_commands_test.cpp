@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,6 +206,83 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileAndState)
     EXPECT_EQ(readBytes(target).rfind("Page (W(800)  H(600) C(255))\r\nScene(", 0), 0u);
     EXPECT_FALSE(state.IsDirty);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left beside it
+}
+
+// Save notices a file that another program changed since it was opened or saved here, and asks
+// before replacing it: Cancel keeps it, No saves under another name, Yes overwrites.
+TEST_F(DocumentCommandsTest, SaveAsksBeforeReplacingAFileChangedByAnotherProgram)
+{
+    seedDocument();
+    const std::string path = dir.filePath("shared.vemo").toStdString();
+    ASSERT_TRUE(editor.SaveDraw(path, "shared.vemo"));
+    ASSERT_TRUE(editor.OpenDraw(path, "shared.vemo"));
+    state.IsDirty = true;
+
+    // Unchanged on disk: no question.
+    editor.FileSave();
+    EXPECT_TRUE(ui->messages.empty());
+    const std::string ours = readBytes(path);
+
+    const std::string theirs = "Page (W(10)  H(10) C(0))\r\nScene(\r\n  )\r\n";
+    write("shared.vemo", theirs);
+    ui->answers = { UiServices::Answer::Cancel };
+    editor.FileSave();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(
+        ui->messages[0].text.rfind("The file was changed by another program. Overwrite it?", 0),
+        0u);
+    EXPECT_EQ(readBytes(path), theirs) << "Cancel keeps their file";
+
+    const std::string elsewhere = dir.filePath("mine.vemo").toStdString();
+    ui->answers = { UiServices::Answer::No };
+    ui->chosenFiles = { elsewhere };
+    editor.FileSave();
+    EXPECT_EQ(readBytes(path), theirs) << "No leaves it too";
+    EXPECT_EQ(readBytes(elsewhere), ours);
+    EXPECT_EQ(state.FileName, elsewhere);
+
+    ASSERT_TRUE(editor.OpenDraw(path, "shared.vemo"));
+    write("shared.vemo", theirs + " ");
+    ui->messages.clear();
+    ui->answers = { UiServices::Answer::Yes };
+    editor.FileSave();
+    EXPECT_EQ(ui->messages.size(), 1u);
+    EXPECT_NE(readBytes(path), theirs + " ") << "Yes overwrites";
+    ui->messages.clear();
+    editor.FileSave();
+    EXPECT_TRUE(ui->messages.empty()) << "what this editor wrote itself is no surprise";
+}
+
+// The message of a failed save names the cause in plain words after the error's own text.
+TEST_F(DocumentCommandsTest, AFailedSaveSaysWhy)
+{
+    seedDocument();
+    for (int i = 0; i < 200; ++i)
+        testdrawings::addBox(*state.RootScene, i, i, i + 20, i + 20);
+    const std::string target = write("limited.vemo", "old contents");
+    // A file-size limit cuts the write short, as a full disk does.
+    struct rlimit before
+    {
+    };
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit limited = before;
+    limited.rlim_cur = 4096;
+    const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool saved = editor.SaveDraw(target, "limited.vemo");
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    const std::string &text = ui->messages[0].text;
+    EXPECT_NE(
+        text.find(" saving file " + target + ".\r\nPath/File access error: "), std::string::npos)
+        << text;
+    EXPECT_TRUE(
+        text.find("size limit") != std::string::npos || text.find("too large") != std::string::npos)
+        << text;
+    EXPECT_EQ(readBytes(target), "old contents");
 }
 
 TEST_F(DocumentCommandsTest, TextsKeepTheirCharactersInEitherCodePage)

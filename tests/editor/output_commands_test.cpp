@@ -116,7 +116,10 @@ TEST_P(BitmapNames, FormatFollowsTheExtension)
         EXPECT_EQ(lastMessage().text, file + " Saved OK!");
         EXPECT_EQ(QImageReader::imageFormat(QString::fromStdString(file)), QByteArray(c.format));
     } else {
-        EXPECT_EQ(lastMessage().text, "ERROR! " + file + " Not Saved!");
+        // The usual words, then the cause on a line of its own.
+        const std::string head = "ERROR! " + file + " Not Saved!\r\n";
+        EXPECT_EQ(lastMessage().text.rfind(head, 0), 0u) << lastMessage().text;
+        EXPECT_GT(lastMessage().text.size(), head.size()) << "a cause is given";
         EXPECT_FALSE(exists(file));
     }
 }
@@ -137,7 +140,7 @@ TEST_F(OutputCommandsTest, BitmapTooLargeForMemoryIsNotSaved)
     const std::string file = path("huge.png");
     EXPECT_TRUE(OutputCommands::FileExportBitmap(editor, file).isNull());
     ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_EQ(lastMessage().text, "ERROR! " + file + " Not Saved!");
+    EXPECT_EQ(lastMessage().text.rfind("ERROR! " + file + " Not Saved!", 0), 0u);
     EXPECT_FALSE(exists(file));
 }
 
