@@ -215,13 +215,19 @@ bool ImportPicture(Editor &editor, const std::string &path)
               "brackets or blanks at its ends.");
         return false;
     }
+    // Only a regular file is read: opening a pipe or a device could block the window for good.
+    const QFileInfo info(QString::fromStdString(path));
+    if (!info.isFile()) {
+        ui().messageBox(failure
+            + (info.exists() ? "This is not a regular file (a pipe, a device or a folder)."
+                             : "File does not exist"));
+        return false;
+    }
     QImageReader reader(QString::fromStdString(path));
     reader.setAutoTransform(true);
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        ui().messageBox(failure
-            + (QFileInfo(QString::fromStdString(path)).isFile() ? "Bitmap can not be opened"
-                                                                : "File does not exist"));
+        ui().messageBox(failure + "Bitmap can not be opened");
         return false;
     }
 

@@ -660,6 +660,9 @@ void CtlFill::CommandPicture_Click()
 void CtlFill::LoadPicture(const QString &path)
 {
     TextFile->setText(path);
+    // Never a pipe or a device: reading one could block the window for good.
+    if (!QFileInfo(path).isFile())
+        return;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage picture = reader.read();

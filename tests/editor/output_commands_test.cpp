@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -340,7 +341,10 @@ TEST_P(ImportFailures, SayWhyAndChangeNothing)
 {
     const ImportFailure &c = GetParam();
     const std::string file = path(c.fileName);
-    if (c.contents) {
+    if (c.contents && std::string(c.contents) == "fifo") {
+        // A named pipe with no writer: opening it for reading would wait for ever.
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    } else if (c.contents) {
         QFile f(QString::fromStdString(file));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.contents);
@@ -359,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ImportFailures,
     ::testing::Values(ImportFailure { "Missing", "missing.png", nullptr, "File does not exist" },
         ImportFailure { "NotAPicture", "broken.png", "no picture", "Bitmap can not be opened" },
         // A drawing keeps the file name inside brackets without quoting.
-        ImportFailure { "UnpairedBracket", "photo).png", "no picture", "unpaired brackets" }),
+        ImportFailure { "UnpairedBracket", "photo).png", "no picture", "unpaired brackets" },
+        ImportFailure { "NamedPipe", "pipe.png", "fifo", "not a regular file" }),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(OutputCommandsTest, ImportCommandAsksInTheObjectFolder)
