@@ -42,6 +42,13 @@ int main(int argc, char **argv)
         frmLumeno window(state);
         // Gone before the window: a clean exit removes the recovery file.
         AutoSave autoSave(window.editor());
+        // Crash protection that stops working is said to the user, not only to a log.
+        QObject::connect(&autoSave, &AutoSave::protectionLost, &window, [](const QString &cause) {
+            ui().messageBox("Unsaved changes cannot be kept for recovery after a crash: the "
+                            "recovery file could not be written ("
+                    + cause.toStdString() + ").\r\nSave the drawing to keep your work.",
+                UiServices::Buttons::OK, UiServices::Icon::Warning, Editor::AppTitle);
+        });
         window.showAtStart();
         // Work an editor lost to a crash or a kill is offered back first.
         const bool restored = autoSave.offerRecovery();

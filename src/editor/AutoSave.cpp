@@ -24,13 +24,22 @@ constexpr const char *kLock = ".lock";
 // still there for the user.
 constexpr const char *kUnreadable = ".unreadable";
 
-void writeOrigin(const QString &path, const std::string &original)
+// Unsaved drawings are the user's private work: only the user may read them.
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kPrivateFolder = kPrivateFile | QFileDevice::ExeOwner;
+
+// An empty text when written, else the cause.
+QString writeOrigin(const QString &path, const std::string &original)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(original.data(), qint64(original.size())) < 0
-        || !file.commit())
+        || !file.commit()) {
         qWarning("Could not write the recovery file %s: %s", qPrintable(path),
             qPrintable(file.errorString()));
+        return file.errorString().isEmpty() ? QStringLiteral("write error") : file.errorString();
+    }
+    QFile::setPermissions(path, kPrivateFile);
+    return {};
 }
 
 QString readOrigin(const QString &path)
@@ -49,6 +58,7 @@ AutoSave::AutoSave(Editor &editor, const QString &folder, QObject *parent)
     , m_folder(folder)
 {
     QDir().mkpath(m_folder);
+    QFile::setPermissions(m_folder, kPrivateFolder);
     // The process id keeps the names of two editors apart; the time keeps a later process that
     // gets the same id from taking an orphan for its own; the count keeps apart two editors of
     // one process started within the same millisecond, which would otherwise share one file.
@@ -164,16 +174,42 @@ void AutoSave::saveNow()
     m_changed = false;
     std::string text = DrawingFile::DrawingText(state.Page, *state.RootScene);
     const QString drawing = pathFor(m_key, kDrawing), origin = pathFor(m_key, kOrigin);
-    post([drawing, origin, original = state.FileName, text = std::move(text)]() mutable {
-        writeOrigin(origin, original);
+    post([this, drawing, origin, original = state.FileName, text = std::move(text)]() mutable {
+        QString cause = writeOrigin(origin, original);
         try {
             DrawingFile::WriteFileText(drawing.toStdString(), std::move(text));
+            QFile::setPermissions(drawing, kPrivateFile);
         } catch (const ConversionError &e) {
             qWarning("Could not write the recovery file %s: %s", qPrintable(drawing),
                 e.description().c_str());
+            cause = QString::fromStdString(e.description());
         }
+        // The window hears of it on its own thread.
+        if (cause.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this] { writeSucceeded(); }, Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(
+                this, [this, cause] { writeFailed(cause); }, Qt::QueuedConnection);
     });
     m_fileWritten = true;
+}
+
+void AutoSave::writeFailed(const QString &cause)
+{
+    // Said once, not at every minute the disk stays full.
+    if (m_failing)
+        return;
+    m_failing = true;
+    emit protectionLost(cause);
+}
+
+void AutoSave::writeSucceeded()
+{
+    if (!m_failing)
+        return;
+    m_failing = false;
+    emit protectionBack();
 }
 
 void AutoSave::removeOwnFile()

@@ -65,6 +65,13 @@ public:
 
     static std::string recoveryQuestion(const Orphan &orphan);
 
+signals:
+    // The recovery file could not be written: until a later write succeeds, a crash would lose
+    // the unsaved work. `cause` is the system's reason.
+    void protectionLost(const QString &cause);
+    // A write succeeded after a failure.
+    void protectionBack();
+
 private:
     void onStateChanged();
     void onTimer();
@@ -72,7 +79,12 @@ private:
     void post(std::function<void()> job);
     QString pathFor(const QString &key, const char *suffix) const;
 
+    // Reported from the worker, on this object's thread.
+    void writeFailed(const QString &cause);
+    void writeSucceeded();
+
     Editor &m_editor;
+    bool m_failing = false;
     QString m_folder;
     QString m_key;
     std::unique_ptr<QLockFile> m_lock;

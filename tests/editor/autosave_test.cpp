@@ -102,6 +102,41 @@ TEST_F(AutoSaveTest, UnsavedWorkIsWrittenWithItsFileAndNothingElseIs)
         readAll(folder() + "/" + QFileInfo(autoSave.recoveryFile()).completeBaseName() + ".origin"),
         "/drawings/mine.vemo");
     EXPECT_TRUE(ui->messages.empty());
+    // Other users cannot read the unsaved work.
+    // (User, group and other: Qt's 0x0777 mask; 0700 and 0600.)
+    const auto user = QFileDevice::ReadUser | QFileDevice::WriteUser;
+    EXPECT_EQ(QFileInfo(folder()).permissions() & 0x0777, user | QFileDevice::ExeUser);
+    EXPECT_EQ(QFileInfo(autoSave.recoveryFile()).permissions() & 0x0777, user);
+}
+
+// A recovery file that cannot be written is reported once, and its return is reported too.
+TEST_F(AutoSaveTest, AFailedWriteIsReportedOnceUntilWritingWorksAgain)
+{
+    AutoSave autoSave(editor, folder());
+    QStringList lost;
+    int back = 0;
+    QObject::connect(
+        &autoSave, &AutoSave::protectionLost, [&lost](const QString &cause) { lost << cause; });
+    QObject::connect(&autoSave, &AutoSave::protectionBack, [&back] { ++back; });
+    // A folder where the recovery file should go: nothing can be written in its place.
+    ASSERT_TRUE(QDir().mkpath(autoSave.recoveryFile()));
+    addBox(10);
+    for (int i = 0; i < 2; ++i) {
+        autoSave.saveNow();
+        autoSave.flush();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(lost.count(), 1);
+    EXPECT_FALSE(lost.at(0).isEmpty()) << "with its cause";
+    EXPECT_EQ(back, 0);
+
+    ASSERT_TRUE(QDir().rmdir(autoSave.recoveryFile()));
+    addBox(100);
+    autoSave.saveNow();
+    autoSave.flush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(boxesIn(autoSave.recoveryFile()), 2u);
 }
 
 TEST_F(AutoSaveTest, WritesAfterTheIntervalAndAtMostOncePerInterval)
