@@ -254,8 +254,28 @@ std::string AutoSave::recoveryQuestion(const Orphan &orphan)
         + " were kept.\r\nDo you want to restore them?";
 }
 
+void AutoSave::removeLeftovers()
+{
+    // An editor killed before it wrote a drawing leaves its lock (and perhaps an origin) with
+    // nothing to recover: they go, once no live editor holds them.
+    const QFileInfoList locks = QDir(m_folder).entryInfoList(
+        { QStringLiteral("recovery-*") + QLatin1String(kLock) }, QDir::Files);
+    for (const QFileInfo &file : locks) {
+        const QString key = file.completeBaseName();
+        if (key == m_key || QFileInfo::exists(pathFor(key, kDrawing)))
+            continue;
+        QLockFile lock(file.filePath());
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        QFile::remove(pathFor(key, kOrigin));
+        lock.unlock();
+    }
+}
+
 bool AutoSave::offerRecovery()
 {
+    removeLeftovers();
     for (const Orphan &orphan : orphans()) {
         const QString key = QFileInfo(orphan.file).completeBaseName();
         const QString origin = pathFor(key, kOrigin);

@@ -76,6 +76,7 @@ private:
     void onStateChanged();
     void onTimer();
     void removeOwnFile();
+    void removeLeftovers();
     void post(std::function<void()> job);
     QString pathFor(const QString &key, const char *suffix) const;
 

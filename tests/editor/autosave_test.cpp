@@ -323,6 +323,20 @@ TEST_F(AutoSaveTest, AnUnreadableRecoveryGetsTheReadErrorAndIsMovedAside)
     EXPECT_TRUE(autoSave.orphans().empty()) << "asked again on every start";
 }
 
+// A killed editor that never wrote a drawing leaves nothing behind after the next start.
+TEST_F(AutoSaveTest, LocksAndOriginsWithoutADrawingAreCleanedUp)
+{
+    QDir().mkpath(folder());
+    testdrawings::writeFile(folder() + "/recovery-13-13.origin", "");
+    // A lock whose holder is gone: a process id that cannot be running.
+    testdrawings::writeFile(folder() + "/recovery-13-13.lock",
+        "2147483000\ntessary-draw\n" + QSysInfo::machineHostName().toStdString() + "\n");
+    AutoSave autoSave(editor, folder());
+    EXPECT_FALSE(autoSave.offerRecovery());
+    EXPECT_EQ(QDir(folder()).entryList({ "recovery-13-13*" }, QDir::Files), QStringList {});
+    EXPECT_TRUE(ui->messages.empty());
+}
+
 TEST_F(AutoSaveTest, TheFileOfALiveEditorIsNotOffered)
 {
     leaveOrphan("recovery-11-11", twoBoxes(), "");
