@@ -117,17 +117,19 @@ namespace {
         return blend > 0 && blend < 255;
     }
 
-    // The snapshot area: the area from the box's top-left corner that the object's drawing can
-    // touch (its box grown by the pen), on the surface.
+    // The snapshot area: every pixel the object's drawing can touch (its box grown by the pen
+    // on all four sides), on the surface. An area that began at the box's corner left the outer
+    // half of the pen at the top and left unblended, and shrank to nothing for an object that
+    // crosses the page's top or left edge.
     QRect snapshotArea(const DeviceContext &dc, const Box &b, int16_t drawWidth)
     {
         const int margin = std::max<int>(drawWidth, 1) / 2 + 2;
-        const int x0 = px(b.xmin), y0 = px(b.ymin);
         // Only what the surface may change: a band of the page blends its own rows alone.
         const QRect clip = dc.clipBox();
-        const int right = std::min({ x0 + px(b.xmax), px(b.xmax) + margin, clip.right() + 1 });
-        const int bottom = std::min({ y0 + px(b.ymax), px(b.ymax) + margin, clip.bottom() + 1 });
-        const int left = std::max(x0, clip.left()), top = std::max(y0, clip.top());
+        const int left = std::max(px(b.xmin) - margin, clip.left());
+        const int top = std::max(px(b.ymin) - margin, clip.top());
+        const int right = std::min(px(b.xmax) + margin, clip.right() + 1);
+        const int bottom = std::min(px(b.ymax) + margin, clip.bottom() + 1);
         return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     }
 
@@ -257,6 +259,12 @@ void drawObject(
 {
     const Brush brush = wireframe ? Brush::null() : ObjectBrush(o, dc.size());
     finishOpenPath(dc);
+    // A surface without pixels to snapshot (SVG, PDF, a printer) blends by the object's
+    // opacity, fill and pen together, as the page shows it. Texts are not blended on the page.
+    const bool byOpacity = !wireframe && !dc.pixels() && blends(o.Blend()) && !isText(o.TypeDraw());
+    const double previousOpacity = dc.opacity();
+    if (byOpacity)
+        dc.setOpacity(previousOpacity * (1.0 - o.Blend() / 255.0));
     SelectedPenAndBrush selected(dc, objectPen(o, wireframe), brush);
 
     dc.beginPath();
@@ -271,6 +279,8 @@ void drawObject(
         dc.strokeAndFillPath();
     else if (dc.hasPath())
         dc.abortPath();
+    if (byOpacity)
+        dc.setOpacity(previousOpacity);
 }
 
 } // namespace

@@ -128,6 +128,14 @@ public:
     FillMode fillMode() const { return m_fillMode; }
     void setRop2(Rop2 mode);
     Rop2 rop2() const { return m_rop2; }
+    // How opaque what is drawn from now on is, 0 to 1. Only vector back ends take it; a page of
+    // pixels blends through its snapshots instead.
+    double opacity() const { return m_opacity; }
+    void setOpacity(double opacity)
+    {
+        m_opacity = opacity;
+        stateChanged(StateChange::Opacity);
+    }
     void setBackgroundMode(BackgroundMode mode);
     BackgroundMode backgroundMode() const { return m_bkMode; }
     void setBackgroundColor(OleColor color);
@@ -260,7 +268,7 @@ protected:
         = 0;
 
     // Tells the back end that a state value changed (for caching derived objects).
-    enum class StateChange { Pen, Brush, FillMode, Rop2, Background };
+    enum class StateChange { Pen, Brush, FillMode, Rop2, Background, Opacity };
     virtual void stateChanged(StateChange) { }
 
 private:
@@ -305,6 +313,7 @@ private:
     Brush m_brush;
     FillMode m_fillMode = FillMode::Alternate;
     Rop2 m_rop2 = Rop2::CopyPen;
+    double m_opacity = 1.0;
     BackgroundMode m_bkMode = BackgroundMode::Transparent;
     OleColor m_bkColor = RGBColor(255, 255, 255);
     OleColor m_textColor = 0;

@@ -81,6 +81,10 @@ void PainterDC::stateChanged(StateChange change)
         break;
     case StateChange::FillMode:
         break;
+    case StateChange::Opacity:
+        if (m_painter.isActive())
+            m_painter.setOpacity(opacity());
+        break;
     }
 }
 

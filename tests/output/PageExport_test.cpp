@@ -5,6 +5,8 @@
 #include "render/WmfDC.h"
 #include "tools/ShapeObject.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace output;
@@ -42,6 +44,56 @@ TEST(PageExport, LeavesTheObjectsDisplayPoints)
     RenderPageImage(*scene, 640, 480, 3.0f);
     PageMetafile(*scene, 640, 480, 3.0f);
     EXPECT_EQ(shape->path()->trPoints(), before);
+}
+
+// A box with a 6-pixel red pen and a blue fill, 120/255 of the page showing through, that
+// crosses the page's left edge.
+std::shared_ptr<lmnScene> blendedBox()
+{
+    auto scene = testdrawings::sceneOf({ testdrawings::boxText(-20, 40, 100, 100, 0xFF0000) });
+    lmnObject &box = *scene->SceneObjects().front();
+    box.setBlend(120);
+    box.setDrawWidth(6);
+    box.setForeColor(0x0000FF);
+    return scene;
+}
+
+// Every pixel of a blended object is blended: its pen's outer half on all four sides, and the
+// part on the page of an object that crosses its left edge.
+TEST(PageExport, ABlendedObjectIsBlendedToItsEdges)
+{
+    auto scene = blendedBox();
+    const QImage image = RenderPageImage(*scene, 200, 150, 1.0f);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(10, 70), qRgb(119, 119, 255)) << "the fill near the left edge";
+    for (const QPoint p : { QPoint(50, 38), QPoint(50, 102), QPoint(102, 70) }) {
+        const QRgb c = image.pixel(p);
+        EXPECT_EQ(qRed(c), 255) << p.x() << "," << p.y();
+        EXPECT_TRUE(qGreen(c) > 60 && qGreen(c) < 200)
+            << "the pen's outer half is blended at " << p.x() << "," << p.y();
+    }
+}
+
+// Vector exports have no pixels to blend with: the object's opacity says it.
+TEST(PageExport, SvgAndPdfCarryTheBlendAsOpacity)
+{
+    auto scene = blendedBox();
+    const QString dir = QDir::tempPath() + QStringLiteral("/page_export_blend");
+    QDir().mkpath(dir);
+    const QString svg = dir + QStringLiteral("/blend.svg");
+    ASSERT_TRUE(WritePageVector(*scene, 200, 150, 1.0f, svg));
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("opacity=\"0.529")) << "1 - 120/255";
+
+    const QString pdf = dir + QStringLiteral("/blend.pdf");
+    ASSERT_TRUE(WritePageVector(*scene, 200, 150, 1.0f, pdf));
+    QFile pdfFile(pdf);
+    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+    // A PDF states an opacity in an ExtGState: /ca for fills, /CA for strokes.
+    EXPECT_TRUE(pdfFile.readAll().contains("/ca 0.529")) << "the fill's opacity";
+    QDir(dir).removeRecursively();
 }
 
 TEST(PageExport, RefusesAPictureBeyondTheBudget)
