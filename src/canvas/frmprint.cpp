@@ -144,6 +144,14 @@ frmPrint::frmPrint(QWidget *parent, QString printerName, QString documentName)
     txtHeight = new QLineEdit(this);
     txtHeight->setGeometry(326, 72, 47, 19);
     txtHeight->setEnabled(false);
+    // The fields count the drawing's pixels; a pixel prints 0.34 mm wide.
+    for (const int top : { 52, 72 }) {
+        auto *unit = new QLabel(QStringLiteral("px"), this);
+        unit->setObjectName(
+            top == 52 ? QStringLiteral("lblWidthUnit") : QStringLiteral("lblHeightUnit"));
+        unit->move(377, top + 2);
+        unit->setToolTip(QStringLiteral("Pixels of the drawing; one prints 0.34 mm wide"));
+    }
 
     cmdPrint = new QPushButton(QStringLiteral("Print"), this);
     cmdPrint->setGeometry(285, 127, 87, 28);

@@ -65,6 +65,14 @@ TEST_F(PrintPreviewWindow, StartsWithTheSheetAndDisabledControls)
     EXPECT_FALSE(form.txtWidth->isEnabled());
     EXPECT_FALSE(form.txtHeight->isEnabled());
     EXPECT_TRUE(form.txtWidth->text().isEmpty());
+    // The sizes say their unit beside them.
+    for (const char *name : { "lblWidthUnit", "lblHeightUnit" }) {
+        const auto *unit = form.findChild<QLabel *>(QString::fromLatin1(name));
+        ASSERT_NE(unit, nullptr) << name;
+        EXPECT_EQ(unit->text(), QStringLiteral("px"));
+    }
+    EXPECT_GT(form.findChild<QLabel *>(QStringLiteral("lblWidthUnit"))->x(),
+        form.txtWidth->geometry().right());
     EXPECT_FALSE(form.cmdPrint->isEnabled());
     EXPECT_EQ(form.cmdExit->text(), QStringLiteral("Exit"));
     EXPECT_TRUE(form.cmdOpen->isHidden());
