@@ -28,8 +28,26 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace {
+
+// The pen and fill of the next object between the stored settings and the editor's state.
+template <typename From, typename To> void copyStyle(const From &from, To &to)
+{
+    to.ForeColor = from.ForeColor;
+    to.DrawWidth = from.DrawWidth;
+    to.DrawStyle = from.DrawStyle;
+    to.FillColor = from.FillColor;
+    to.FillColor2 = from.FillColor2;
+    to.FillStyle = from.FillStyle;
+    to.Gradient = from.Gradient;
+    to.Blend = from.Blend;
+    if constexpr (std::is_same_v<decltype(to.Pattern), QString>)
+        to.Pattern = QString::fromStdString(from.Pattern);
+    else
+        to.Pattern = from.Pattern.toStdString();
+}
 
 int roundToInt(double v)
 {
@@ -72,19 +90,10 @@ DrawControl::DrawControl(Editor &editor, QWidget *parent, const QSettings *setti
     s.FileName = m_settings.FileName.toStdString();
     s.FileTitle = m_settings.FileTitle.toStdString();
     s.LockObject = m_settings.LockObject;
-    // A host that keeps the control's settings keeps the pen and fill for the next object too.
-    if (settings) {
-        NewObjectStyle &next = s.NextStyle;
-        next.ForeColor = m_settings.ForeColor;
-        next.DrawWidth = m_settings.DrawWidth;
-        next.DrawStyle = m_settings.DrawStyle;
-        next.FillColor = m_settings.FillColor;
-        next.FillColor2 = m_settings.FillColor2;
-        next.FillStyle = m_settings.FillStyle;
-        next.Pattern = m_settings.Pattern.toStdString();
-        next.Gradient = m_settings.Gradient;
-        next.Blend = m_settings.Blend;
-    }
+    // A host that keeps the control's settings keeps the pen and fill for the next object too;
+    // from here on they live in the editor's state alone.
+    if (settings)
+        copyStyle(m_settings, s.NextStyle);
 
     PicCanvas().installEventFilter(this);
     m_editor.pageChooser = [this](PageSettings &page) { return choosePage(page); };
@@ -143,6 +152,7 @@ const NewObjectStyle &DrawControl::style() const
 void DrawControl::writeProperties(QSettings &store) const
 {
     CanvasSettings s = m_settings;
+    copyStyle(style(), s);
     const EditorState &st = state();
     s.BackColor = st.Page.BackColor;
     s.CanvasWidth = st.Page.CanvasWidth;
@@ -216,7 +226,6 @@ void DrawControl::setShowCanvasSize(bool v)
 
 void DrawControl::setForeColor(OleColor v)
 {
-    m_settings.ForeColor = v;
     state().NextStyle.ForeColor = v;
     markChanged("ForeColor");
     ModLumeno::SetSelectedForeColor(state(), v);
@@ -226,7 +235,6 @@ void DrawControl::setForeColor(OleColor v)
 
 void DrawControl::setFillColor(OleColor v)
 {
-    m_settings.FillColor = v;
     state().NextStyle.FillColor = v;
     markChanged("FillColor");
     ModLumeno::SetSelectedFillColor(state(), 1, v);
@@ -236,7 +244,6 @@ void DrawControl::setFillColor(OleColor v)
 
 void DrawControl::setFillColor2(OleColor v)
 {
-    m_settings.FillColor2 = v;
     state().NextStyle.FillColor2 = v;
     markChanged("FillColor2");
     ModLumeno::SetSelectedFillColor(state(), 2, v);
@@ -245,7 +252,6 @@ void DrawControl::setFillColor2(OleColor v)
 
 void DrawControl::setDrawWidth(int16_t v)
 {
-    m_settings.DrawWidth = v;
     state().NextStyle.DrawWidth = v;
     markChanged("DrawWidth");
     ModLumeno::SetSelectedDrawWidth(state(), v);
@@ -254,7 +260,6 @@ void DrawControl::setDrawWidth(int16_t v)
 
 void DrawControl::setDrawStyle(int16_t v)
 {
-    m_settings.DrawStyle = v;
     state().NextStyle.DrawStyle = v;
     markChanged("DrawStyle");
     ModLumeno::SetSelectedDrawStyle(state(), v);
@@ -263,7 +268,6 @@ void DrawControl::setDrawStyle(int16_t v)
 
 void DrawControl::setFillStyle(int16_t v)
 {
-    m_settings.FillStyle = v;
     state().NextStyle.FillStyle = v;
     markChanged("FillStyle");
     ModLumeno::SetSelectedFillStyle(state(), v);
@@ -272,7 +276,6 @@ void DrawControl::setFillStyle(int16_t v)
 
 void DrawControl::setPattern(const QString &v)
 {
-    m_settings.Pattern = v;
     state().NextStyle.Pattern = v.toStdString();
     markChanged("Pattern");
     ModLumeno::SetSelectedPattern(state(), v.toStdString());
@@ -281,7 +284,6 @@ void DrawControl::setPattern(const QString &v)
 
 void DrawControl::setGradient(int16_t v)
 {
-    m_settings.Gradient = v;
     state().NextStyle.Gradient = v;
     markChanged("Gradient");
     ModLumeno::SetSelectedGradient(state(), v);
@@ -290,7 +292,6 @@ void DrawControl::setGradient(int16_t v)
 
 void DrawControl::setBlend(int16_t v)
 {
-    m_settings.Blend = v;
     state().NextStyle.Blend = v;
     markChanged("Blend");
     ModLumeno::SetSelectedBlend(state(), v);

@@ -60,21 +60,30 @@ QRect around(float l, float t, float r, float b)
 
 } // namespace
 
-void ToolDispatch::readActiveBox(bool boundsWhenNoRegion)
+namespace {
+
+// The box of an object's region as last drawn, in canvas pixels; without a region, its bounds
+// when `boundsWhenNoRegion`, else the empty box.
+void objectBox(lmnObject &obj, bool boundsWhenNoRegion, float &l, float &t, float &r, float &b)
 {
-    const ObjectPtr &obj = m_state.ActiveObject;
-    if (!obj)
-        return;
-    const render::Region *region = obj->hRegion();
+    const render::Region *region = obj.hRegion();
     const render::BoxL box = region ? region->box() : render::BoxL {};
     if (box == render::BoxL {} && boundsWhenNoRegion) {
-        obj->Bound(XminBox, YminBox, XmaxBox, YmaxBox);
+        obj.Bound(l, t, r, b);
         return;
     }
-    XminBox = float(box.left);
-    YminBox = float(box.top);
-    XmaxBox = float(box.right);
-    YmaxBox = float(box.bottom);
+    l = float(box.left);
+    t = float(box.top);
+    r = float(box.right);
+    b = float(box.bottom);
+}
+
+} // namespace
+
+void ToolDispatch::readActiveBox(bool boundsWhenNoRegion)
+{
+    if (const ObjectPtr &obj = m_state.ActiveObject)
+        objectBox(*obj, boundsWhenNoRegion, XminBox, YminBox, XmaxBox, YmaxBox);
 }
 
 // ---- the arrow tool -----------------------------------------------------------------------
@@ -333,12 +342,8 @@ bool ToolDispatch::finishBand(float x, float y)
         ModLumeno::AddToSelection(m_state, obj);
     ObjectPtr last = selection.empty() ? nullptr : selection.back();
     for (const ObjectPtr &obj : m_state.RootScene->SceneObjects()) {
-        const render::Region *region = obj->hRegion();
-        render::BoxL box = region ? region->box() : render::BoxL {};
-        float bl = float(box.left), bt = float(box.top), br = float(box.right),
-              bb = float(box.bottom);
-        if (box == render::BoxL {})
-            obj->Bound(bl, bt, br, bb);
+        float bl = 0, bt = 0, br = 0, bb = 0;
+        objectBox(*obj, true, bl, bt, br, bb);
         if (bl >= l && br <= r && bt >= t && bb <= b && !obj->Selected()) {
             ModLumeno::AddToSelection(m_state, obj);
             last = obj;
