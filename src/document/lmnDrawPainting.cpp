@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace render {
@@ -195,8 +196,9 @@ namespace {
         const QFont previous = dc.font();
         const int previousEscapement = dc.escapement();
         dc.setFont(fontFor(font));
-        DrawTextInFrame(dc, drawnText(o.TextDraw()).toStdString(), o.Angle(), o.ForeColor(),
-            o.AlingText(), float(left), float(top), float(width), float(height),
+        DrawTextInFrame(dc,
+            drawnText(o.TextDraw(), std::numeric_limits<qsizetype>::max()).toStdString(), o.Angle(),
+            o.ForeColor(), o.AlingText(), float(left), float(top), float(width), float(height),
             QTransform(M.m11, M.m12, M.m21, M.m22, 0, 0));
         dc.setFont(previous, previousEscapement);
     }

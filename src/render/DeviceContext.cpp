@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
@@ -153,11 +154,12 @@ void DeviceContext::setFont(const FontSpec &description, int escapement)
     setFont(m_describedFont->second, escapement);
 }
 
-const ShapedText &DeviceContext::shaped(const QString &text) const
+const ShapedText &DeviceContext::shaped(const QString &text, bool inPieces) const
 {
     const QString &key = fontKey();
-    if (!m_lastShaped || m_lastShaped->text != text || m_lastShaped->fontKey != key)
-        m_lastShaped = LastShaped { key, text, shapedText(m_font, key, text) };
+    if (!m_lastShaped || m_lastShaped->text != text || m_lastShaped->fontKey != key
+        || m_lastShaped->inPieces != inPieces)
+        m_lastShaped = LastShaped { key, text, inPieces, shapedText(m_font, key, text, inPieces) };
     return m_lastShaped->shape;
 }
 
@@ -632,14 +634,17 @@ void DeviceContext::textOut(int x, int y, const QString &text)
     textOut(QPointF(x, y), text, QPolygonF());
 }
 
-void DeviceContext::makeOutlineKey(const QString &text, const QTransform &toDevice)
+void DeviceContext::makeOutlineKey(const TextRun &run)
 {
+    const QString &text = run.text;
+    const QTransform &toDevice = run.toDevice;
     std::string &key = m_outlineKey;
     key.clear();
     auto append = [&key](const void *data, size_t bytes) {
         key.append(static_cast<const char *>(data), bytes);
     };
-    const int head[] = { int(ShapeCache::Kind::TextOutline), int(fontKey().size()) };
+    const int head[]
+        = { int(ShapeCache::Kind::TextOutline), int(fontKey().size()), int(run.inPieces) };
     append(head, sizeof head);
     // Compared byte for byte: a run a hair away records points of its own.
     const double matrix[] = { toDevice.m11(), toDevice.m12(), toDevice.m13(), toDevice.m21(),
@@ -671,31 +676,34 @@ std::shared_ptr<const ShapeCache::Shape> DeviceContext::putShape(
     return kept;
 }
 
-const DeviceContext::TextOutline &DeviceContext::textOutline(
-    const QString &text, const QTransform &toDevice)
+const DeviceContext::TextOutline &DeviceContext::textOutline(const TextRun &run)
 {
+    const QString &text = run.text;
+    const QTransform &toDevice = run.toDevice;
     TextOutline &last = m_textOutline;
     const QTransform &t = last.toDevice;
     // Compared exactly: a run a hair away records points of its own.
-    const bool same = last.text == text && last.fontKey == fontKey() && t.m11() == toDevice.m11()
-        && t.m12() == toDevice.m12() && t.m13() == toDevice.m13() && t.m21() == toDevice.m21()
-        && t.m22() == toDevice.m22() && t.m23() == toDevice.m23() && t.m31() == toDevice.m31()
-        && t.m32() == toDevice.m32() && t.m33() == toDevice.m33() && !last.fontKey.isEmpty();
+    const bool same = last.text == text && last.inPieces == run.inPieces
+        && last.fontKey == fontKey() && t.m11() == toDevice.m11() && t.m12() == toDevice.m12()
+        && t.m13() == toDevice.m13() && t.m21() == toDevice.m21() && t.m22() == toDevice.m22()
+        && t.m23() == toDevice.m23() && t.m31() == toDevice.m31() && t.m32() == toDevice.m32()
+        && t.m33() == toDevice.m33() && !last.fontKey.isEmpty();
     if (same)
         return last;
     last.fontKey = fontKey();
     last.text = text;
+    last.inPieces = run.inPieces;
     last.toDevice = toDevice;
     last.kept.reset();
     ShapeCache *const cache = shapeCache();
     if (cache) {
-        makeOutlineKey(text, toDevice);
+        makeOutlineKey(run);
         if ((last.kept = findShape(m_outlineKey))) {
             last.rule = last.kept->outlineRule;
             return last;
         }
     }
-    const QPainterPath outline = shaped(text).outline;
+    const QPainterPath outline = shaped(text, run.inPieces).outline;
     const int saved = beginScratch();
     recordPainterPath(outline, toDevice);
     endScratch(saved);
@@ -715,9 +723,18 @@ void DeviceContext::textOut(QPointF reference, const QString &text, const QPolyg
     if (text.isEmpty())
         return;
     TextRun run = makeRun(reference, text);
+    if (isLongLine(text)) {
+        // A surface with a size shows its clip box, within the run's own clip.
+        const bool bounded = !size().isEmpty();
+        QRectF within = bounded ? QRectF(clipBox()) : QRectF();
+        if (bounded && !clip.isEmpty())
+            within &= clip.boundingRect();
+        if (!showingPart(run, bounded, within))
+            return;
+    }
     if (isRecordingPath()) {
         // Recorded on its own and appended: it starts a figure of its own whatever is open.
-        const PathData &outline = textOutline(text, run.toDevice).path();
+        const PathData &outline = textOutline(run).path();
         const size_t before = m_path.points.size();
         m_path.points.insert(m_path.points.end(), outline.points.begin(), outline.points.end());
         m_path.types.insert(m_path.types.end(), outline.types.begin(), outline.types.end());
@@ -731,7 +748,7 @@ void DeviceContext::textOut(QPointF reference, const QString &text, const QPolyg
         return;
     }
     if (!run.opaque && clip.isEmpty() && fillsTextOutlines()) {
-        const TextOutline &outline = textOutline(text, run.toDevice);
+        const TextOutline &outline = textOutline(run);
         fillTextOutline(outline.path(), outline.rule, run.color);
         return;
     }
@@ -743,6 +760,13 @@ QRect DeviceContext::textOutBox(int x, int y, const QString &text) const
 {
     if (text.isEmpty())
         return {};
+    if (isLongLine(text)) {
+        const int advance = lineSteps(m_font, fontKey(), text)->advance();
+        return makeRun(QPointF(x, y), text)
+            .toDevice.mapRect(longLineReach(advance))
+            .toAlignedRect()
+            .adjusted(-1, -1, 1, 1);
+    }
     const QRectF controls = shaped(text).outline.controlPointRect();
     if (controls.isNull())
         return {};
@@ -768,10 +792,52 @@ int DeviceContext::textWidth(const QString &text) const
 {
     if (text.isEmpty())
         return 0;
+    if (isLongLine(text))
+        return lineSteps(m_font, fontKey(), text)->advance();
     return shaped(text).advance;
 }
 
-QStringList layoutTextLines(const QFont &font, const QString &text, int width, unsigned flags)
+QRectF DeviceContext::longLineReach(int advance) const
+{
+    const FontExtents extents = fontExtents(m_font, fontKey());
+    const double em = std::max(1, m_font.pixelSize());
+    return QRectF(-em, -em, advance + 2 * em, extents.ascent + extents.descent + 2 * em);
+}
+
+bool DeviceContext::showingPart(TextRun &run, bool bounded, const QRectF &within) const
+{
+    const std::shared_ptr<const LineSteps> steps = lineSteps(m_font, fontKey(), run.text);
+    run.inPieces = true;
+    int first = 0, last = steps->pieces();
+    if (bounded) {
+        if (within.isEmpty())
+            return false;
+        bool invertible = false;
+        const QTransform toText = run.toDevice.inverted(&invertible);
+        if (!invertible)
+            return false;
+        // The part of text space the surface shows; a piece's glyphs reach at most an em past
+        // its own stretch of the line.
+        const QRectF seen = toText.mapRect(within);
+        if (!seen.intersects(longLineReach(steps->advance())))
+            return false;
+        const double em = std::max(1, m_font.pixelSize());
+        const double from = seen.left() - em, to = seen.right() + em;
+        const std::vector<int> &x = steps->x;
+        // The first piece ending past `from` and the last starting before `to`.
+        first = int(std::upper_bound(x.begin() + 1, x.end(), from) - x.begin()) - 1;
+        last = int(std::lower_bound(x.begin(), x.end() - 1, to) - x.begin());
+        if (first >= last)
+            return false;
+    }
+    const int start = steps->starts[size_t(first)], end = steps->starts[size_t(last)];
+    run.toDevice = QTransform::fromTranslate(steps->x[size_t(first)], 0) * run.toDevice;
+    run.text = run.text.mid(start, end - start);
+    return true;
+}
+
+QStringList layoutTextLines(
+    const QFont &font, const QString &text, int width, unsigned flags, qsizetype maxLines)
 {
     const QFontMetrics fm(font);
     QString source = text;
@@ -795,25 +861,52 @@ QStringList layoutTextLines(const QFont &font, const QString &text, int width, u
         source = expanded;
     }
 
+    // Walked in place rather than split into lists, and stopped once `maxLines` are laid out,
+    // so a long text costs no more than the lines that are asked for.
     QStringList lines;
-    for (const QString &paragraph : source.split(QLatin1Char('\n'))) {
+    const QStringView all(source);
+    for (qsizetype at = 0; at <= all.size() && lines.size() < maxLines;) {
+        qsizetype newline = all.indexOf(QLatin1Char('\n'), at);
+        if (newline < 0)
+            newline = all.size();
+        const QStringView paragraph = all.sliced(at, newline - at);
+        at = newline + 1;
         if (!(flags & DT_WORDBREAK)) {
-            lines << paragraph;
+            lines << paragraph.left(kMaxLineLength).toString();
             continue;
         }
         QString line;
-        for (QString word : paragraph.split(QLatin1Char(' '))) {
+        int lineWidth = 0;
+        for (qsizetype w = 0; lines.size() < maxLines;) {
+            qsizetype blank = paragraph.indexOf(QLatin1Char(' '), w);
+            const bool lastWord = blank < 0;
+            if (lastWord)
+                blank = paragraph.size();
+            QString word = paragraph.sliced(w, blank - w).left(kMaxLineLength).toString();
+            w = blank + 1;
             if ((flags & DT_WORD_ELLIPSIS) && fm.horizontalAdvance(word) > width)
                 word = fm.elidedText(word, Qt::ElideRight, width);
             const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
+            // A long line is measured by adding the word, not again from its start, so a wide
+            // frame lays out in time linear in its text.
+            const int candidateWidth = line.size() > kLongLine
+                ? lineWidth + fm.horizontalAdvance(QLatin1Char(' ') + word)
+                : fm.horizontalAdvance(candidate);
+            const bool tooLong = candidate.size() > kMaxLineLength;
+            if (!line.isEmpty() && (candidateWidth > width || tooLong)) {
                 lines << line;
                 line = word;
+                lineWidth = fm.horizontalAdvance(word);
             } else {
                 line = candidate;
+                lineWidth = candidateWidth;
+            }
+            if (lastWord) {
+                if (lines.size() < maxLines)
+                    lines << line;
+                break;
             }
         }
-        lines << line;
     }
     return lines;
 }
@@ -822,19 +915,34 @@ int DeviceContext::drawText(const QRect &rect, const QString &text, unsigned fla
 {
     const QRect box = rect.normalized();
     const int width = box.width();
-    const QStringList lines = layoutTextLines(m_font, text, width, flags);
+    const int lineHeight = textMetrics().height;
+    const QTransform toDevice
+        = m_world * QTransform::fromTranslate(m_viewportOrigin.x(), m_viewportOrigin.y());
+    // On a surface with a size, lines whose glyphs cannot reach it are passed by unshaped, and
+    // lines starting below what it shows of text space are not laid out at all.
+    const QRectF surface = size().isEmpty() ? QRectF() : QRectF(clipBox());
+    const double em = std::max(1, m_font.pixelSize());
+    qsizetype maxLines = std::numeric_limits<qsizetype>::max();
+    if (lineHeight > 0) {
+        // Lines starting below the rectangle never show when it clips.
+        if (!(flags & DT_NOCLIP))
+            maxLines = box.height() / lineHeight + 1;
+        bool invertible = false;
+        const QTransform toText = toDevice.inverted(&invertible);
+        if (!surface.isNull() && invertible) {
+            const double below = toText.mapRect(surface).bottom() + em - box.top();
+            maxLines = std::min(maxLines, qsizetype(std::clamp(below / lineHeight + 1, 0.0, 1e15)));
+        }
+    }
+    const QStringList lines = layoutTextLines(m_font, text, width, flags, maxLines);
 
     // What shows is kept inside the rectangle, as the text's own device area.
     QPolygonF clip;
-    if (!(flags & DT_NOCLIP)) {
-        const QTransform toDevice
-            = m_world * QTransform::fromTranslate(m_viewportOrigin.x(), m_viewportOrigin.y());
+    if (!(flags & DT_NOCLIP))
         clip = toDevice.map(QPolygonF(QRectF(box)));
-    }
 
     const int savedEscapement = m_escapement;
     m_escapement = 0;
-    const int lineHeight = textMetrics().height;
     int y = box.top();
     for (const QString &line : lines) {
         if (!(flags & DT_NOCLIP) && y >= box.bottom() + 1)
@@ -845,7 +953,10 @@ int DeviceContext::drawText(const QRect &rect, const QString &text, unsigned fla
             x = box.left() + width - w;
         else if (flags & DT_CENTER)
             x = box.left() + (width - w) / 2;
-        if (!line.isEmpty())
+        const bool reaches = surface.isNull()
+            || toDevice.mapRect(QRectF(x - em, y - em, w + 2 * em, lineHeight + 2 * em))
+                   .intersects(surface);
+        if (!line.isEmpty() && reaches)
             textOut(QPointF(x, y), line, clip);
         y += lineHeight;
     }

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTransform>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -60,8 +61,10 @@ enum DrawTextFlag : unsigned {
 // The lines DrawText lays `text` out in for a rectangle `width` pixels wide: line breaks end
 // lines (unless DT_SINGLELINE), DT_EXPANDTABS turns tabs into blanks up to the next multiple of
 // eight characters, DT_WORDBREAK breaks between words, and with DT_WORD_ELLIPSIS a word wider
-// than the rectangle is cut and ends in an ellipsis.
-QStringList layoutTextLines(const QFont &font, const QString &text, int width, unsigned flags);
+// than the rectangle is cut and ends in an ellipsis. No line is longer than kMaxLineLength
+// characters, and no more than `maxLines` lines are laid out.
+QStringList layoutTextLines(const QFont &font, const QString &text, int width, unsigned flags,
+    qsizetype maxLines = std::numeric_limits<qsizetype>::max());
 
 // GDI's TEXTMETRIC values the program reads, in device pixels.
 struct TextMetrics
@@ -79,6 +82,8 @@ struct TextRun
 {
     QTransform toDevice;
     QString text;
+    // Laid out in pieces, as part of a long line (see kLongLine).
+    bool inPieces = false;
     QFont font;
     QRgb color = 0;
     bool opaque = false; // paint the cell with `background` first
@@ -208,7 +213,9 @@ public:
     // recording them.
     QRect textOutBox(int x, int y, const QString &text) const;
     // Text laid out in a rectangle with DrawTextFlag flags (layoutTextLines), clipped to the
-    // rectangle unless DT_NOCLIP; returns the height of the text.
+    // rectangle unless DT_NOCLIP; returns the height of the lines laid out (when clipped, those
+    // that start inside the rectangle; on a surface with a size, those starting above the
+    // bottom of what it shows).
     int drawText(const QRect &rect, const QString &text, unsigned flags);
     TextMetrics textMetrics() const;
     int textWidth(const QString &text) const;
@@ -298,16 +305,24 @@ private:
     struct TextOutline
     {
         QString fontKey, text;
+        bool inPieces = false;
         QTransform toDevice;
         FillMode rule = FillMode::Winding;
         std::shared_ptr<const ShapeCache::Shape> kept; // the outline as the cache holds it
         PathData recorded; // or as recorded on this surface, without a cache
         const PathData &path() const { return kept ? kept->outline : recorded; }
     };
-    const TextOutline &textOutline(const QString &text, const QTransform &toDevice);
+    const TextOutline &textOutline(const TextRun &run);
     // The cache key of a text outline: the font's key, the text and the transform, in full.
-    void makeOutlineKey(const QString &text, const QTransform &toDevice);
+    void makeOutlineKey(const TextRun &run);
     void textOut(QPointF reference, const QString &text, const QPolygonF &clip);
+    // A long line cut down to the pieces that can show in the device area `within` (all of
+    // them when not `bounded`), laid out in pieces and moved to where the first starts; false
+    // when none can show.
+    bool showingPart(TextRun &run, bool bounded, const QRectF &within) const;
+    // Where the ink of a line of `advance` pixels can lie in text space: its cell, grown by an
+    // em on every side for glyphs reaching past it.
+    QRectF longLineReach(int advance) const;
 
     Pen m_pen;
     Brush m_brush;
@@ -335,11 +350,12 @@ private:
     std::optional<FontChoice> m_otherFont;
     std::optional<std::pair<FontSpec, QFont>> m_describedFont;
     // The line shaped last in the current font: a text asks for its shape on each pass.
-    const ShapedText &shaped(const QString &text) const;
+    const ShapedText &shaped(const QString &text, bool inPieces = false) const;
     struct LastShaped
     {
         QString fontKey;
         QString text;
+        bool inPieces;
         ShapedText shape;
     };
     mutable std::optional<LastShaped> m_lastShaped;

@@ -2,6 +2,7 @@
 
 #include "render/TextCache.h"
 
+#include <QFontMetrics>
 #include <QPolygon>
 
 namespace render {
@@ -321,7 +322,7 @@ void PainterDC::drawTextRun(const TextRun &run)
     }
     m_painter.setTransform(run.toDevice);
     const FontExtents extents = fontExtents(run.font);
-    const ShapedText shaped = shapedText(run.font, run.text);
+    const ShapedText shaped = shapedText(run.font, run.text, run.inPieces);
     if (run.opaque)
         m_painter.fillRect(
             QRect(0, 0, shaped.advance, extents.ascent + extents.descent), QColor(run.background));
@@ -334,7 +335,20 @@ void PainterDC::drawTextRun(const TextRun &run)
         // Vector output keeps real text, which stays searchable and selectable.
         m_painter.setFont(run.font);
         m_painter.setPen(QColor(run.color));
-        m_painter.drawText(QPoint(0, extents.ascent), run.text);
+        if (!run.inPieces) {
+            m_painter.drawText(QPoint(0, extents.ascent), run.text);
+        } else {
+            // Each piece where the line's layout puts it.
+            const QFontMetrics fm(run.font);
+            int x = 0;
+            for (qsizetype start = 0; start < run.text.size();) {
+                const qsizetype end = pieceEnd(run.text, start);
+                const QString piece = run.text.mid(start, end - start);
+                m_painter.drawText(QPoint(x, extents.ascent), piece);
+                x += fm.horizontalAdvance(piece);
+                start = end;
+            }
+        }
     }
     m_painter.restore();
 }

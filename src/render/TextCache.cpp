@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <algorithm>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -66,6 +67,8 @@ namespace {
     // that the one before shaped, while a drawing of many long texts cannot make the cache
     // grow past a small fixed amount.
     constexpr size_t kShapedBytes = size_t(48) << 20;
+    // Long lines' measures: a few kilobytes for every long text a drawing has.
+    constexpr size_t kStepsBytes = size_t(16) << 20;
     constexpr size_t kFontBytes = 64 * 256;
     constexpr qsizetype kKeptFontKeys = 256;
     constexpr qsizetype kLongestKeptText = 4096;
@@ -84,18 +87,70 @@ namespace {
 
 } // namespace
 
-ShapedText shapedText(const QFont &font, const QString &text)
+qsizetype pieceEnd(const QString &text, qsizetype start)
 {
-    return shapedText(font, keyOfFont(font), text);
+    qsizetype end = std::min(start + kLinePiece, text.size());
+    if (end < text.size() && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
+        ++end;
+    return end;
 }
 
-ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &text)
+std::shared_ptr<const LineSteps> lineSteps(
+    const QFont &font, const QString &fontKey, const QString &text)
+{
+    static LruCache<std::shared_ptr<const LineSteps>> cache(kStepsBytes);
+    QString key;
+    key.reserve(fontKey.size() + 1 + text.size());
+    key += fontKey;
+    key += QChar(0);
+    key += text;
+    {
+        const std::lock_guard guard(cacheLock());
+        if (const auto *kept = cache.find(key))
+            return *kept;
+    }
+    auto steps = std::make_shared<LineSteps>();
+    const QFontMetrics fm(font);
+    int x = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = pieceEnd(text, start);
+        steps->starts.push_back(int(start));
+        steps->x.push_back(x);
+        x += fm.horizontalAdvance(QStringView(text).sliced(start, end - start).toString());
+        start = end;
+    }
+    steps->starts.push_back(int(text.size()));
+    steps->x.push_back(x);
+    const size_t cost
+        = 128 + size_t(key.size()) * sizeof(QChar) + steps->x.size() * 2 * sizeof(int);
+    const std::lock_guard guard(cacheLock());
+    return cache.put(key, std::move(steps), cost);
+}
+
+ShapedText shapedText(const QFont &font, const QString &text, bool inPieces)
+{
+    return shapedText(font, keyOfFont(font), text, inPieces);
+}
+
+ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &text, bool inPieces)
 {
     auto shape = [&] {
         ShapedText shaped;
         const QFontMetrics fm(font);
-        shaped.advance = fm.horizontalAdvance(text);
-        shaped.outline.addText(0, fm.ascent(), font, text);
+        if (!inPieces) {
+            shaped.advance = fm.horizontalAdvance(text);
+            shaped.outline.addText(0, fm.ascent(), font, text);
+            return shaped;
+        }
+        int x = 0;
+        for (qsizetype start = 0; start < text.size();) {
+            const qsizetype end = pieceEnd(text, start);
+            const QString piece = QStringView(text).sliced(start, end - start).toString();
+            shaped.outline.addText(x, fm.ascent(), font, piece);
+            x += fm.horizontalAdvance(piece);
+            start = end;
+        }
+        shaped.advance = x;
         return shaped;
     };
     // Texts longer than any label are shaped afresh rather than kept, so a few huge texts
@@ -106,7 +161,7 @@ ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &
     QString key;
     key.reserve(fontKey.size() + 1 + text.size());
     key += fontKey;
-    key += QChar(0);
+    key += QChar(inPieces ? 1 : 0);
     key += text;
     {
         const std::lock_guard guard(cacheLock());

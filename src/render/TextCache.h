@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QString>
+#include <memory>
+#include <vector>
 
 namespace render {
 
@@ -17,11 +19,43 @@ struct ShapedText
     QPainterPath outline;
 };
 
-// The shaped line for `font` and `text` (a cheap copy: the outline is shared). Entries are
-// evicted least recently used first, so memory stays bounded.
-ShapedText shapedText(const QFont &font, const QString &text);
+// Lines longer than this are laid out in pieces: each piece of kLinePiece characters is shaped
+// on its own and laid after the one before. Where a piece starts on the line then never depends
+// on which part of the line is drawn, so any part of a long line (the part a surface shows) can
+// be shaped alone and meets the rest exactly, and measuring the line costs no outlines.
+constexpr qsizetype kLongLine = 256;
+constexpr qsizetype kLinePiece = 32;
+// No line is laid out past this many characters; the text itself is kept whole.
+constexpr qsizetype kMaxLineLength = 16384;
+
+inline bool isLongLine(const QString &text)
+{
+    return text.size() > kLongLine;
+}
+
+// Where the piece starting at `start` ends: kLinePiece characters on, never between the two
+// halves of a surrogate pair.
+qsizetype pieceEnd(const QString &text, qsizetype start);
+
+// A long line measured piece by piece: piece i holds the characters from starts[i] to
+// starts[i + 1] and starts at x[i]; the last entries are the line's end and its advance.
+struct LineSteps
+{
+    std::vector<int> starts;
+    std::vector<int> x;
+    int advance() const { return x.empty() ? 0 : x.back(); }
+    int pieces() const { return int(starts.size()) - 1; }
+};
+std::shared_ptr<const LineSteps> lineSteps(
+    const QFont &font, const QString &fontKey, const QString &text);
+
+// The shaped line for `font` and `text` (a cheap copy: the outline is shared); `inPieces` lays
+// it out in pieces as a long line is, starting at a piece's start. Entries are evicted least
+// recently used first, so memory stays bounded.
+ShapedText shapedText(const QFont &font, const QString &text, bool inPieces = false);
 // The same, with `font.key()` already made: making it formats every attribute of the font.
-ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &text);
+ShapedText shapedText(
+    const QFont &font, const QString &fontKey, const QString &text, bool inPieces = false);
 
 // `font.key()`, kept for fonts made before: making it formats every attribute of the font, and
 // a surface made for one pass of a page makes it for every font it meets. Fonts that compare

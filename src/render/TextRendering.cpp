@@ -66,9 +66,17 @@ QFont fontFor(const FontSpec &wanted)
     return font;
 }
 
-QString drawnText(const std::string &text)
+QString drawnText(const std::string &text, qsizetype longest)
 {
-    QString line = QString::fromStdString(text);
+    // Only the start of a long text is decoded: no character takes more than three bytes, and
+    // one of four bytes makes two characters.
+    const size_t bytes = longest >= qsizetype(text.size() / 3 + 2)
+        ? text.size()
+        : std::min(text.size(), size_t(longest) * 3 + 4);
+    QString line = QString::fromUtf8(text.data(), qsizetype(bytes));
+    if (line.size() > longest)
+        line.truncate(
+            longest > 0 && line.at(longest - 1).isHighSurrogate() ? longest - 1 : longest);
     for (QChar &c : line)
         if (c.unicode() < 32 || c.unicode() == 127)
             c = QLatin1Char(' ');

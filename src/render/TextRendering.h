@@ -25,9 +25,10 @@ namespace render {
 // kept between 1 and 16384 pixels.
 QFont fontFor(const FontSpec &font);
 
-// A text as it is drawn: one line, control characters shown as blanks (as a drawing reads them
-// back), so a text draws the same before it is saved and after it is opened again.
-QString drawnText(const std::string &text);
+// A text as it is drawn: one line of at most `longest` characters, control characters shown
+// as blanks (as a drawing reads them back), so a text draws the same before it is saved and
+// after it is opened again.
+QString drawnText(const std::string &text, qsizetype longest = kMaxLineLength);
 
 // Draws one line of `text` in `font` (its Size already multiplied by the zoom), rotated by
 // `escapement` tenths of a degree counter-clockwise, centred on (cx, cy): the text's advance

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -229,6 +230,44 @@ TEST_F(DrawControlTest, OpeningAPageOfAnotherSizeLaysItOutAtOnce)
     // The page is repainted in its own colour.
     EXPECT_EQ(control->PicCanvas().image().pixel(5, 150), render::toQRgb(0x0000FF));
     EXPECT_EQ(state.UndoHistory->count(), 1);
+}
+
+// A text of a million characters opens, selects, copies and pastes for the cost of what shows
+// of it, not of the whole line.
+TEST_F(DrawControlTest, ALongTextOpensAndPastesForWhatShows)
+{
+    auto peakKilobytes = [] {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return long(usage.ru_maxrss);
+    };
+    std::string words;
+    for (int i = 0; i < 1000000 / 12; ++i)
+        words += "Lorem ipsum ";
+    words.pop_back();
+    const QString path = testenv::scratchDir() + "/long_text.vemo";
+    testdrawings::writeFile(path,
+        testdrawings::drawingText(640, 480, 16777215,
+            { testdrawings::textObjectText(words, 100, 200, 400, 260),
+                testdrawings::textObjectText(words, 20, 300, 620, 900000, true) }));
+    const long before = peakKilobytes();
+    ASSERT_TRUE(control->OpenDraw(path, "long_text.vemo"));
+    control->SelectAllObject();
+    // The frame is the one copied.
+    state.ActiveObject = state.RootScene->SceneObjects().at(1);
+    control->CopyObject();
+    control->PasteObject();
+    control->Redraw();
+    ASSERT_EQ(state.RootScene->SceneObjects().size(), 3u);
+    EXPECT_EQ(state.RootScene->SceneObjects().back()->TextDraw().size(), words.size());
+    // The page shows both texts.
+    const QImage &page = control->PicCanvas().image();
+    int inked = 0;
+    for (int y = 200; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            inked += (page.pixel(x, y) | 0xff000000) != 0xffffffff;
+    EXPECT_GT(inked, 2000);
+    EXPECT_LT(peakKilobytes() - before, 300 * 1024);
 }
 
 TEST_F(DrawControlTest, StoredSettingsTakeTheirDefaultsAndRoundTrip)

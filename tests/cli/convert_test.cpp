@@ -426,3 +426,83 @@ TEST(Convert, SizeRefusesWhatIsNotAPictureSize)
 }
 
 } // namespace
+
+namespace {
+
+// The converter under an address-space limit (kilobytes) and a time limit, as a desktop's
+// thumbnailer would run it on a downloaded file.
+ProgramRun convertBounded(const QStringList &args, int kilobytes, int seconds)
+{
+    QStringList shell { "-c", QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(kilobytes),
+        QStringLiteral(TESSARY_BINARY_DIR "/tessary-convert") };
+    shell << args;
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"), shell);
+    if (!p.waitForFinished(seconds * 1000)) {
+        p.kill();
+        p.waitForFinished();
+        return { -2, {}, QStringLiteral("did not finish in time") };
+    }
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+        QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
+}
+
+// A drawing of one text object (`keyword` Text or TextFrame) holding `text`, its box from the
+// page's middle down to `bottom`.
+QByteArray oneText(const char *keyword, int typeDraw, const QByteArray &text, int bottom)
+{
+    const QByteArray b = QByteArray::number(bottom);
+    return QByteArray("Page (W(640)  H(480) C(16777215))\r\nScene(\r\n  ") + keyword
+        + "(  IsBox(True) " + keyword + "( ForeColor(0) FillStyle(1) TextDraw(" + text
+        + ") TypeDraw(" + QByteArray::number(typeDraw)
+        + ") Name(Arial) Size(18) Weight(700) Angle(0)\r\n"
+          "    Transformation(1 0 0 0 1 0 0 0 1 ) IsClosed(True) NumPoints(4)\r\n"
+          "    X(30) Y(240) P(6)\r\n    X(600) Y(240) P(2)\r\n    X(600) Y("
+        + b + ") P(2)\r\n    X(30) Y(" + b + ") P(3)))\r\n  )\r\n";
+}
+
+} // namespace
+
+// A text far longer than the page costs what shows of it: every export and the thumbnail of a
+// text of a million characters stay in a small address space and finish quickly, and the
+// rewritten drawing keeps the text whole.
+TEST(Convert, ALongTextCostsWhatShows)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *keyword;
+        int typeDraw;
+        int characters;
+        int bottom;
+    };
+    // The frame reaches far below the page, so it lays out more lines than show.
+    for (const Case c : { Case { "Text", 6, 100000, 470 }, Case { "Text", 6, 1000000, 470 },
+             Case { "TextFrame", 11, 1000000, 900000 } }) {
+        // No blank at the end, which reading a drawing trims.
+        const QByteArray text = QByteArray("Lorem ipsum ").repeated(c.characters / 12).chopped(1);
+        const QString in = dir.filePath("long.vemo");
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(oneText(c.keyword, c.typeDraw, text, c.bottom));
+        f.close();
+        const std::string what = std::string(c.keyword) + " " + std::to_string(c.characters);
+        for (const char *extension : { "png", "svg", "pdf", "wmf", "vemo" }) {
+            const QString out = dir.filePath(QStringLiteral("out.") + extension);
+            const ProgramRun r = convertBounded({ in, out }, 300000, 20);
+            EXPECT_EQ(r.status, 0) << what << " " << extension << " " << r.err.toStdString();
+        }
+        EXPECT_TRUE(readAll(dir.filePath("out.vemo")).contains("TextDraw(" + text + ")")) << what;
+        const QImage page(dir.filePath("out.png"));
+        ASSERT_FALSE(page.isNull()) << what;
+        int inked = 0;
+        for (int x = 0; x < page.width(); ++x)
+            for (int y = 240; y < page.height(); ++y)
+                inked += (page.pixel(x, y) | 0xff000000) != 0xffffffff;
+        EXPECT_GT(inked, 1000) << what;
+        const QString thumbnail = dir.filePath("thumbnail.png");
+        const ProgramRun r = convertBounded({ "--size", "256", in, thumbnail }, 300000, 20);
+        EXPECT_EQ(r.status, 0) << what << " " << r.err.toStdString();
+        EXPECT_EQ(QImage(thumbnail).width(), 256) << what;
+    }
+}

@@ -30,6 +30,24 @@ inline std::string boxText(int left, int top, int right, int bottom, int fill = 
         + point(left, bottom, 3) + "))";
 }
 
+// The text of one text object (`frame` for a text frame) holding `text`, its box from (left,
+// top) to (right, bottom).
+inline std::string textObjectText(
+    const std::string &text, int left, int top, int right, int bottom, bool frame = false)
+{
+    const std::string keyword = frame ? "TextFrame" : "Text";
+    auto point = [](int x, int y, int p) {
+        return "\r\n    X(" + std::to_string(x) + ") Y(" + std::to_string(y) + ") P("
+            + std::to_string(p) + ")";
+    };
+    return keyword + "(  IsBox(True) " + keyword + "( ForeColor(0) FillStyle(1) TextDraw(" + text
+        + ") TypeDraw(" + (frame ? "11" : "6")
+        + ") Name(Arial) Size(18) Weight(400) Angle(0)\r\n"
+          "    Transformation(1 0 0 0 1 0 0 0 1 ) IsClosed(True) NumPoints(4)"
+        + point(left, top, 6) + point(right, top, 2) + point(right, bottom, 2)
+        + point(left, bottom, 3) + "))";
+}
+
 // A whole drawing file's text: page header, then the objects.
 inline std::string drawingText(
     int width, int height, int color, const std::vector<std::string> &objects)

@@ -191,6 +191,79 @@ TEST(RotatedText, BoxHoldsEveryPointTheOutlinesRecord)
     EXPECT_TRUE(RotatedTextBox(dc, 10, 10, "   ", font, 0).isEmpty());
 }
 
+// A line far longer than the surface is shaped only where it shows, in pieces whose places
+// never depend on which part shows: what a band of the page (a clipped surface) draws of it,
+// rotated or not, equals the same band of the whole line.
+TEST(LongLine, EachPartDrawsAsTheWholeLineDoes)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(9);
+    // Kerned pairs across every piece boundary.
+    const QString line = QStringLiteral("AVAWAY To Ty! ").repeated(24);
+    ASSERT_GT(line.size(), kLongLine);
+    for (const int escapement : { 0, 300 }) {
+        SCOPED_TRACE(escapement);
+        RasterDC whole(QSize(2400, 1400));
+        whole.setFont(font, escapement);
+        whole.textOut(20, 1300, line);
+        ASSERT_NE(inkBox(whole.image()), QRect());
+        ASSERT_GT(whole.textWidth(line), 1400);
+        // Bands across the page as threads draw them, and a patch of the page.
+        for (const QRect band : { QRect(0, 0, 2400, 900), QRect(0, 900, 2400, 403),
+                 QRect(0, 1303, 2400, 97), QRect(700, 1000, 300, 320) }) {
+            RasterDC part(QSize(2400, 1400));
+            part.setClip(band);
+            part.setFont(font, escapement);
+            part.textOut(20, 1300, line);
+            const QImage expected = whole.image().copy(band);
+            EXPECT_EQ(part.image().copy(band), expected) << band.x() << "," << band.y();
+        }
+    }
+
+    // What a small surface records is its part, what a surface without a size records is all.
+    RasterDC small(QSize(300, 60));
+    NullDC unbounded;
+    size_t recorded[2] = {};
+    DeviceContext *const surfaces[] = { &small, &unbounded };
+    for (int i = 0; i < 2; ++i) {
+        surfaces[i]->setFont(font);
+        surfaces[i]->beginPath();
+        surfaces[i]->textOut(0, 10, line.repeated(10));
+        surfaces[i]->endPath();
+        recorded[i] = surfaces[i]->takePath().points.size();
+    }
+    EXPECT_GT(recorded[0], 0u);
+    EXPECT_LT(recorded[0] * 20, recorded[1]);
+    // The box culling uses holds the whole line's ink without shaping it.
+    const QRect box = unbounded.textOutBox(0, 10, line.repeated(10));
+    EXPECT_GE(box.width(), unbounded.textWidth(line.repeated(10)));
+}
+
+// No line is laid out past the cap, in a text object or a frame, and a frame lays out only the
+// lines that can show.
+TEST(LongLine, LinesStopAtTheCap)
+{
+    EXPECT_EQ(drawnText(std::string(size_t(kMaxLineLength) * 3, 'x')).size(), kMaxLineLength);
+    EXPECT_EQ(drawnText("short"), QStringLiteral("short"));
+    // A surrogate pair is never cut in half at the cap.
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    std::string pairs;
+    for (qsizetype i = 0; i < kMaxLineLength; ++i)
+        pairs += emoji;
+    const QString cut = drawnText("x" + pairs);
+    EXPECT_LE(cut.size(), kMaxLineLength);
+    EXPECT_FALSE(cut.back().isHighSurrogate());
+
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(16);
+    const QString oneWord = QString(kMaxLineLength * 2, QLatin1Char('m'));
+    for (const QString &l : layoutTextLines(font, oneWord, 1 << 30, DT_WORDBREAK))
+        EXPECT_LE(l.size(), kMaxLineLength);
+    const QString words = QStringLiteral("lorem ipsum ").repeated(5000);
+    EXPECT_EQ(layoutTextLines(font, words, 100, DT_WORDBREAK, 7).size(), 7);
+    EXPECT_GT(layoutTextLines(font, words, 100, DT_WORDBREAK).size(), 1000);
+}
+
 // --- Text objects -----------------------------------------------------------------------------
 
 // Font keys are kept for fonts met before: a font that differs from a kept one in a single
