@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <optional>
 
 namespace cli {
@@ -274,6 +275,9 @@ int run(const std::vector<std::string> &arguments)
               "       tessary-convert --info IN.vemo       describe a drawing\n";
         std::fputs(usage.c_str(), stderr);
         return 2;
+    } catch (const std::bad_alloc &) {
+        std::fputs("Error: Out of memory\n", stderr);
+        return 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Error: %s\n", e.what());
         return 1;

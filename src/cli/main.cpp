@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 // Qt notes on every start that a headless machine has no runtime folder; that says nothing
@@ -14,6 +15,13 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
     if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    // Qt's painter splits large fills over threads and waits for all of them: when memory is
+    // too short to start one, it would wait for ever. Out of memory ends the conversion instead.
+    if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+        std::fputs("Error: Out of memory\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "document/BandDrawing.h"
 
 #include "base/CodeTables.h"
+#include "base/MemoryGuard.h"
 #include "base/ParallelTasks.h"
 #include "document/lmnDraw.h"
 #include "render/Canvas.h"
@@ -113,6 +114,7 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
             lmnDraw &path = *paths[i];
             if (!path.drawable())
                 continue;
+            memoryguard::check();
             path.TransformPoints(zoom);
             reach[i] = reachOf(path, zoom);
         }

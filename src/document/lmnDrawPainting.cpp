@@ -1,6 +1,7 @@
 // Drawing path objects on a canvas and into metafiles, with their selection marks.
 #include "document/ObjectBrush.h"
 
+#include "base/MemoryGuard.h"
 #include "base/ProgramFolder.h"
 #include "document/lmnDraw.h"
 #include "render/BackBuffer.h"
@@ -352,6 +353,7 @@ QRect lmnDraw::textInk(float zoom)
 
 void lmnDraw::drawDisplayed(::Canvas &canvas, bool keepRegion)
 {
+    memoryguard::check();
     render::LazyRegion unused;
     // The view that keeps the region draws the object again and again: it keeps the shapes
     // drawn with the object too. (Only one band of a page keeps an object's region, so only
@@ -382,6 +384,7 @@ void lmnDraw::recordRegion(::Canvas &canvas)
 
 void lmnDraw::Draw(::Canvas &canvas)
 {
+    memoryguard::check();
     const ::Canvas::View &view = canvas.view;
     withDisplayPoints(view.zoom, view.keepsObjectState, [&](render::LazyRegion &region) {
         drawObject(*this, canvas.dc(), view.wireframe, region,

@@ -3,6 +3,7 @@
 #include "document/BandDrawing.h"
 
 #include "base/ConversionError.h"
+#include "base/MemoryGuard.h"
 #include "document/ContentKey.h"
 #include "document/lmnStuff.h"
 #include "render/HitTest.h"
@@ -66,6 +67,7 @@ void lmnScene::readSceneText(std::string_view text, int depth, bool alreadyBlank
     m_SceneObjects.clear();
     std::string_view keyword, arguments;
     while (!text.empty()) {
+        memoryguard::check();
         if (readUpTo)
             readUpTo(text.data());
         lmnStuff::SplitToken(text, keyword, arguments);

@@ -103,6 +103,7 @@ bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
     safefile::File file(path);
     if (!safefile::open(file, error))
         return false;
+    bool written = false;
     if (pdf) {
         QPdfWriter writer(&file);
         writer.setResolution(96);
@@ -114,6 +115,7 @@ bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
         SurfaceCanvas canvas(dc);
         canvas.view.zoom = zoom;
         drawObjects(scene, canvas, progress);
+        written = dc.finish();
     } else {
         QSvgGenerator generator;
         generator.setOutputDevice(&file);
@@ -129,6 +131,13 @@ bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
         dc.setBrush(render::Brush::solid(RGBColor(255, 255, 255)));
         dc.rectangle(0, 0, size.width() + 1, size.height() + 1);
         drawObjects(scene, canvas, progress);
+        written = dc.finish();
+    }
+    if (!written) {
+        file.cancelWriting();
+        if (error)
+            *error = QStringLiteral("The page could not be written out.");
+        return false;
     }
     return safefile::commit(file, error);
 }

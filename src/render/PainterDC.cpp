@@ -3,7 +3,9 @@
 #include "render/TextCache.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPolygon>
+#include <exception>
 
 namespace render {
 
@@ -19,8 +21,28 @@ PainterDC::PainterDC(QSize size)
 
 PainterDC::~PainterDC()
 {
-    if (m_painter.isActive())
-        m_painter.end();
+    // Ending an SVG or PDF painter writes out everything the device kept: when a failure (out
+    // of memory, most likely) unwinds past it, that output is thrown away anyway, and writing
+    // it could fail again or, in Qt's SVG writer short of memory, never return. The painter is
+    // then left as it is, a few bytes, rather than ended.
+    if (std::uncaught_exceptions() > 0 && m_painter.isActive() && m_painter.paintEngine()) {
+        const QPaintEngine::Type type = m_painter.paintEngine()->type();
+        if (type == QPaintEngine::SVG || type == QPaintEngine::Pdf)
+            return;
+    }
+    try {
+        if (m_painter.isActive())
+            m_painter.end();
+    } catch (...) {
+        // A painter whose end failed would try again, and fail again, as it is deleted.
+        return;
+    }
+    delete &m_painter;
+}
+
+bool PainterDC::finish()
+{
+    return !m_painter.isActive() || m_painter.end();
 }
 
 void PainterDC::begin(QPaintDevice &device)

@@ -24,6 +24,9 @@ public:
     QRect clipBox() const override;
     // Narrows drawing to `clip` (device pixels); a null rectangle draws on the whole surface.
     void setClip(const QRect &clip);
+    // Ends painting, saying whether the device took it all: an SVG or PDF device writes out
+    // here what it kept, and may fail (out of memory throws std::bad_alloc).
+    bool finish();
 
 protected:
     // For a back end that starts painting later (an image it owns must be in place first).
@@ -70,7 +73,8 @@ private:
     QPaintDevice *m_device = nullptr;
     QSize m_size;
     QRect m_clip;
-    QPainter m_painter;
+    // Owned; left undeleted when a failure unwinds past a vector device (see the destructor).
+    QPainter &m_painter = *new QPainter;
     QPen m_qtPen;
     QBrush m_qtBrush;
     bool m_penDirty = true;

@@ -506,3 +506,40 @@ TEST(Convert, ALongTextCostsWhatShows)
         EXPECT_EQ(QImage(thumbnail).width(), 256) << what;
     }
 }
+
+// Short of memory, the converter says so: under any address-space limit, from one too small to
+// read the drawing to one that fits it all, every run either writes its output or ends with
+// "Out of memory" and status 1, never a crash, a hang or a cut-off file.
+TEST(Convert, OutOfMemoryIsAMessage)
+{
+    QTemporaryDir dir;
+    // The sample's objects (text, patterns, gradients, pens) many times over.
+    const QByteArray sample = readAll(kSample);
+    const qsizetype begin = sample.indexOf("Scene(") + 6, end = sample.lastIndexOf(')');
+    ASSERT_GT(end, begin);
+    const QString in = dir.filePath("many.vemo");
+    QFile f(in);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(sample.left(begin) + sample.mid(begin, end - begin).repeated(1500) + ")\r\n");
+    f.close();
+    for (int kilobytes = 150000; kilobytes <= 450000; kilobytes += 50000) {
+        for (const char *extension : { "png", "svg", "wmf" }) {
+            const QString out = dir.filePath(QStringLiteral("out.") + extension);
+            for (const QString &old : QDir(dir.path()).entryList({ "out*" }, QDir::Files))
+                QFile::remove(dir.filePath(old));
+            const ProgramRun r = convertBounded({ in, out }, kilobytes, 60);
+            const std::string what = std::to_string(kilobytes) + " KB " + extension;
+            if (r.status == 0) {
+                EXPECT_GT(QFileInfo(out).size(), 0) << what;
+            } else {
+                EXPECT_EQ(r.status, 1) << what << " " << r.err.toStdString();
+                EXPECT_TRUE(r.err.contains("Out of memory")) << what << " " << r.err.toStdString();
+                EXPECT_FALSE(QFile::exists(out)) << what;
+            }
+            // Nothing is left beside the output.
+            EXPECT_EQ(QDir(dir.path()).entryList({ "out*" }, QDir::Files).size(),
+                qsizetype(r.status == 0 ? 1 : 0))
+                << what;
+        }
+    }
+}
