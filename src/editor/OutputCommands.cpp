@@ -108,10 +108,12 @@ bool FileExport(Editor &editor, const std::string &Filename, const output::Expor
             "Error creating the metafile.", UiServices::Buttons::OK, UiServices::Icon::Warning);
         return false;
     }
-    const QByteArray data = output::PageMetafile(
-        *s.RootScene, s.Page.CanvasWidth, s.Page.CanvasHeight, s.CurrentZoom, progress);
+    const bool written = output::WritePageMetafile(
+        *s.RootScene, s.Page.CanvasWidth, s.Page.CanvasHeight, s.CurrentZoom, file, progress);
     QString cause;
-    bool saved = file.write(data) == data.size() && safefile::commit(file, &cause);
+    bool saved = written && safefile::commit(file, &cause);
+    if (!written)
+        file.cancelWriting();
     if (!saved && cause.isEmpty())
         cause = safefile::failureCause(file);
     reportDone(progress, *s.RootScene);

@@ -11,6 +11,7 @@
 #include "render/RasterDC.h"
 #include "render/WmfDC.h"
 
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <algorithm>
@@ -67,10 +68,10 @@ QImage RenderPageImage(
     return canvas.image();
 }
 
-QByteArray PageMetafile(
-    lmnScene &scene, int pageWidth, int pageHeight, float zoom, const ExportProgress &progress)
+bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoom, QIODevice &out,
+    const ExportProgress &progress)
 {
-    render::WmfDC metafile(PageExtent(pageWidth, pageHeight, zoom));
+    render::WmfDC metafile(PageExtent(pageWidth, pageHeight, zoom), out);
     const ObjectList &objects = scene.SceneObjects();
     const int total = int(objects.size()) + 1;
     int done = 0;
@@ -79,7 +80,16 @@ QByteArray PageMetafile(
         if (progress)
             progress(++done, total);
     }
-    return metafile.bytes();
+    return metafile.finish();
+}
+
+QByteArray PageMetafile(
+    lmnScene &scene, int pageWidth, int pageHeight, float zoom, const ExportProgress &progress)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WritePageMetafile(scene, pageWidth, pageHeight, zoom, buffer, progress);
+    return buffer.data();
 }
 
 bool WritePageMetafile(
@@ -91,7 +101,16 @@ bool WritePageMetafile(
                                     "units a metafile holds.");
         return false;
     }
-    return safefile::write(path, PageMetafile(scene, pageWidth, pageHeight, zoom), error);
+    safefile::File file(path);
+    if (!safefile::open(file, error))
+        return false;
+    if (!WritePageMetafile(scene, pageWidth, pageHeight, zoom, file)) {
+        file.cancelWriting();
+        if (error)
+            *error = safefile::failureCause(file);
+        return false;
+    }
+    return safefile::commit(file, error);
 }
 
 bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QIODevice;
 class lmnScene;
 
 // The page as the exports produce it: the page size times the zoom, a white background (the
@@ -40,6 +41,10 @@ QByteArray PageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zo
 // The same, written to `path` (through a temporary file, so a failed write keeps an older one).
 bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
     const QString &path, QString *error = nullptr);
+// The same, streamed to `out` as each object is drawn (open for writing, able to seek back to
+// where it stands for the header); false when the device took less than all of it.
+bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoom, QIODevice &out,
+    const ExportProgress &progress = {});
 
 // The same page as SVG or PDF (by the path's extension), drawn by the same code into a vector
 // device, so a drawing can be taken into other vector programs. Blending needs pixels to read

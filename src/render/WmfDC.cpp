@@ -3,6 +3,7 @@
 #include "base/SafeFile.h"
 #include "render/DashPattern.h"
 
+#include <QIODevice>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -152,45 +153,114 @@ WmfDC::WmfDC(QSize windowExtent, QPoint windowOrigin)
         emitRecord(META_SETWINDOWORG, { word(windowOrigin.y()), word(windowOrigin.x()) });
 }
 
-void WmfDC::emitRecord(uint16_t function, std::vector<uint16_t> params)
+WmfDC::WmfDC(QSize windowExtent, QIODevice &out)
+    : m_extent(windowExtent)
+    , m_out(&out)
 {
-    m_records.push_back({ function, std::move(params) });
+    // The header's sizes are known at the end: a placeholder stands in for it until then.
+    m_headerAt = out.pos();
+    const QByteArray placeholder = header();
+    m_writeFailed = out.write(placeholder) != placeholder.size();
+    emitRecord(META_SETWINDOWEXT, { word(windowExtent.height()), word(windowExtent.width()) });
+}
+
+namespace {
+    constexpr qsizetype kStreamChunk = qsizetype(1) << 16;
+
+    void put16(QByteArray &out, uint16_t v)
+    {
+        const char bytes[2] = { static_cast<char>(v & 0xff), static_cast<char>(v >> 8) };
+        out.append(bytes, 2);
+    }
+
+    void put32(QByteArray &out, uint32_t v)
+    {
+        put16(out, low(v));
+        put16(out, high(v));
+    }
+} // namespace
+
+void WmfDC::emitRecord(uint16_t function, const std::vector<uint16_t> &params)
+{
+    const uint32_t words = 3 + static_cast<uint32_t>(params.size());
+    put32(m_body, words);
+    put16(m_body, function);
+    for (uint16_t p : params)
+        put16(m_body, p);
+    m_recordWords += words;
+    m_largestRecord = std::max(m_largestRecord, words);
+    m_parsedValid = false;
+    if (m_out && m_body.size() >= kStreamChunk)
+        writeOut();
+}
+
+void WmfDC::writeOut()
+{
+    if (m_body.isEmpty())
+        return;
+    if (!m_writeFailed && m_out->write(m_body) != m_body.size())
+        m_writeFailed = true;
+    m_body.resize(0);
+}
+
+QByteArray WmfDC::header() const
+{
+    QByteArray out;
+    put16(out, 1); // mtType: memory metafile
+    put16(out, 9); // mtHeaderSize in words
+    put16(out, 0x0300); // mtVersion
+    put32(out, 9 + m_recordWords + 3); // mtSize in words: header, records, META_EOF
+    put16(out, static_cast<uint16_t>(m_tableSize)); // mtNoObjects
+    put32(out, m_largestRecord); // mtMaxRecord in words
+    put16(out, 0); // mtNoParameters
+    return out;
 }
 
 QByteArray WmfDC::bytes() const
 {
-    uint32_t total = 9 + 3; // header and META_EOF
-    uint32_t largest = 3;
-    for (const WmfRecord &r : m_records) {
-        total += r.sizeInWords();
-        largest = std::max(largest, r.sizeInWords());
-    }
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(total) * 2);
-    auto put16 = [&out](uint16_t v) {
-        out.append(static_cast<char>(v & 0xff));
-        out.append(static_cast<char>(v >> 8));
-    };
-    auto put32 = [&](uint32_t v) {
-        put16(low(v));
-        put16(high(v));
-    };
-    put16(1); // mtType: memory metafile
-    put16(9); // mtHeaderSize in words
-    put16(0x0300); // mtVersion
-    put32(total); // mtSize in words
-    put16(static_cast<uint16_t>(m_tableSize)); // mtNoObjects
-    put32(largest); // mtMaxRecord in words
-    put16(0); // mtNoParameters
-    for (const WmfRecord &r : m_records) {
-        put32(r.sizeInWords());
-        put16(r.function);
-        for (uint16_t p : r.params)
-            put16(p);
-    }
-    put32(3);
-    put16(META_EOF);
+    QByteArray out = header();
+    out.reserve(out.size() + m_body.size() + 6);
+    out.append(m_body);
+    put32(out, 3);
+    put16(out, META_EOF);
     return out;
+}
+
+bool WmfDC::finish()
+{
+    if (!m_out)
+        return false;
+    put32(m_body, 3);
+    put16(m_body, META_EOF);
+    writeOut();
+    const qint64 end = m_out->pos();
+    const QByteArray head = header();
+    if (!m_writeFailed
+        && (!m_out->seek(m_headerAt) || m_out->write(head) != head.size() || !m_out->seek(end)))
+        m_writeFailed = true;
+    return !m_writeFailed;
+}
+
+const std::vector<WmfRecord> &WmfDC::records() const
+{
+    if (!m_parsedValid) {
+        m_parsed.clear();
+        const auto *data = reinterpret_cast<const uint8_t *>(m_body.constData());
+        auto word16 = [data](qsizetype at) {
+            return static_cast<uint16_t>(data[at] | (data[at + 1] << 8));
+        };
+        for (qsizetype at = 0; at + 6 <= m_body.size();) {
+            const uint32_t words = word16(at) | (uint32_t(word16(at + 2)) << 16);
+            WmfRecord r;
+            r.function = word16(at + 4);
+            for (uint32_t i = 3; i < words; ++i)
+                r.params.push_back(word16(at + 2 * qsizetype(i)));
+            m_parsed.push_back(std::move(r));
+            at += 2 * qsizetype(words);
+        }
+        m_parsedValid = true;
+    }
+    return m_parsed;
 }
 
 bool WmfDC::saveTo(const QString &path, QString *error) const
@@ -242,7 +312,7 @@ int WmfDC::createBrush(const Brush &brush)
         std::vector<uint16_t> params { 5, 0 };
         const std::vector<uint16_t> dib = packedDib(brush.patternFromOrigin());
         params.insert(params.end(), dib.begin(), dib.end());
-        emitRecord(META_DIBCREATEPATTERNBRUSH, std::move(params));
+        emitRecord(META_DIBCREATEPATTERNBRUSH, params);
         break;
     }
     default: {
@@ -372,7 +442,7 @@ void WmfDC::writePolyline(std::span<const QPoint> points)
             = points.subspan(first, std::min(kMaxPoints, points.size() - first));
         std::vector<uint16_t> params { static_cast<uint16_t>(piece.size()) };
         appendPoints(params, piece);
-        emitRecord(META_POLYLINE, std::move(params));
+        emitRecord(META_POLYLINE, params);
         if (piece.size() < kMaxPoints)
             break;
     }
@@ -403,14 +473,14 @@ void WmfDC::writePolygons(std::span<const QPoint> points, std::span<const int> c
     if (counts.size() == 1) {
         params.push_back(static_cast<uint16_t>(points.size()));
         appendPoints(params, points);
-        emitRecord(META_POLYGON, std::move(params));
+        emitRecord(META_POLYGON, params);
         return;
     }
     params.push_back(static_cast<uint16_t>(counts.size()));
     for (int c : counts)
         params.push_back(static_cast<uint16_t>(c));
     appendPoints(params, points);
-    emitRecord(META_POLYPOLYGON, std::move(params));
+    emitRecord(META_POLYPOLYGON, params);
 }
 
 void WmfDC::writeDashes(std::span<const QPoint> points, bool closed)
@@ -622,7 +692,7 @@ void WmfDC::writeStretchDib(const QRect &target, const QImage &image)
         word(target.x()) };
     const std::vector<uint16_t> dib = packedDib(image);
     params.insert(params.end(), dib.begin(), dib.end());
-    emitRecord(META_STRETCHDIB, std::move(params));
+    emitRecord(META_STRETCHDIB, params);
 }
 
 void WmfDC::drawGradient(const GradientMesh &mesh)

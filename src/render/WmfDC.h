@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+class QIODevice;
 #include <vector>
 
 namespace render {
@@ -50,17 +52,27 @@ namespace wmf {
 // a dashed pen is written as a solid pen with round ends, and each dash as its own POLYLINE.
 // Text is not recorded (drawing text objects into metafiles is left out by design), and
 // nothing can be read back, so snapshots and blends of a metafile fail.
+//
+// Records are kept as the file's bytes. Given a device, the writer streams them to it as it
+// goes, so writing a page holds one object's records at a time, and finish() closes the file.
 class WmfDC final : public DeviceContext
 {
 public:
     explicit WmfDC(QSize windowExtent, QPoint windowOrigin = QPoint(0, 0));
+    // Writes the metafile to `out`, open for writing and able to seek back to where it stands
+    // now (for the header, written last).
+    WmfDC(QSize windowExtent, QIODevice &out);
 
     QSize size() const override { return m_extent; }
 
-    // The records written so far, without the header and the closing META_EOF.
-    const std::vector<WmfRecord> &records() const { return m_records; }
-    // The complete file: header, records, META_EOF.
+    // The records kept so far, without the header and the closing META_EOF (none of what was
+    // streamed to a device).
+    const std::vector<WmfRecord> &records() const;
+    // The complete file: header, records, META_EOF (kept in memory only).
     QByteArray bytes() const;
+    // With a device: writes the rest and META_EOF, then the header before them; false when
+    // the device took less than all of it.
+    bool finish();
     // Writes bytes() to `path` (through a temporary file, so a failed write keeps the old
     // file); false with a message in `error` on failure.
     bool saveTo(const QString &path, QString *error = nullptr) const;
@@ -83,7 +95,9 @@ private:
     enum class PenUse { Current, Null };
     enum class BrushUse { Current, Null };
 
-    void emitRecord(uint16_t function, std::vector<uint16_t> params);
+    void emitRecord(uint16_t function, const std::vector<uint16_t> &params);
+    QByteArray header() const;
+    void writeOut();
     void prepare(PenUse pen, BrushUse brush);
     int createObject();
     void deleteObject(int index);
@@ -100,7 +114,14 @@ private:
 
     QSize m_extent;
     QPoint m_origin;
-    std::vector<WmfRecord> m_records;
+    QByteArray m_body; // records as the file holds them, not yet written to the device
+    QIODevice *m_out = nullptr;
+    qint64 m_headerAt = 0;
+    bool m_writeFailed = false;
+    uint32_t m_recordWords = 0;
+    uint32_t m_largestRecord = 3;
+    mutable std::vector<WmfRecord> m_parsed; // records() read back from m_body
+    mutable bool m_parsedValid = false;
 
     std::vector<bool> m_slots; // object table: true where an object lives
     int m_tableSize = 0;

@@ -543,3 +543,48 @@ TEST(Convert, OutOfMemoryIsAMessage)
         }
     }
 }
+
+// A metafile is written as the page is drawn: polygons of the most points a drawing holds,
+// with dashed pens that make a record of every dash, give a file of over a hundred megabytes
+// in a fraction of that memory, and the file reads back whole.
+TEST(Convert, AMetafileIsStreamedToTheFile)
+{
+    QTemporaryDir dir;
+    QByteArray drawing = "Page (W(640)  H(480) C(16777215))\r\nScene(\r\n";
+    uint32_t seed = 1;
+    auto next = [&seed](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(below));
+    };
+    constexpr int kPoints = 32767;
+    for (int polygon = 0; polygon < 31; ++polygon) {
+        drawing += "  Polyline( IsClosed(True)FreePolygon( DrawWidth(3) DrawStyle(1) ForeColor(0) "
+                   "FillColor(255) FillStyle(0) TypeDraw(2)\r\n"
+                   "    Transformation(1 0 0 0 1 0 0 0 1 ) IsClosed(True) NumPoints(32767)";
+        for (int i = 0; i < kPoints; ++i)
+            drawing += "\r\n    X(" + QByteArray::number(next(641)) + ") Y("
+                + QByteArray::number(next(481)) + ") P("
+                + QByteArray(i == 0        ? "6"
+                        : i == kPoints - 1 ? "3"
+                                           : "2")
+                + ")";
+        drawing += "))\r\n";
+    }
+    drawing += "  )\r\n";
+    const QString in = dir.filePath("polygons.vemo");
+    QFile f(in);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(drawing);
+    f.close();
+    const QString out = dir.filePath("polygons.wmf");
+    const ProgramRun r = convertBounded({ in, out }, 300000, 60);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QByteArray file = readAll(out);
+    ASSERT_GT(file.size(), 100 << 20);
+    // The header's size (in words) is the file's, and the last record is the end record.
+    auto word = [&file](qsizetype at) {
+        return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8;
+    };
+    EXPECT_EQ(qint64(word(6) | word(8) << 16) * 2, file.size());
+    EXPECT_EQ(file.right(6), QByteArray("\x03\x00\x00\x00\x00\x00", 6));
+}
