@@ -100,7 +100,7 @@ public:
     // bare figure that Draw records for the region.
     void DrawPath(::Canvas &canvas, bool WithPath);
     // The metafile counterparts of DrawPath and of drawing the typed points.
-    void DrawObjectWMF(render::DeviceContext &picwm, bool WithPath);
+    void DrawObjectWMF(render::DeviceContext &picwm, bool WithPath, float zoom);
     void DrawTypedPoints(render::DeviceContext &picwm);
 
 private:

@@ -542,17 +542,32 @@ void lmnDraw::DrawSelect(::Canvas &canvas)
 void lmnDraw::DrawInMetafile(DeviceContext &mf_dc, float zoom)
 {
     withDisplayPoints(zoom, false, [&](render::LazyRegion &region) {
-        drawObject(
-            *this, mf_dc, false, region, [&](bool WithPath) { DrawObjectWMF(mf_dc, WithPath); });
+        drawObject(*this, mf_dc, false, region,
+            [&](bool WithPath) { DrawObjectWMF(mf_dc, WithPath, zoom); });
     });
 }
 
-void lmnDraw::DrawObjectWMF(DeviceContext &picwm, bool WithPath)
+void lmnDraw::DrawObjectWMF(DeviceContext &picwm, bool WithPath, float zoom)
 {
     picwm.setFillMode(fillModeOf(m_props.FillMode));
     // A metafile cannot be read back, so no snapshot is taken and metafile output is not blended.
-    if (m_props.TypeDraw == TypeDraw::Text || m_props.TypeDraw == TypeDraw::TextFrame)
+    // Texts are written as text, where the page draws their ink (a metafile has no paths for
+    // their outlines): a text once, after its outline's pass; a frame's lines in its pass.
+    if (m_props.TypeDraw == TypeDraw::Text) {
+        if (!WithPath && !picwm.isRecordingPath()) {
+            float xmin, ymin, xmax, ymax;
+            Bound(xmin, ymin, xmax, ymax);
+            picwm.setTextColor(resolveColor(m_props.ForeColor));
+            DrawRotatedText(picwm, (xmin + xmax) / 2, (ymin + ymax) / 2, m_props.TextDraw,
+                objectFont(*this, zoom), px(double(m_props.Angle * -10.0f)));
+        }
         return;
+    }
+    if (m_props.TypeDraw == TypeDraw::TextFrame) {
+        if (WithPath)
+            drawFrameText(*this, picwm, objectFont(*this, zoom), zoom);
+        return;
+    }
     if (drawsByTypes(m_props.TypeDraw)) {
         if (WithPath) {
             picwm.beginPath();

@@ -1,5 +1,6 @@
 #include "render/WmfDC.h"
 
+#include "base/CodePage.h"
 #include "base/SafeFile.h"
 #include "render/DashPattern.h"
 
@@ -266,6 +267,106 @@ const std::vector<WmfRecord> &WmfDC::records() const
 bool WmfDC::saveTo(const QString &path, QString *error) const
 {
     return safefile::write(path, bytes(), error);
+}
+
+// --- Text --------------------------------------------------------------------------------
+
+namespace {
+
+    // A line's characters as Windows-1252 bytes, '?' for what that code page lacks.
+    std::string windows1252(const QString &text)
+    {
+        std::string out;
+        out.reserve(size_t(text.size()));
+        for (const char32_t c : text.toUcs4()) {
+            if (c < 0x80) {
+                out += char(c);
+                continue;
+            }
+            std::string one = QString::fromUcs4(&c, 1).toStdString();
+            const bool fits = codepage::encodeFileText(one) && one.size() == 1;
+            out += fits ? one : std::string("?");
+        }
+        return out;
+    }
+
+    // Bytes packed two to a word, low byte first, padded with a zero byte.
+    void appendBytes(std::vector<uint16_t> &params, const std::string &bytes)
+    {
+        for (size_t i = 0; i < bytes.size(); i += 2) {
+            const auto lo = static_cast<uint8_t>(bytes[i]);
+            const auto hi = i + 1 < bytes.size() ? static_cast<uint8_t>(bytes[i + 1]) : 0;
+            params.push_back(static_cast<uint16_t>(lo | (hi << 8)));
+        }
+    }
+
+} // namespace
+
+void WmfDC::drawTextRun(const TextRun &run)
+{
+    if (run.text.isEmpty())
+        return;
+    // Where text space's origin and axes land: the cell's corner, the direction of the line
+    // (the escapement) and the scale of the em.
+    const QPointF origin = run.toDevice.map(QPointF(0, 0));
+    const QPointF along = run.toDevice.map(QPointF(1, 0)) - origin;
+    const QPointF down = run.toDevice.map(QPointF(0, 1)) - origin;
+    const double scale = std::hypot(down.x(), down.y());
+    const int height = int(std::lround(run.font.pixelSize() * scale));
+    if (height <= 0 || !std::isfinite(scale))
+        return;
+    const int escapement
+        = int(std::lround(std::atan2(-along.y(), along.x()) * 1800.0 / 3.14159265358979));
+    // LOGFONT: height (negative: the em), width, escapement, orientation, weight; italic and
+    // underline, strike-out and charset (ANSI), the precisions, quality and pitch (defaults),
+    // then the face, nul-terminated.
+    std::vector<uint16_t> logFont { word(-std::min(height, 32767)), 0, word(escapement),
+        word(escapement), word(run.font.weight()),
+        static_cast<uint16_t>((run.font.italic() ? 1 : 0) | (run.font.underline() ? 1 << 8 : 0)),
+        static_cast<uint16_t>(run.font.strikeOut() ? 1 : 0), 0, 0 };
+    std::string face = windows1252(run.font.family()).substr(0, 31);
+    face += '\0';
+    appendBytes(logFont, face);
+    if (m_fontObject < 0 || logFont != m_fontObjectValue) {
+        const int old = m_fontObject;
+        emitRecord(META_CREATEFONTINDIRECT, logFont);
+        m_fontObject = createObject();
+        m_fontObjectValue = logFont;
+        selectObject(m_fontObject);
+        if (old >= 0)
+            deleteObject(old);
+    }
+    const uint32_t color = uint32_t(qRed(run.color)) | uint32_t(qGreen(run.color)) << 8
+        | uint32_t(qBlue(run.color)) << 16;
+    if (color != m_writtenTextColor) {
+        emitRecord(META_SETTEXTCOLOR, { low(color), high(color) });
+        m_writtenTextColor = color;
+    }
+    const BackgroundMode mode = run.opaque ? BackgroundMode::Opaque : BackgroundMode::Transparent;
+    if (mode != m_writtenBkMode) {
+        emitRecord(META_SETBKMODE, { static_cast<uint16_t>(mode), 0 });
+        m_writtenBkMode = mode;
+    }
+    // EXTTEXTOUT: y, x, the length, the options, the clip rectangle (with ETO_CLIPPED) and the
+    // characters. The default alignment puts the cell's top-left corner at the point. A clip
+    // the format can hold (upright) is kept; a turned one is left to the layout.
+    const std::string bytes = windows1252(run.text).substr(0, 32767);
+    const QPoint at = origin.toPoint();
+    const QRect clip = run.clip.boundingRect().toRect();
+    const bool upright = !run.clip.isEmpty()
+        && std::all_of(run.clip.begin(), run.clip.end(), [&](const QPointF &p) {
+               const QPoint q = p.toPoint();
+               return (q.x() == clip.left() || q.x() == clip.right() + 1)
+                   && (q.y() == clip.top() || q.y() == clip.bottom() + 1);
+           });
+    constexpr uint16_t kClipped = 0x0004;
+    std::vector<uint16_t> params { word(at.y()), word(at.x()), static_cast<uint16_t>(bytes.size()),
+        upright ? kClipped : uint16_t(0) };
+    if (upright)
+        for (const int v : { clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1 })
+            params.push_back(word(v));
+    appendBytes(params, bytes);
+    emitRecord(META_EXTTEXTOUT, params);
 }
 
 // --- Objects and state -------------------------------------------------------------------

@@ -40,6 +40,9 @@ namespace wmf {
     constexpr uint16_t META_CREATEBRUSHINDIRECT = 0x02FC;
     constexpr uint16_t META_DIBCREATEPATTERNBRUSH = 0x0142;
     constexpr uint16_t META_STRETCHDIB = 0x0F43;
+    constexpr uint16_t META_CREATEFONTINDIRECT = 0x02FB;
+    constexpr uint16_t META_SETTEXTCOLOR = 0x0209;
+    constexpr uint16_t META_EXTTEXTOUT = 0x0A32;
 } // namespace wmf
 
 // A drawing surface that writes a Windows metafile (no placeable header) instead of pixels.
@@ -50,8 +53,10 @@ namespace wmf {
 // quarter pixel), the path bracket is kept here, and what stroking or filling a path paints is
 // written as POLYGON, POLYPOLYGON and POLYLINE records. It has no user dash styles either:
 // a dashed pen is written as a solid pen with round ends, and each dash as its own POLYLINE.
-// Text is not recorded (drawing text objects into metafiles is left out by design), and
-// nothing can be read back, so snapshots and blends of a metafile fail.
+// Text is written as text: a font object (face, em height, escapement, weight, italic,
+// underline, strike-through), the text colour and an EXTTEXTOUT at the cell's top-left corner
+// in Windows-1252 (a character it lacks becomes '?'), so other programs lay it out in their own
+// copy of the font. Nothing can be read back, so snapshots and blends of a metafile fail.
 //
 // Records are kept as the file's bytes. Given a device, the writer streams them to it as it
 // goes, so writing a page holds one object's records at a time, and finish() closes the file.
@@ -86,7 +91,7 @@ protected:
     void drawPolygons(
         std::span<const QPoint> points, std::span<const int> counts, PaintOp op) override;
     void drawPath(const PathData &path, PaintOp op) override;
-    void drawTextRun(const TextRun &) override { }
+    void drawTextRun(const TextRun &run) override;
     void drawGradient(const GradientMesh &mesh) override;
     bool drawImageRect(
         QPoint target, const QImage &source, const QRect &sourceRect, uint8_t opacity) override;
@@ -133,6 +138,9 @@ private:
     int m_nullBrushObject = -1;
     int m_selectedPen = -1;
     int m_selectedBrush = -1;
+    int m_fontObject = -1;
+    std::vector<uint16_t> m_fontObjectValue; // the LOGFONT it was made from
+    uint32_t m_writtenTextColor = 0; // GDI's default, black
 
     // What the metafile's player state is, starting with GDI's defaults.
     FillMode m_writtenFillMode = FillMode::Alternate;

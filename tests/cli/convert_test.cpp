@@ -359,6 +359,9 @@ TEST(Convert, MetafileIsReadByLibwmf)
     // (12632256) come through as their exact names.
     EXPECT_TRUE(svg.contains("fill:lime"));
     EXPECT_TRUE(svg.contains("fill:silver"));
+    // The sample's text is text, in its bold face.
+    EXPECT_TRUE(svg.contains(">Tessary Draw</text>")) << svg.toStdString();
+    EXPECT_TRUE(svg.contains("font-weight:bold"));
 }
 
 } // namespace

@@ -354,15 +354,81 @@ TEST(TextObject, ControlCharactersDrawAsBlanks)
     EXPECT_EQ(draw(*broken, 220, 80), draw(*blank, 220, 80));
 }
 
-TEST(TextObject, AddsNothingToAMetafile)
+// A metafile holds texts as text, where the page draws them: the font (face, em, escapement,
+// weight), the colour and the cell's corner, so other programs lay out the words themselves.
+TEST(TextObject, IsWrittenAsTextToAMetafile)
 {
-    auto text = textObject(6, "Hello", 20, 20, 200, 60);
-    auto frame = textObject(11, "Hello", 20, 20, 200, 60);
+    struct Found
+    {
+        std::vector<int16_t> font; // LOGFONT words before the face
+        std::string face;
+        QPoint at;
+        std::string text;
+        bool clipped = false;
+    };
+    auto written = [](const WmfDC &wmf) {
+        std::vector<Found> found;
+        std::vector<int16_t> font;
+        std::string face;
+        auto bytesOf = [](const std::vector<uint16_t> &words, size_t from, size_t count) {
+            std::string out;
+            for (size_t i = 0; i < count; ++i)
+                out += char((words[from + i / 2] >> (8 * (i % 2))) & 0xff);
+            return out;
+        };
+        for (const WmfRecord &r : wmf.records()) {
+            if (r.function == wmf::META_CREATEFONTINDIRECT) {
+                font.assign(r.params.begin(), r.params.begin() + 9);
+                face = bytesOf(r.params, 9, 2 * (r.params.size() - 9));
+                face.resize(face.find('\0'));
+            } else if (r.function == wmf::META_EXTTEXTOUT) {
+                const bool clipped = r.params[3] & 4;
+                found.push_back({ font, face, QPoint(int16_t(r.params[1]), int16_t(r.params[0])),
+                    bytesOf(r.params, clipped ? 8 : 4, r.params[2]), clipped });
+            }
+        }
+        return found;
+    };
+
+    auto text = textObject(6, "Hello", 20, 20, 200, 60, "Size(15) Weight(700)");
     WmfDC wmf(QSize(220, 80));
-    const size_t header = wmf.records().size(); // the window extent
     text->DrawInMetafile(wmf, 1);
-    frame->DrawInMetafile(wmf, 1);
-    EXPECT_EQ(wmf.records().size(), header);
+    std::vector<Found> found = written(wmf);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].text, "Hello");
+    EXPECT_EQ(found[0].face, "Arial");
+    EXPECT_EQ(found[0].font[0], -20); // 15 points at 96 dots per inch
+    EXPECT_EQ(found[0].font[2], 0);
+    EXPECT_EQ(found[0].font[4], 700);
+    // The cell's corner is where the page's ink starts, give or take the glyphs' side bearings.
+    const QRect ink = inkBox(draw(*text, 220, 80));
+    EXPECT_NEAR(found[0].at.x(), ink.left(), 3);
+    EXPECT_LE(found[0].at.y(), ink.top());
+    EXPECT_GE(found[0].at.y() + 20, ink.top());
+
+    // Turned a quarter, at twice the zoom.
+    auto turned = textObject(6, "Hello", 20, 20, 200, 60, "Size(15) Angle(90)");
+    WmfDC zoomed(QSize(440, 160));
+    turned->DrawInMetafile(zoomed, 2);
+    found = written(zoomed);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].font[0], -40);
+    EXPECT_EQ(found[0].font[2], -900); // running downward, as on the page
+
+    // A frame's lines as laid out, each clipped to the frame; "é" in the code page, "→" not.
+    auto frame
+        = textObject(11, "alpha beta gamma d\xC3\xA9lta \xE2\x86\x92", 20, 20, 90, 200, "Size(12)");
+    WmfDC framed(QSize(220, 220));
+    frame->DrawInMetafile(framed, 1);
+    found = written(framed);
+    ASSERT_GE(found.size(), 3u);
+    std::string all;
+    for (const Found &f : found) {
+        EXPECT_TRUE(f.clipped);
+        EXPECT_EQ(f.at.x(), 20);
+        all += f.text + " ";
+    }
+    EXPECT_EQ(all, "alpha beta gamma d\xE9lta ? ");
 }
 
 // --- Text frames ------------------------------------------------------------------------------
