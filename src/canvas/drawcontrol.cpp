@@ -499,6 +499,11 @@ void DrawControl::PrintDraw()
         const QString title = FileTitle();
         frmPrint preview(this, QString::fromStdString(s.PrinterName),
             title.isEmpty() ? QStringLiteral("Tessary Draw") : title);
+        // Printed from the drawing itself, sharp at the printer's resolution.
+        preview.pageDrawer = [&s](QPainter &painter, const QRectF &target) {
+            output::DrawPageOn(
+                *s.RootScene, s.Page.CanvasWidth, s.Page.CanvasHeight, painter, target);
+        };
         preview.ShowForm(picture);
     }
     picHidden().setPicture(QImage());

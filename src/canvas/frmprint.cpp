@@ -258,8 +258,10 @@ bool frmPrint::printOnPrinter(const QImage &picture, const QRectF &twips)
 {
     BusyProgress progress(this, QStringLiteral("Printing ..."));
     QString error;
-    const bool printed = printing::PrintPicture(
-        picture, twips, m_printerName, m_documentName, &error, progress.callback());
+    const bool printed = pageDrawer ? printing::PrintPage(pageDrawer, twips, m_printerName,
+                             m_documentName, &error, progress.callback())
+                                    : printing::PrintPicture(picture, twips, m_printerName,
+                                        m_documentName, &error, progress.callback());
     progress.finish();
     if (!printed)
         ui().messageBox("Error printing the drawing.\r\n" + error.toStdString(),

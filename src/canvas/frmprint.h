@@ -10,6 +10,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 
 // The print preview ("Print Preview"): the drawing's picture lying on an A4 sheet drawn at one
@@ -38,6 +39,9 @@ public:
     // What "Print" does with the picture and its rectangle in 1/1440 inch; by default it prints
     // on the printer given at construction. False when it failed (the message is shown).
     std::function<bool(const QImage &, const QRectF &)> printer;
+    // How the default printer draws the page over the printed rectangle: as vectors at the
+    // printer's resolution when set (the drawing itself), else the picture stretched.
+    std::function<void(QPainter &, const QRectF &)> pageDrawer;
 
     QFrame *Shape1;
     QLabel *Label1;

@@ -21,28 +21,13 @@ QString printerFor(const QString &chosen)
     return fallback.isEmpty() && !printers.isEmpty() ? printers.constFirst() : fallback;
 }
 
-bool PrintPicture(const QImage &picture, const QRectF &twips, const QString &printerName,
-    const QString &documentName, QString *error, const output::ExportProgress &progress)
+bool PrintPageOn(QPrinter &printer, const PageDrawer &draw, const QRectF &twips, QString *error,
+    const output::ExportProgress &progress)
 {
     auto step = [&progress](int done) {
         if (progress)
             progress(done, 3);
     };
-    auto fail = [error](const QString &message) {
-        if (error)
-            *error = message;
-        return false;
-    };
-    const QString name = printerFor(printerName);
-    if (name.isEmpty())
-        return fail(QStringLiteral("There is no printer."));
-    if (picture.isNull())
-        return fail(QStringLiteral("There is no picture to print."));
-
-    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-    if (!printer.isValid())
-        return fail(QStringLiteral("The printer %1 is not available.").arg(name));
-    printer.setDocName(documentName);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     // Page coordinates start at the corner of the printable area: the only margins are those
@@ -51,20 +36,59 @@ bool PrintPicture(const QImage &picture, const QRectF &twips, const QString &pri
     printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
 
     QPainter painter;
-    if (!painter.begin(&printer))
-        return fail(QStringLiteral("The printer %1 cannot start the document.").arg(name));
+    if (!painter.begin(&printer)) {
+        if (error)
+            *error = QStringLiteral("The printer cannot start the document.");
+        return false;
+    }
     step(1);
     const double scale = printer.resolution() / 1440.0;
     const QRectF target(
         twips.left() * scale, twips.top() * scale, twips.width() * scale, twips.height() * scale);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, picture);
+    draw(painter, target);
     step(2);
     const bool sent = painter.end() && printer.printerState() != QPrinter::Error;
     step(3);
-    if (!sent)
-        return fail(QStringLiteral("The printer %1 could not print the document.").arg(name));
+    if (!sent && error)
+        *error = QStringLiteral("The printer could not print the document.");
+    return sent;
+}
+
+bool PrintPage(const PageDrawer &draw, const QRectF &twips, const QString &printerName,
+    const QString &documentName, QString *error, const output::ExportProgress &progress)
+{
+    auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    const QString name = printerFor(printerName);
+    if (name.isEmpty())
+        return fail(QStringLiteral("There is no printer."));
+    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    if (!printer.isValid())
+        return fail(QStringLiteral("The printer %1 is not available.").arg(name));
+    printer.setDocName(documentName);
+    QString cause;
+    if (!PrintPageOn(printer, draw, twips, &cause, progress))
+        return fail(cause.replace(
+            QLatin1String("The printer"), QStringLiteral("The printer %1").arg(name)));
     return true;
+}
+
+bool PrintPicture(const QImage &picture, const QRectF &twips, const QString &printerName,
+    const QString &documentName, QString *error, const output::ExportProgress &progress)
+{
+    if (picture.isNull()) {
+        if (error)
+            *error = QStringLiteral("There is no picture to print.");
+        return false;
+    }
+    const PageDrawer stretch = [&picture](QPainter &painter, const QRectF &target) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, picture);
+    };
+    return PrintPage(stretch, twips, printerName, documentName, error, progress);
 }
 
 } // namespace printing

@@ -12,7 +12,9 @@
 #include "render/WmfDC.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QSvgGenerator>
 #include <algorithm>
 
@@ -66,6 +68,36 @@ QImage RenderPageImage(
     canvas.view.zoom = zoom;
     drawObjects(scene, canvas, progress);
     return canvas.image();
+}
+
+void DrawPageOn(lmnScene &scene, int pageWidth, int pageHeight, QPainter &painter,
+    const QRectF &target, const ExportProgress &progress)
+{
+    if (pageWidth <= 0 || pageHeight <= 0 || target.isEmpty())
+        return;
+    // Drawn at the zoom that makes the page as many device pixels wide as the target, so every
+    // point is placed at the device's precision, into a picture of the calls; the picture is
+    // then laid over the target, stretched to its height as well.
+    const float zoom = float(target.width() / pageWidth);
+    const QSize size = PageExtent(pageWidth, pageHeight, zoom);
+    QPicture picture;
+    {
+        render::PainterDC dc(picture, size);
+        SurfaceCanvas canvas(dc);
+        canvas.view.zoom = zoom;
+        drawObjects(scene, canvas, progress);
+        dc.finish();
+    }
+    // A picture is played at the device's resolution over its own: that is undone here.
+    const QPaintDevice *device = painter.device();
+    const double dpiX = device ? double(device->logicalDpiX()) / picture.logicalDpiX() : 1.0;
+    const double dpiY = device ? double(device->logicalDpiY()) / picture.logicalDpiY() : 1.0;
+    painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / size.width() / dpiX, target.height() / size.height() / dpiY);
+    painter.drawPicture(0, 0, picture);
+    painter.restore();
 }
 
 bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoom, QIODevice &out,

@@ -7,6 +7,8 @@
 #include <functional>
 
 class QIODevice;
+class QPainter;
+class QRectF;
 class lmnScene;
 
 // The page as the exports produce it: the page size times the zoom, a white background (the
@@ -45,6 +47,11 @@ bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoo
 // where it stands for the header); false when the device took less than all of it.
 bool WritePageMetafile(lmnScene &scene, int pageWidth, int pageHeight, float zoom, QIODevice &out,
     const ExportProgress &progress = {});
+
+// Draws the page as vectors (shapes, text as text, fills and blends as the PDF export has them)
+// stretched over `target` of `painter`'s device, at that device's own precision: for printing.
+void DrawPageOn(lmnScene &scene, int pageWidth, int pageHeight, QPainter &painter,
+    const QRectF &target, const ExportProgress &progress = {});
 
 // The same page as SVG or PDF (by the path's extension), drawn by the same code into a vector
 // device, so a drawing can be taken into other vector programs. Blending needs pixels to read

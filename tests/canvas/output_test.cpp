@@ -6,8 +6,11 @@
 #include "common/recording_ui.h"
 #include "common/test_drawings.h"
 #include "common/test_env.h"
+#include "document/DrawingFile.h"
 #include "editor/Editor.h"
 #include "editor/ModLumeno.h"
+#include "output/PageExport.h"
+#include "tools/ShapeFactory.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +20,8 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -328,6 +333,79 @@ TEST(RealPrinter, PrintsThePreviewedPlaceAndSize)
     EXPECT_LT(at(0.25, 0.5).blue(), 80);
     EXPECT_GT(at(0.75, 0.9).blue(), 200);
     EXPECT_LT(at(0.75, 0.9).red(), 80);
+}
+
+// The drawing printed on a PDF printer is the drawing itself at the printer's resolution: one
+// A4 page whose fills and shapes are vectors (a picture in it has at least 300 pixels per inch),
+// laid out where and as large as the preview shows it.
+TEST(VectorPrint, PrintsTheDrawingSharpWhereThePreviewShowsIt)
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()
+        || QStandardPaths::findExecutable("pdfimages").isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const auto parsed = DrawingFile::ParseDrawing(
+        DrawingFile::ReadFileText(testenv::sourcePath("data/Samples/Showcase.vemo").toStdString()),
+        &tools::CreateObjectForKeyword);
+    ASSERT_TRUE(parsed.scene);
+    lmnScene &scene = *parsed.scene;
+
+    const QString pdf = QDir(testenv::scratchDir()).filePath("vector_print.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    // 6 x 4.5 inches, an inch from the printable area's corner.
+    const QRectF twips(1440, 1440, 6 * 1440, 4.5 * 1440);
+    const printing::PageDrawer draw = [&scene](QPainter &painter, const QRectF &target) {
+        output::DrawPageOn(scene, 640, 480, painter, target);
+    };
+    QString error;
+    ASSERT_TRUE(printing::PrintPageOn(printer, draw, twips, &error)) << error.toStdString();
+
+    const QString info = run("pdfinfo", { pdf });
+    const auto size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), 595.3, 1.0);
+    EXPECT_NEAR(size.captured(2).toDouble(), 841.9, 1.0);
+    // Any picture in it (a pattern tile, say) is sharp: no page-sized bitmap at screen
+    // resolution. pdfimages lists each with its pixels per inch in the 13th and 14th columns.
+    const QStringList images = run("pdfimages", { "-list", pdf }).split('\n').mid(2);
+    for (const QString &line : images) {
+        const QStringList columns = line.simplified().split(' ');
+        if (columns.size() < 14)
+            continue;
+        EXPECT_GE(columns[12].toInt(), 300) << line.toStdString();
+    }
+
+    // At 150 pixels per inch the drawing covers the rectangle (900 x 675 pixels from the
+    // printable corner) and looks as the page does, scaled.
+    const QString base = QDir(testenv::scratchDir()).filePath("vector_print");
+    run("pdftoppm", { "-r", "150", "-png", "-singlefile", pdf, base });
+    const QImage page = QImageReader(base + ".png").read().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    const QPointF corner = printer.pageLayout().paintRectPoints().topLeft() * (150.0 / 72);
+    const QRect placed(qRound(corner.x()) + 150, qRound(corner.y()) + 150, 900, 675);
+    const QImage expected
+        = output::RenderPageImage(scene, 640, 480, 1.0f)
+              .scaled(placed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+              .convertToFormat(QImage::Format_RGB32);
+    const QImage printed = page.copy(placed);
+    long long difference = 0;
+    for (int y = 0; y < printed.height(); ++y)
+        for (int x = 0; x < printed.width(); ++x) {
+            const QRgb a = printed.pixel(x, y), b = expected.pixel(x, y);
+            difference += std::abs(qGray(a) - qGray(b));
+        }
+    // Edges and text differ by a pixel's antialiasing; a shifted or scaled drawing differs
+    // everywhere.
+    EXPECT_LT(double(difference) / (printed.width() * printed.height()), 12.0);
+    // Nothing outside the rectangle.
+    int outside = 0;
+    for (int y = 0; y < page.height(); y += 3)
+        for (int x = 0; x < page.width(); x += 3)
+            outside
+                += !placed.adjusted(-3, -3, 3, 3).contains(x, y) && qGray(page.pixel(x, y)) <= 240;
+    EXPECT_EQ(outside, 0);
+    QFile::remove(pdf);
 }
 
 } // namespace
