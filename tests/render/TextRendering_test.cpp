@@ -13,6 +13,7 @@
 #include "tools/ShapeFactory.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -262,6 +263,51 @@ TEST(LongLine, LinesStopAtTheCap)
     const QString words = QStringLiteral("lorem ipsum ").repeated(5000);
     EXPECT_EQ(layoutTextLines(font, words, 100, DT_WORDBREAK, 7).size(), 7);
     EXPECT_GT(layoutTextLines(font, words, 100, DT_WORDBREAK).size(), 1000);
+}
+
+// Glyphs are filled without spikes: at every size and angle the ink stays within the pixels
+// Qt's own fill of the same outline touches (antialiased, so a feature thinner than a pixel
+// counts), grown by one pixel.
+TEST(GlyphInk, StaysWithinTheOutline)
+{
+    const QString table = QStringLiteral("AaBbGgQq@&%$WMjy\u00A7\u00C6\u0152fi");
+    for (const int points : { 8, 10, 12, 18, 24, 36, 48, 72 }) {
+        for (const int escapement : { 0, 300, 900 }) {
+            FontSpec spec;
+            spec.Name = "Liberation Sans";
+            spec.Size = float(points);
+            RasterDC dc(QSize(1400, 1400));
+            dc.setFont(spec, escapement);
+            dc.textOut(100, 700, table);
+            const QImage ours = dc.image().convertToFormat(QImage::Format_RGB32);
+
+            QImage reference(ours.size(), QImage::Format_RGB32);
+            reference.fill(Qt::white);
+            {
+                QPainter painter(&reference);
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setTransform(
+                    QTransform().rotate(-escapement / 10.0) * QTransform::fromTranslate(100, 700));
+                painter.fillPath(shapedText(dc.font(), table).outline, Qt::black);
+            }
+            int outside = 0;
+            QPoint first;
+            for (int y = 2; y + 2 < ours.height(); ++y)
+                for (int x = 2; x + 2 < ours.width(); ++x) {
+                    if (at(ours, x, y) == kWhite)
+                        continue;
+                    const int grown = 1;
+                    bool near = false;
+                    for (int dy = -grown; dy <= grown && !near; ++dy)
+                        for (int dx = -grown; dx <= grown && !near; ++dx)
+                            near = at(reference, x + dx, y + dy) != kWhite;
+                    if (!near && outside++ == 0)
+                        first = QPoint(x, y);
+                }
+            EXPECT_EQ(outside, 0) << points << " pt at " << escapement / 10 << " degrees, first at "
+                                  << first.x() << "," << first.y();
+        }
+    }
 }
 
 // --- Text objects -----------------------------------------------------------------------------
