@@ -4,6 +4,7 @@
 #include "base/VbConvert.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 namespace PaletteFile {
@@ -158,6 +159,9 @@ std::optional<Palette> parse(std::string_view text, LineRule rule)
 
 std::optional<Palette> read(const QString &path, LineRule rule)
 {
+    // Opening a pipe or a device could wait for ever: only a regular file is a palette.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using PaletteFile::LineRule;
 
@@ -138,6 +139,10 @@ TEST(PaletteFile, AMissingFileIsNoPalette)
 {
     EXPECT_FALSE(PaletteFile::read(testenv::scratchDir() + "/none.pal", LineRule::MergeBlanks));
     EXPECT_FALSE(PaletteFile::read(testenv::scratchDir(), LineRule::MergeBlanks));
+    // A pipe nobody writes to is refused at once rather than waited on.
+    const QByteArray fifo = (testenv::scratchDir() + "/palette.fifo").toLocal8Bit();
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    EXPECT_FALSE(PaletteFile::read(QString::fromLocal8Bit(fifo), LineRule::MergeBlanks));
 }
 
 } // namespace
