@@ -34,6 +34,7 @@ namespace {
     }
 
     std::atomic<unsigned> g_calls { 0 };
+    std::atomic<bool> g_enabled { false };
 
 } // namespace
 
@@ -43,8 +44,15 @@ long long addressSpaceLeft()
     return limit < 0 ? -1 : limit - usedBytes();
 }
 
+void enable()
+{
+    g_enabled.store(true, std::memory_order_relaxed);
+}
+
 void check()
 {
+    if (!g_enabled.load(std::memory_order_relaxed))
+        return;
     // The limit is asked for each time (a cheap system call): it can be lowered while we run.
     if (g_calls.fetch_add(1, std::memory_order_relaxed) % kReadEvery != 0)
         return;

@@ -7,8 +7,12 @@
 // of the limit is left for one object's work to finish.
 namespace memoryguard {
 
-// Throws std::bad_alloc when less than the headroom is left under the address-space limit.
-// Costs nothing without a limit; with one, reads the process's size every few calls.
+// Turns the guard on for this process. A program turns it on where every caller of the work
+// that checks (drawing, reading) reports std::bad_alloc and ends cleanly: the converter.
+void enable();
+
+// When enabled: throws std::bad_alloc when less than the headroom is left under the
+// address-space limit. Costs nothing when off; on, reads the process's size every few calls.
 void check();
 
 // The address space left under the limit, in bytes; -1 without a limit.

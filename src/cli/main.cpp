@@ -1,5 +1,6 @@
 // tessary-convert: reads a drawing exactly as the editor's Open does and writes it as Save
 // does, or describes it, without a window.
+#include "base/MemoryGuard.h"
 #include "cli/Convert.h"
 
 #include <QGuiApplication>
@@ -31,6 +32,9 @@ int main(int argc, char **argv)
     // Past a file-size limit a write should fail with its error, which we report and recover
     // from, rather than end the program with the file half written.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Every failure here ends in a message and a status: short of memory, the work is stopped
+    // between objects while there is still room to report it.
+    memoryguard::enable();
     // Fonts and images need a GUI application, but never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
