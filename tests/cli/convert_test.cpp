@@ -432,11 +432,24 @@ TEST(Convert, SizeRefusesWhatIsNotAPictureSize)
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer reserves terabytes of address space for its shadow: no address-space
+// limit leaves room for it, and its own allocator reports running out of memory itself.
+constexpr bool kAddressLimitsWork = false;
+#else
+constexpr bool kAddressLimitsWork = true;
+#endif
+
 // The converter under an address-space limit (kilobytes) and a time limit, as a desktop's
-// thumbnailer would run it on a downloaded file.
+// thumbnailer would run it on a downloaded file. A sanitized build runs without the limit, and
+// slower.
 ProgramRun convertBounded(const QStringList &args, int kilobytes, int seconds)
 {
-    QStringList shell { "-c", QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(kilobytes),
+    if (!kAddressLimitsWork)
+        seconds *= 10;
+    QStringList shell { "-c",
+        kAddressLimitsWork ? QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(kilobytes)
+                           : QStringLiteral("exec \"$0\" \"$@\""),
         QStringLiteral(TESSARY_BINARY_DIR "/tessary-convert") };
     shell << args;
     QProcess p;
@@ -515,6 +528,8 @@ TEST(Convert, ALongTextCostsWhatShows)
 // "Out of memory" and status 1, never a crash, a hang or a cut-off file.
 TEST(Convert, OutOfMemoryIsAMessage)
 {
+    if (!kAddressLimitsWork)
+        GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
     QTemporaryDir dir;
     // The sample's objects (text, patterns, gradients, pens) many times over.
     const QByteArray sample = readAll(kSample);
