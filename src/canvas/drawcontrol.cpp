@@ -28,26 +28,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 namespace {
-
-// The pen and fill of the next object between the stored settings and the editor's state.
-template <typename From, typename To> void copyStyle(const From &from, To &to)
-{
-    to.ForeColor = from.ForeColor;
-    to.DrawWidth = from.DrawWidth;
-    to.DrawStyle = from.DrawStyle;
-    to.FillColor = from.FillColor;
-    to.FillColor2 = from.FillColor2;
-    to.FillStyle = from.FillStyle;
-    to.Gradient = from.Gradient;
-    to.Blend = from.Blend;
-    if constexpr (std::is_same_v<decltype(to.Pattern), QString>)
-        to.Pattern = QString::fromStdString(from.Pattern);
-    else
-        to.Pattern = from.Pattern.toStdString();
-}
 
 int roundToInt(double v)
 {
@@ -93,7 +75,7 @@ DrawControl::DrawControl(Editor &editor, QWidget *parent, const QSettings *setti
     // A host that keeps the control's settings keeps the pen and fill for the next object too;
     // from here on they live in the editor's state alone.
     if (settings)
-        copyStyle(m_settings, s.NextStyle);
+        copyPenAndFill(m_settings, s.NextStyle);
 
     PicCanvas().installEventFilter(this);
     m_editor.pageChooser = [this](PageSettings &page) { return choosePage(page); };
@@ -152,7 +134,7 @@ const NewObjectStyle &DrawControl::style() const
 void DrawControl::writeProperties(QSettings &store) const
 {
     CanvasSettings s = m_settings;
-    copyStyle(style(), s);
+    copyPenAndFill(style(), s);
     const EditorState &st = state();
     s.BackColor = st.Page.BackColor;
     s.CanvasWidth = st.Page.CanvasWidth;

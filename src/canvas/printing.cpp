@@ -38,7 +38,8 @@ bool PrintPageOn(QPrinter &printer, const PageDrawer &draw, const QRectF &twips,
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)
-            *error = QStringLiteral("The printer cannot start the document.");
+            *error = QStringLiteral("The printer %1 cannot start the document.")
+                         .arg(printer.printerName());
         return false;
     }
     step(1);
@@ -50,7 +51,8 @@ bool PrintPageOn(QPrinter &printer, const PageDrawer &draw, const QRectF &twips,
     const bool sent = painter.end() && printer.printerState() != QPrinter::Error;
     step(3);
     if (!sent && error)
-        *error = QStringLiteral("The printer could not print the document.");
+        *error = QStringLiteral("The printer %1 could not print the document.")
+                     .arg(printer.printerName());
     return sent;
 }
 
@@ -69,11 +71,7 @@ bool PrintPage(const PageDrawer &draw, const QRectF &twips, const QString &print
     if (!printer.isValid())
         return fail(QStringLiteral("The printer %1 is not available.").arg(name));
     printer.setDocName(documentName);
-    QString cause;
-    if (!PrintPageOn(printer, draw, twips, &cause, progress))
-        return fail(cause.replace(
-            QLatin1String("The printer"), QStringLiteral("The printer %1").arg(name)));
-    return true;
+    return PrintPageOn(printer, draw, twips, error, progress);
 }
 
 bool PrintPicture(const QImage &picture, const QRectF &twips, const QString &printerName,

@@ -177,6 +177,21 @@ namespace {
         return font;
     }
 
+    // A text's escapement: its Angle in GDI's tenths of a degree, counter-clockwise.
+    int textEscapement(const lmnDraw &o)
+    {
+        return px(double(o.Angle() * -10.0f));
+    }
+
+    // A text object's `text`: one line in its colour, centred on the box of its points.
+    void drawBoxText(const lmnDraw &o, const std::string &text, DeviceContext &dc,
+        const FontSpec &font, const Box &box)
+    {
+        dc.setTextColor(resolveColor(o.ForeColor()));
+        DrawRotatedText(dc, (box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, text, font,
+            textEscapement(o));
+    }
+
     // A text frame: its text laid into the box from the first stored point to the third (the
     // last when there are only two), in the object's own coordinates, so the text turns, skews
     // and scales with the object's transformation and the view's zoom. The frame's corner
@@ -335,7 +350,7 @@ QRect lmnDraw::textInk(float zoom)
     Bound(xmin, ymin, xmax, ymax);
     const float cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
     const FontSpec font = objectFont(*this, zoom);
-    const int escapement = px(double(m_props.Angle * -10.0f));
+    const int escapement = textEscapement(*this);
     Drawn::Ink &memo = m_drawn.get().ink;
     if (!memo.valid || memo.cx != cx || memo.cy != cy || memo.escapement != escapement
         || memo.text != m_props.TextDraw || memo.font != font) {
@@ -413,11 +428,9 @@ void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
 
     if (m_props.TypeDraw == TypeDraw::Text) {
         canvas.font = objectFont(*this, canvas.view.zoom);
-        dc.setTextColor(resolveColor(m_props.ForeColor));
         if (WithPath)
             dc.beginPath();
-        DrawRotatedText(dc, (xmin + xmax) / 2, (ymin + ymax) / 2, m_props.TextDraw, canvas.font,
-            px(double(m_props.Angle * -10.0f)));
+        drawBoxText(*this, m_props.TextDraw, dc, canvas.font, box);
         if (WithPath)
             dc.endPath();
     } else if (m_props.TypeDraw == TypeDraw::TextFrame) {
@@ -554,13 +567,8 @@ void lmnDraw::DrawObjectWMF(DeviceContext &picwm, bool WithPath, float zoom)
     // Texts are written as text, where the page draws their ink (a metafile has no paths for
     // their outlines): a text once, after its outline's pass; a frame's lines in its pass.
     if (m_props.TypeDraw == TypeDraw::Text) {
-        if (!WithPath && !picwm.isRecordingPath()) {
-            float xmin, ymin, xmax, ymax;
-            Bound(xmin, ymin, xmax, ymax);
-            picwm.setTextColor(resolveColor(m_props.ForeColor));
-            DrawRotatedText(picwm, (xmin + xmax) / 2, (ymin + ymax) / 2, m_props.TextDraw,
-                objectFont(*this, zoom), px(double(m_props.Angle * -10.0f)));
-        }
+        if (!WithPath && !picwm.isRecordingPath())
+            drawBoxText(*this, m_props.TextDraw, picwm, objectFont(*this, zoom), boundOf(*this));
         return;
     }
     if (m_props.TypeDraw == TypeDraw::TextFrame) {

@@ -5,6 +5,7 @@
 #include "document/UndoHistory.h"
 #include "document/lmnObject.h"
 
+#include <QString>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,35 @@ struct NewObjectStyle
     int16_t Gradient = 0;
     int16_t Blend = 0;
 };
+
+// A pattern's file name kept as text of either kind.
+inline void assignPattern(std::string &to, const std::string &from)
+{
+    to = from;
+}
+inline void assignPattern(std::string &to, const QString &from)
+{
+    to = from.toStdString();
+}
+inline void assignPattern(QString &to, const std::string &from)
+{
+    to = QString::fromStdString(from);
+}
+
+// Copies a pen and fill between anything that keeps one under these names: the next object's
+// style, the stored settings, a new shape's properties.
+template <typename From, typename To> void copyPenAndFill(const From &from, To &to)
+{
+    to.ForeColor = from.ForeColor;
+    to.DrawWidth = from.DrawWidth;
+    to.DrawStyle = from.DrawStyle;
+    to.FillColor = from.FillColor;
+    to.FillColor2 = from.FillColor2;
+    to.FillStyle = from.FillStyle;
+    to.Gradient = from.Gradient;
+    to.Blend = from.Blend;
+    assignPattern(to.Pattern, from.Pattern);
+}
 
 // The editor's application-wide state: the document, the selection, the shape being built and the
 // view flags. One instance, owned by the program (or a test) and passed to whoever needs it; the

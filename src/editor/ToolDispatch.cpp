@@ -41,16 +41,7 @@ template <typename Shape> std::shared_ptr<Shape> startShape(int32_t typeDraw)
 // Without a choice that is a thin black pen and no fill.
 void giveStyle(ShapeObject &shape, const NewObjectStyle &style)
 {
-    ObjectProperties &p = shape.m_Pending;
-    p.DrawStyle = style.DrawStyle;
-    p.DrawWidth = style.DrawWidth;
-    p.ForeColor = style.ForeColor;
-    p.FillColor = style.FillColor;
-    p.FillColor2 = style.FillColor2;
-    p.FillStyle = style.FillStyle;
-    p.Pattern = style.Pattern;
-    p.Gradient = style.Gradient;
-    p.Blend = style.Blend;
+    copyPenAndFill(style, shape.m_Pending);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "render/TextCache.h"
 
-#include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPolygon>
 #include <exception>
@@ -361,15 +360,9 @@ void PainterDC::drawTextRun(const TextRun &run)
             m_painter.drawText(QPoint(0, extents.ascent), run.text);
         } else {
             // Each piece where the line's layout puts it.
-            const QFontMetrics fm(run.font);
-            int x = 0;
-            for (qsizetype start = 0; start < run.text.size();) {
-                const qsizetype end = pieceEnd(run.text, start);
-                const QString piece = run.text.mid(start, end - start);
+            forEachPiece(run.font, run.text, [&](qsizetype, const QString &piece, int x) {
                 m_painter.drawText(QPoint(x, extents.ascent), piece);
-                x += fm.horizontalAdvance(piece);
-                start = end;
-            }
+            });
         }
     }
     m_painter.restore();

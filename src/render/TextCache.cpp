@@ -87,12 +87,23 @@ namespace {
 
 } // namespace
 
-qsizetype pieceEnd(const QString &text, qsizetype start)
+int forEachPiece(const QFont &font, const QString &text,
+    const std::function<void(qsizetype start, const QString &piece, int x)> &visit)
 {
-    qsizetype end = std::min(start + kLinePiece, text.size());
-    if (end < text.size() && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
-        ++end;
-    return end;
+    const QFontMetrics fm(font);
+    int x = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        // Never between the two halves of a surrogate pair.
+        qsizetype end = std::min(start + kLinePiece, text.size());
+        if (end < text.size() && text.at(end - 1).isHighSurrogate()
+            && text.at(end).isLowSurrogate())
+            ++end;
+        const QString piece = QStringView(text).sliced(start, end - start).toString();
+        visit(start, piece, x);
+        x += fm.horizontalAdvance(piece);
+        start = end;
+    }
+    return x;
 }
 
 std::shared_ptr<const LineSteps> lineSteps(
@@ -110,17 +121,12 @@ std::shared_ptr<const LineSteps> lineSteps(
             return *kept;
     }
     auto steps = std::make_shared<LineSteps>();
-    const QFontMetrics fm(font);
-    int x = 0;
-    for (qsizetype start = 0; start < text.size();) {
-        const qsizetype end = pieceEnd(text, start);
+    const int advance = forEachPiece(font, text, [&](qsizetype start, const QString &, int x) {
         steps->starts.push_back(int(start));
         steps->x.push_back(x);
-        x += fm.horizontalAdvance(QStringView(text).sliced(start, end - start).toString());
-        start = end;
-    }
+    });
     steps->starts.push_back(int(text.size()));
-    steps->x.push_back(x);
+    steps->x.push_back(advance);
     const size_t cost
         = 128 + size_t(key.size()) * sizeof(QChar) + steps->x.size() * 2 * sizeof(int);
     const std::lock_guard guard(cacheLock());
@@ -142,15 +148,9 @@ ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &
             shaped.outline.addText(0, fm.ascent(), font, text);
             return shaped;
         }
-        int x = 0;
-        for (qsizetype start = 0; start < text.size();) {
-            const qsizetype end = pieceEnd(text, start);
-            const QString piece = QStringView(text).sliced(start, end - start).toString();
+        shaped.advance = forEachPiece(font, text, [&](qsizetype, const QString &piece, int x) {
             shaped.outline.addText(x, fm.ascent(), font, piece);
-            x += fm.horizontalAdvance(piece);
-            start = end;
-        }
-        shaped.advance = x;
+        });
         return shaped;
     };
     // Texts longer than any label are shaped afresh rather than kept, so a few huge texts

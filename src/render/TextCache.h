@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,9 +34,10 @@ inline bool isLongLine(const QString &text)
     return text.size() > kLongLine;
 }
 
-// Where the piece starting at `start` ends: kLinePiece characters on, never between the two
-// halves of a surrogate pair.
-qsizetype pieceEnd(const QString &text, qsizetype start);
+// Lays `text` out in pieces as a long line is: calls `visit` with each piece, the character it
+// starts at and where it starts on the line; gives the line's advance.
+int forEachPiece(const QFont &font, const QString &text,
+    const std::function<void(qsizetype start, const QString &piece, int x)> &visit);
 
 // A long line measured piece by piece: piece i holds the characters from starts[i] to
 // starts[i + 1] and starts at x[i]; the last entries are the line's end and its advance.

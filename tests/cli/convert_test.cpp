@@ -1,4 +1,5 @@
 // The converter as a user runs it: the real program on real files.
+#include "common/test_drawings.h"
 #include "common/test_env.h"
 
 #include <QDir>
@@ -463,20 +464,6 @@ ProgramRun convertBounded(const QStringList &args, int kilobytes, int seconds)
         QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
 }
 
-// A drawing of one text object (`keyword` Text or TextFrame) holding `text`, its box from the
-// page's middle down to `bottom`.
-QByteArray oneText(const char *keyword, int typeDraw, const QByteArray &text, int bottom)
-{
-    const QByteArray b = QByteArray::number(bottom);
-    return QByteArray("Page (W(640)  H(480) C(16777215))\r\nScene(\r\n  ") + keyword
-        + "(  IsBox(True) " + keyword + "( ForeColor(0) FillStyle(1) TextDraw(" + text
-        + ") TypeDraw(" + QByteArray::number(typeDraw)
-        + ") Name(Arial) Size(18) Weight(700) Angle(0)\r\n"
-          "    Transformation(1 0 0 0 1 0 0 0 1 ) IsClosed(True) NumPoints(4)\r\n"
-          "    X(30) Y(240) P(6)\r\n    X(600) Y(240) P(2)\r\n    X(600) Y("
-        + b + ") P(2)\r\n    X(30) Y(" + b + ") P(3)))\r\n  )\r\n";
-}
-
 } // namespace
 
 // A text far longer than the page costs what shows of it: every export and the thumbnail of a
@@ -488,19 +475,21 @@ TEST(Convert, ALongTextCostsWhatShows)
     struct Case
     {
         const char *keyword;
-        int typeDraw;
+        bool frame;
         int characters;
         int bottom;
     };
     // The frame reaches far below the page, so it lays out more lines than show.
-    for (const Case c : { Case { "Text", 6, 100000, 470 }, Case { "Text", 6, 1000000, 470 },
-             Case { "TextFrame", 11, 1000000, 900000 } }) {
+    for (const Case c : { Case { "Text", false, 100000, 470 }, Case { "Text", false, 1000000, 470 },
+             Case { "TextFrame", true, 1000000, 900000 } }) {
         // No blank at the end, which reading a drawing trims.
         const QByteArray text = QByteArray("Lorem ipsum ").repeated(c.characters / 12).chopped(1);
         const QString in = dir.filePath("long.vemo");
         QFile f(in);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(oneText(c.keyword, c.typeDraw, text, c.bottom));
+        const std::string drawing = testdrawings::drawingText(640, 480, 16777215,
+            { testdrawings::textObjectText(text.toStdString(), 30, 240, 600, c.bottom, c.frame) });
+        f.write(drawing.data(), qint64(drawing.size()));
         f.close();
         const std::string what = std::string(c.keyword) + " " + std::to_string(c.characters);
         for (const char *extension : { "png", "svg", "pdf", "wmf", "vemo" }) {

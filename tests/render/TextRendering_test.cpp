@@ -273,11 +273,11 @@ TEST(GlyphInk, StaysWithinTheOutline)
     const QString table = QStringLiteral("AaBbGgQq@&%$WMjy\u00A7\u00C6\u0152fi");
     for (const int points : { 8, 10, 12, 18, 24, 36, 48, 72 }) {
         for (const int escapement : { 0, 300, 900 }) {
-            FontSpec spec;
-            spec.Name = "Liberation Sans";
-            spec.Size = float(points);
+            FontSpec wanted;
+            wanted.Name = "Liberation Sans";
+            wanted.Size = float(points);
             RasterDC dc(QSize(1400, 1400));
-            dc.setFont(spec, escapement);
+            dc.setFont(wanted, escapement);
             dc.textOut(100, 700, table);
             const QImage ours = dc.image().convertToFormat(QImage::Format_RGB32);
 
