@@ -24,8 +24,9 @@ std::shared_ptr<lmnScene> drawing(int count)
     return parsed.scene;
 }
 
-// Redraw: clear the page and draw every object at the zoom (the selection is empty). With
-// `cold`, the page has kept no shapes either, as on the first repaint at a zoom.
+// Redraw: clear the page and draw every object at the zoom (the selection is empty), exact or
+// smooth (the third argument). With `cold`, the page has kept no shapes either, as on the first
+// repaint at a zoom.
 void repaintPage(benchmark::State &state, bool cold)
 {
     const int count = static_cast<int>(state.range(0));
@@ -37,6 +38,7 @@ void repaintPage(benchmark::State &state, bool cold)
     control.setCanvasWidth(1920);
     control.setCanvasHeight(1080);
     editorState.RootScene = drawing(count);
+    editor.setSmoothView(state.range(2) != 0);
     control.setZoomFactor(zoom == 1.0f ? 2.0f : 1.0f); // make the next call take effect
     control.setZoomFactor(zoom);
     for (auto _ : state) {
@@ -54,18 +56,21 @@ void BM_RepaintPage(benchmark::State &state)
     repaintPage(state, false);
 }
 BENCHMARK(BM_RepaintPage)
-    ->Args({ 1000, 1 })
-    ->Args({ 1000, 2 })
-    ->Args({ 10000, 1 })
-    ->Args({ 10000, 2 })
+    ->Args({ 1000, 1, 0 })
+    ->Args({ 1000, 2, 0 })
+    ->Args({ 10000, 1, 0 })
+    ->Args({ 10000, 1, 1 })
+    ->Args({ 10000, 2, 0 })
+    ->Args({ 10000, 2, 1 })
     ->Unit(benchmark::kMillisecond);
 void BM_RepaintPageCold(benchmark::State &state)
 {
     repaintPage(state, true);
 }
 BENCHMARK(BM_RepaintPageCold)
-    ->Args({ 10000, 1 })
-    ->Args({ 10000, 2 })
+    ->Args({ 10000, 1, 0 })
+    ->Args({ 10000, 1, 1 })
+    ->Args({ 10000, 2, 0 })
     ->Unit(benchmark::kMillisecond);
 
 void nudge(lmnObject &object, float dx)

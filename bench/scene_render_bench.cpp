@@ -1,5 +1,6 @@
 // A full repaint of a generated drawing (every kind, every fill style, some blended) into a
-// 1920 x 1080 page, as the canvas and the exports draw it; and the text objects alone.
+// 1920 x 1080 page, as the canvas and the exports draw it, exact or smooth (the third argument);
+// and the text objects alone.
 #include "generate.h"
 
 #include "document/DrawingFile.h"
@@ -30,6 +31,7 @@ void BM_FullRepaint(benchmark::State &state)
     // As the editor's page draws: each object keeps its display points and region.
     canvas.view.zoom = float(state.range(1));
     canvas.view.keepsObjectState = true;
+    canvas.view.smooth = state.range(2) != 0;
     for (auto _ : state) {
         canvas.Cls();
         scene->Draw(canvas);
@@ -54,9 +56,10 @@ void BM_TextRepaint(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_FullRepaint)
-    ->Args({ 1000, 1 })
-    ->Args({ 10000, 1 })
-    ->Args({ 10000, 2 })
+    ->Args({ 1000, 1, 0 })
+    ->Args({ 10000, 1, 0 })
+    ->Args({ 10000, 1, 1 })
+    ->Args({ 10000, 2, 0 })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextRepaint)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

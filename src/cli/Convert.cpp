@@ -102,7 +102,7 @@ namespace {
         return DocumentFiles::Write(out, drawing->page, *drawing->scene) ? 0 : 1;
     }
 
-    int exportPage(const std::string &in, const std::string &out, float zoom)
+    int exportPage(const std::string &in, const std::string &out, float zoom, output::Edges edges)
     {
         const std::optional<Drawing> drawing = open(in);
         if (!drawing)
@@ -110,8 +110,8 @@ namespace {
         lmnScene &scene = *drawing->scene;
         const PageSettings &page = drawing->page;
         QString error;
-        const bool ok = output::WritePage(
-            scene, page.CanvasWidth, page.CanvasHeight, zoom, QString::fromStdString(out), &error);
+        const bool ok = output::WritePage(scene, page.CanvasWidth, page.CanvasHeight, zoom,
+            QString::fromStdString(out), &error, edges);
         if (!ok) {
             std::fprintf(stderr, "ERROR! %s Not Saved!%s%s\n", out.c_str(),
                 error.isEmpty() ? "" : " ", error.toLocal8Bit().constData());
@@ -121,8 +121,9 @@ namespace {
     }
 
     // The page as a small picture, its longest side `size` pixels and its shape kept: what file
-    // managers show. Written as the extension names a bitmap format, else as PNG (thumbnailers
-    // name their output files as they like).
+    // managers show, smooth, since a picture this small would be all jagged edges. Written as the
+    // extension names a bitmap format, else as PNG (thumbnailers name their output files as they
+    // like).
     int thumbnail(const std::string &in, const std::string &out, int size)
     {
         const std::optional<Drawing> drawing = open(in);
@@ -134,7 +135,8 @@ namespace {
         const QSize target = width >= height
             ? QSize(size, std::max(1, int(std::lround(double(height) * size / width))))
             : QSize(std::max(1, int(std::lround(double(width) * size / height))), size);
-        QImage picture = output::RenderPageImage(*drawing->scene, width, height, zoom);
+        QImage picture = output::RenderPageImage(
+            *drawing->scene, width, height, zoom, {}, output::Edges::Smooth);
         // The page extent rounds each side on its own; the picture keeps the promised size.
         if (!picture.isNull() && picture.size() != target)
             picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -200,6 +202,16 @@ namespace {
         return list;
     }
 
+    // Takes `flag` out of the arguments, saying whether it was there.
+    bool takeFlag(std::vector<std::string> &args, const char *flag)
+    {
+        const auto at = std::find(args.begin(), args.end(), flag);
+        if (at == args.end())
+            return false;
+        args.erase(at);
+        return true;
+    }
+
     // Reads "--zoom Z" out of the arguments; false when the value is not a zoom of 0.05 to 4.
     bool takeZoom(std::vector<std::string> &args, float &zoom)
     {
@@ -239,36 +251,44 @@ int run(const std::vector<std::string> &arguments)
             return 2;
         }
         const bool zoomGiven = args.size() != arguments.size();
+        const bool smooth = takeFlag(args, "--smooth");
         const int size = takeSize(args);
         if (size < 0) {
             std::fputs("The size must be a whole number of pixels from 1 to 4096.\n", stderr);
             return 2;
         }
         if (size > 0) {
-            if (zoomGiven || args.size() != 2 || args[0].rfind("--", 0) == 0) {
+            if (zoomGiven || smooth || args.size() != 2 || args[0].rfind("--", 0) == 0) {
                 std::fputs("usage: tessary-convert --size N IN.vemo OUT.png\n", stderr);
                 return 2;
             }
             return thumbnail(args[0], args[1], size);
         }
-        if (args.size() == 2 && args[0] == "--info")
+        if (args.size() == 2 && args[0] == "--info" && !smooth)
             return info(args[1]);
         if (args.size() == 2 && args[0].rfind("--", 0) != 0) {
             const std::string ext = extensionOf(args[1]);
-            if (args[1] == "-" || ext == "vemo")
-                return rewrite(args[0], args[1]);
-            if (isImageExtension(ext))
-                return exportPage(args[0], args[1], zoom);
-            std::fprintf(stderr, "Cannot write \"%s\": unknown output format.\n", args[1].c_str());
-            return 2;
+            if (args[1] == "-" || ext == "vemo") {
+                // A rewrite draws nothing: --smooth there is a mistake, answered by the usage.
+                if (!smooth)
+                    return rewrite(args[0], args[1]);
+            } else if (isImageExtension(ext)) {
+                return exportPage(
+                    args[0], args[1], zoom, smooth ? output::Edges::Smooth : output::Edges::Exact);
+            } else {
+                std::fprintf(
+                    stderr, "Cannot write \"%s\": unknown output format.\n", args[1].c_str());
+                return 2;
+            }
         }
         const std::string usage
             = "usage: tessary-convert IN.vemo OUT.vemo     rewrite a drawing (OUT may be - for "
               "standard output)\n"
               "       tessary-convert IN.vemo OUT.("
             + exportExtensions()
-            + ") [--zoom Z]\n"
-              "                                            export the page as the editor does\n"
+            + ") [--zoom Z] [--smooth]\n"
+              "                                            export the page as the editor does;\n"
+              "                                            --smooth antialiases bitmaps\n"
               "       tessary-convert --size N IN.vemo OUT.png\n"
               "                                            a picture of the page, its longest side "
               "N pixels\n"

@@ -272,9 +272,19 @@ void finishOpenPath(DeviceContext &dc)
 // visible figure (twice for kinds drawn by point types and for text), then the path still open
 // (a text's glyph outline) stroked and filled. `figure(WithPath)` issues the object's calls.
 template <typename Figure>
-void drawObject(
-    lmnDraw &o, DeviceContext &dc, bool wireframe, render::LazyRegion &region, Figure figure)
+void drawObject(lmnDraw &o, DeviceContext &dc, const ::Canvas::View &view,
+    render::LazyRegion &region, Figure figure)
 {
+    const bool wireframe = view.wireframe;
+    // Only the object is smooth: marks and feedback drawn on the same surface afterwards stay
+    // exact.
+    struct Smooth
+    {
+        DeviceContext &dc;
+        bool before;
+        ~Smooth() { dc.setAntialiased(before); }
+    } smooth { dc, dc.antialiased() };
+    dc.setAntialiased(view.smooth);
     const Brush brush = wireframe ? Brush::null() : ObjectBrush(o, dc.size());
     finishOpenPath(dc);
     // A surface without pixels to snapshot (SVG, PDF, a printer) blends by the object's
@@ -380,7 +390,7 @@ void lmnDraw::drawDisplayed(::Canvas &canvas, bool keepRegion)
         DeviceContext &dc;
         ~Forget() { dc.setShapeMemo(nullptr); }
     } forget { dc };
-    drawObject(*this, dc, canvas.view.wireframe, keepRegion ? m_hRegion : unused,
+    drawObject(*this, dc, canvas.view, keepRegion ? m_hRegion : unused,
         [&](bool WithPath) { DrawPath(canvas, WithPath); });
 }
 
@@ -402,8 +412,8 @@ void lmnDraw::Draw(::Canvas &canvas)
     memoryguard::check();
     const ::Canvas::View &view = canvas.view;
     withDisplayPoints(view.zoom, view.keepsObjectState, [&](render::LazyRegion &region) {
-        drawObject(*this, canvas.dc(), view.wireframe, region,
-            [&](bool WithPath) { DrawPath(canvas, WithPath); });
+        drawObject(
+            *this, canvas.dc(), view, region, [&](bool WithPath) { DrawPath(canvas, WithPath); });
     });
 }
 
@@ -555,7 +565,7 @@ void lmnDraw::DrawSelect(::Canvas &canvas)
 void lmnDraw::DrawInMetafile(DeviceContext &mf_dc, float zoom)
 {
     withDisplayPoints(zoom, false, [&](render::LazyRegion &region) {
-        drawObject(*this, mf_dc, false, region,
+        drawObject(*this, mf_dc, ::Canvas::View {}, region,
             [&](bool WithPath) { DrawObjectWMF(mf_dc, WithPath, zoom); });
     });
 }

@@ -15,5 +15,6 @@ CommandState computeCommandState(const EditorState &state, std::string_view clip
     c.canZoom = !state.PointEditActive;
     c.wireframe = state.WireframeView;
     c.normalView = !state.WireframeView;
+    c.smoothView = state.SmoothView;
     return c;
 }

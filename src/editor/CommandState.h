@@ -26,6 +26,8 @@ struct CommandState
     // View > Simple Wireframe, and View > Normal as its opposite.
     bool wireframe = false;
     bool normalView = true;
+    // View > Smooth drawing.
+    bool smoothView = false;
     // Commands without an implementation stay disabled.
     bool never = false;
 

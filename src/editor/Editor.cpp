@@ -173,6 +173,7 @@ void Editor::DrawDocument(Canvas &canvas)
         return;
     canvas.view.zoom = m_state.CurrentZoom;
     canvas.view.wireframe = m_state.WireframeView;
+    canvas.view.smooth = m_state.SmoothView;
     canvas.view.keepsObjectState = true;
     // Whatever drew on this canvas before, the drawing starts from the plain copy mode; bands
     // and patches start from this state too.
@@ -217,6 +218,15 @@ bool Editor::setZoom(float zoom)
 void Editor::setWireframe(bool on)
 {
     m_state.WireframeView = on;
+    emit stateChanged();
+    emit redrawNeeded();
+}
+
+void Editor::setSmoothView(bool on)
+{
+    if (m_state.SmoothView == on)
+        return;
+    m_state.SmoothView = on;
     emit stateChanged();
     emit redrawNeeded();
 }

@@ -70,6 +70,7 @@ public:
     static constexpr float MaxZoom = 4.0f;
     bool setZoom(float zoom);
     void setWireframe(bool on);
+    void setSmoothView(bool on);
 
     CommandState commandState(std::string_view clipboardText) const;
 

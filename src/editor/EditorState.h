@@ -77,6 +77,8 @@ struct EditorState
     bool IsDirty = false;
     float CurrentZoom = 1.0f;
     bool WireframeView = false;
+    // View > Smooth drawing: the page drawn antialiased.
+    bool SmoothView = false;
     bool PointEditActive = false;
     bool SymbolWindowOpen = false;
     NewObjectStyle NextStyle;

@@ -87,8 +87,10 @@ QImage FileExportBitmap(
     EditorState &s = editor.state();
     ModLumeno::ClearSelection(s);
     emit editor.redrawNeeded();
-    const QImage picture = output::RenderPageImage(
-        *s.RootScene, s.Page.CanvasWidth, s.Page.CanvasHeight, s.CurrentZoom, progress);
+    // The picture looks as the page does: smooth when the view is.
+    const QImage picture
+        = output::RenderPageImage(*s.RootScene, s.Page.CanvasWidth, s.Page.CanvasHeight,
+            s.CurrentZoom, progress, s.SmoothView ? output::Edges::Smooth : output::Edges::Exact);
     QString cause;
     const bool saved = !picture.isNull()
         && output::SaveBitmapFile(picture, QString::fromStdString(Filename), &cause);

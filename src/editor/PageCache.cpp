@@ -72,7 +72,8 @@ std::optional<PageCache::State> PageCache::stateOf(
     ContentKey view;
     view.add(*backdrop);
     view.add(uint64_t(std::bit_cast<uint32_t>(canvas.view.zoom)));
-    view.add(uint64_t(canvas.view.wireframe) | uint64_t(canvas.view.keepsObjectState) << 1);
+    view.add(uint64_t(canvas.view.wireframe) | uint64_t(canvas.view.keepsObjectState) << 1
+        | uint64_t(canvas.view.smooth) << 2);
     state.viewKey = view.value();
 
     const ObjectList &objects = scene.SceneObjects();

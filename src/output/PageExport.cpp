@@ -58,14 +58,15 @@ bool FitsPixelBudget(QSize size)
     return qint64(size.width()) * size.height() <= MaxPagePixels;
 }
 
-QImage RenderPageImage(
-    lmnScene &scene, int pageWidth, int pageHeight, float zoom, const ExportProgress &progress)
+QImage RenderPageImage(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
+    const ExportProgress &progress, Edges edges)
 {
     const QSize size = PageExtent(pageWidth, pageHeight, zoom);
     if (!FitsPixelBudget(size))
         return {};
     ImageCanvas canvas(size.width(), size.height(), 0xFFFFFF);
     canvas.view.zoom = zoom;
+    canvas.view.smooth = edges == Edges::Smooth;
     drawObjects(scene, canvas, progress);
     return canvas.image();
 }
@@ -193,8 +194,8 @@ bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
     return safefile::commit(file, error);
 }
 
-bool WritePage(
-    lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path, QString *error)
+bool WritePage(lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path,
+    QString *error, Edges edges)
 {
     const ImageFormat *format = formatForFile(path);
     switch (format ? format->kind : ImageFormat::Kind::None) {
@@ -214,7 +215,8 @@ bool WritePage(
             return false;
         }
         // SaveBitmapFile gives the message for extensions without an encoder.
-        return SaveBitmapFile(RenderPageImage(scene, pageWidth, pageHeight, zoom), path, error);
+        return SaveBitmapFile(
+            RenderPageImage(scene, pageWidth, pageHeight, zoom, {}, edges), path, error);
     }
     }
 }

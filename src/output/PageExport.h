@@ -32,9 +32,13 @@ bool FitsPixelBudget(QSize size);
 // Whether a page of this size fits a metafile's 16-bit window extent.
 bool FitsMetafile(QSize size);
 
+// How a picture of the page draws its edges: by the exact pixel rules the page has always
+// had, or antialiased as the smooth view shows them.
+enum class Edges { Exact, Smooth };
+
 // The page drawn at `zoom`; a null image when the picture would exceed MaxPagePixels.
 QImage RenderPageImage(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
-    const ExportProgress &progress = {});
+    const ExportProgress &progress = {}, Edges edges = Edges::Exact);
 
 // The metafile of the page: window extent of the page times the zoom, every object drawn into
 // it. The bytes of the whole file.
@@ -62,7 +66,8 @@ bool WritePageVector(lmnScene &scene, int pageWidth, int pageHeight, float zoom,
 // The page written to `path` in the format its extension names (bitmaps through SaveBitmapFile,
 // the metafile, SVG or PDF). False, with the reason in `error`, for an extension without a
 // writer or a failed write.
+// `edges` applies to bitmaps.
 bool WritePage(lmnScene &scene, int pageWidth, int pageHeight, float zoom, const QString &path,
-    QString *error = nullptr);
+    QString *error = nullptr, Edges edges = Edges::Exact);
 
 } // namespace output

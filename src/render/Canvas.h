@@ -33,6 +33,8 @@ public:
         float zoom = 1.0f;
         // Outlines only: one-pixel pens, no fills.
         bool wireframe = false;
+        // Objects drawn antialiased (the smooth view) instead of by the exact pixel rules.
+        bool smooth = false;
         // The editor's page: drawing on it rebuilds each object's display points and keeps the
         // region the object covered, which hit testing, handles and selection boxes read. Exports
         // and previews draw at their own zoom and leave the objects as they were.

@@ -176,6 +176,7 @@ void DeviceContext::copyStateFrom(const DeviceContext &other)
     setBrush(other.m_brush);
     setFillMode(other.m_fillMode);
     setRop2(other.m_rop2);
+    setAntialiased(other.m_antialiased);
     setBackgroundMode(other.m_bkMode);
     setBackgroundColor(other.m_bkColor);
     m_textColor = other.m_textColor;

@@ -141,6 +141,17 @@ public:
         m_opacity = opacity;
         stateChanged(StateChange::Opacity);
     }
+    // Whether edges are drawn antialiased (the smooth view and smooth exports): shapes and
+    // text then go through the painter's antialiasing rather than the exact pixel rules. A
+    // metafile has no pixels and ignores it.
+    bool antialiased() const { return m_antialiased; }
+    void setAntialiased(bool on)
+    {
+        if (on == m_antialiased)
+            return;
+        m_antialiased = on;
+        stateChanged(StateChange::Antialiasing);
+    }
     void setBackgroundMode(BackgroundMode mode);
     BackgroundMode backgroundMode() const { return m_bkMode; }
     void setBackgroundColor(OleColor color);
@@ -275,7 +286,7 @@ protected:
         = 0;
 
     // Tells the back end that a state value changed (for caching derived objects).
-    enum class StateChange { Pen, Brush, FillMode, Rop2, Background, Opacity };
+    enum class StateChange { Pen, Brush, FillMode, Rop2, Background, Opacity, Antialiasing };
     virtual void stateChanged(StateChange) { }
 
 private:
@@ -329,6 +340,7 @@ private:
     FillMode m_fillMode = FillMode::Alternate;
     Rop2 m_rop2 = Rop2::CopyPen;
     double m_opacity = 1.0;
+    bool m_antialiased = false;
     BackgroundMode m_bkMode = BackgroundMode::Transparent;
     OleColor m_bkColor = RGBColor(255, 255, 255);
     OleColor m_textColor = 0;

@@ -63,12 +63,21 @@ void PainterDC::resumePainting()
     if (auto *image = dynamic_cast<QImage *>(m_device); image && image->isNull())
         return;
     m_painter.begin(m_device);
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
     m_painter.setBrushOrigin(0, 0);
     if (!m_clip.isNull())
         m_painter.setClipRect(m_clip);
     applyComposition();
+}
+
+void PainterDC::applyRenderHints()
+{
+    if (!m_painter.isActive())
+        return;
+    // The mix modes invert what is there: partly covered pixels would come out half inverted.
+    const bool smooth = antialiased() && rop2() == Rop2::CopyPen;
+    m_painter.setRenderHint(QPainter::Antialiasing, smooth);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, smooth);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 QRect PainterDC::clipBox() const
@@ -107,6 +116,9 @@ void PainterDC::stateChanged(StateChange change)
         if (m_painter.isActive())
             m_painter.setOpacity(opacity());
         break;
+    case StateChange::Antialiasing:
+        applyRenderHints();
+        break;
     }
 }
 
@@ -125,6 +137,7 @@ void PainterDC::applyComposition()
         m_painter.setCompositionMode(QPainter::RasterOp_SourceAndNotDestination);
         break;
     }
+    applyRenderHints();
 }
 
 const QPen &PainterDC::qtPen()
@@ -189,6 +202,23 @@ void PainterDC::applyStroke()
     m_painter.setBrush(Qt::NoBrush);
 }
 
+PainterDC::CentredStroke::CentredStroke(PainterDC &dc)
+    : m_painter(dc.m_painter)
+    // An exact pen of odd width covers whole pixels on either side of its line; antialiased,
+    // the same line would straddle two half-covered pixels unless it runs through their
+    // centres. Fills keep their edges on pixel borders, where the exact fill has them.
+    , m_moved(dc.m_painter.testRenderHint(QPainter::Antialiasing) && dc.pen().width() % 2 == 1)
+{
+    if (m_moved)
+        m_painter.translate(0.5, 0.5);
+}
+
+PainterDC::CentredStroke::~CentredStroke()
+{
+    if (m_moved)
+        m_painter.translate(-0.5, -0.5);
+}
+
 void PainterDC::applyFill()
 {
     m_painter.setPen(Qt::NoPen);
@@ -200,6 +230,7 @@ void PainterDC::drawPolyline(std::span<const QPoint> points)
     if (!m_painter.isActive() || pen().isNull() || points.size() < 2)
         return;
     applyStroke();
+    const CentredStroke centred(*this);
     m_painter.drawPolyline(points.data(), static_cast<int>(points.size()));
 }
 
@@ -228,6 +259,7 @@ void PainterDC::drawPolygons(
         }
         if (doStroke) {
             applyStroke();
+            const CentredStroke centred(*this);
             m_painter.drawPolygon(points.data(), n, rule);
         }
         return;
@@ -255,7 +287,9 @@ void PainterDC::buildPolygonsPath(QPainterPath &out, std::span<const QPoint> poi
 
 bool PainterDC::needsTexturedFill() const
 {
-    return brush().kind() == Brush::Kind::Hatch || brush().kind() == Brush::Kind::Pattern;
+    // Only vector devices: pixels take the texture brush as it is.
+    return !pixels()
+        && (brush().kind() == Brush::Kind::Hatch || brush().kind() == Brush::Kind::Pattern);
 }
 
 void PainterDC::fillTextured(const QPainterPath &shape)
@@ -288,6 +322,7 @@ void PainterDC::paintPainterPath(bool fill, bool stroke)
     }
     if (stroke) {
         applyStroke();
+        const CentredStroke centred(*this);
         m_painter.drawPath(m_painterPath);
     }
 }

@@ -10,7 +10,7 @@
 namespace render {
 
 // The drawing surface over any QPaintDevice (an SVG or PDF generator, a printer page): every
-// primitive goes through QPainter, without antialiasing, in device units of `size`. Such a
+// primitive goes through QPainter, antialiased only when asked, in device units of `size`. Such a
 // device has no pixels to read back, so it cannot be blended over; hatch and pattern fills are
 // painted as images of the filled shape, because vector devices drop texture brushes, and text
 // stays real text. RasterDC derives from it for images and does the pixel work itself.
@@ -53,6 +53,20 @@ protected:
     const QPen &qtPen();
     const QBrush &qtBrush();
     void applyStroke();
+    // Moves the painter onto pixel centres for a stroke while it lives, when that stroke is
+    // antialiased and of odd width.
+    class CentredStroke
+    {
+    public:
+        explicit CentredStroke(PainterDC &dc);
+        ~CentredStroke();
+        CentredStroke(const CentredStroke &) = delete;
+        CentredStroke &operator=(const CentredStroke &) = delete;
+
+    private:
+        QPainter &m_painter;
+        bool m_moved;
+    };
     // Whether text ink is drawn as its filled glyph outline (pixels) or as text (vector output).
     virtual bool inkIsOutline() const { return false; }
     // `path` as the painter draws it, every point moved by `offset`.
@@ -65,6 +79,7 @@ protected:
 private:
     void applyFill();
     void applyComposition();
+    void applyRenderHints();
     // Fills and/or strokes m_painterPath.
     void paintPainterPath(bool fill, bool stroke);
     bool needsTexturedFill() const;

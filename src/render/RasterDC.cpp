@@ -245,7 +245,7 @@ bool RasterDC::startKey(ShapeKind kind, int parameter, bool withPen)
         return false;
     m_key.clear();
     const int header[] = { int(kind), parameter, m_target->width(), m_target->height(),
-        withPen ? pen().width() : 0 };
+        withPen ? pen().width() : 0, smooth() ? 1 : 0 };
     appendKey(std::span<const int>(header));
     if (withPen)
         appendKey(std::span<const int>(pen().dashes()));
@@ -296,8 +296,12 @@ std::span<const PixelSpan> RasterDC::visible(std::span<const PixelSpan> spans)
 void RasterDC::paintStroke(std::span<const PixelSpan> shape)
 {
     const std::span<const PixelSpan> spans = visible(shape);
-    if (spans.empty())
-        return;
+    if (!spans.empty())
+        strokeVisible(spans);
+}
+
+void RasterDC::strokeVisible(std::span<const PixelSpan> spans)
+{
     if (writesDirectly()) {
         fillSpansSolid(spans, toQRgb(pen().color()) | 0xff000000u);
         return;
@@ -308,8 +312,12 @@ void RasterDC::paintStroke(std::span<const PixelSpan> shape)
 void RasterDC::paintFill(std::span<const PixelSpan> shape)
 {
     const std::span<const PixelSpan> spans = visible(shape);
-    if (spans.empty())
-        return;
+    if (!spans.empty())
+        fillVisible(spans);
+}
+
+void RasterDC::fillVisible(std::span<const PixelSpan> spans)
+{
     if (writesDirectly()) {
         const Brush &b = brush();
         if (b.kind() == Brush::Kind::Solid) {
@@ -508,10 +516,217 @@ bool RasterDC::paintThinStroke(ShapeKind kind, const QRect &box, AppendKeys appe
     return true;
 }
 
+bool RasterDC::smooth() const
+{
+    return antialiased() && writesDirectly();
+}
+
+template <typename Build> const RasterDC::Shape &RasterDC::smoothFill(bool keyed, Build build)
+{
+    if (keyed)
+        if (const Shape *kept = cachedShape())
+            return *kept;
+    build(m_tracePath);
+    // The painter's coverage of a pixel depends on the rectangle it fills within (it steps
+    // each edge from the rectangle's top), so the shape is filled in strips that depend only
+    // on the shape and the surface: rows a multiple of kStrip apart from the surface's top.
+    // Any band, patch or whole page then gets the same pixels, and the mask stays small.
+    constexpr int kStrip = 64;
+    const QRect whole
+        = m_tracePath.controlPointRect().adjusted(-1, -1, 1, 1).toAlignedRect() & m_target->rect();
+    const QRect bounds = shapeBounds();
+    const QRect wanted = whole & bounds;
+    m_computed.spans.clear();
+    m_computed.edges.clear();
+    m_computed.coverage.clear();
+    m_computed.rulesAgree = false;
+    for (int top = wanted.isEmpty() ? 0 : wanted.top() / kStrip * kStrip;
+         !wanted.isEmpty() && top <= wanted.bottom(); top += kStrip) {
+        const QRect strip = QRect(whole.left(), top, whole.width(), kStrip) & whole;
+        qsizetype stride = 0;
+        uint8_t *mask = coverageMask(strip, stride);
+        if (!mask)
+            continue;
+        QImage image(mask, strip.width(), strip.height(), stride, QImage::Format_Alpha8);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-strip.left(), -strip.top());
+        painter.fillPath(m_tracePath, Qt::black);
+        painter.end();
+        scanCoverage(strip.topLeft(), stride, strip & bounds);
+    }
+    return keepComputed();
+}
+
+template <typename Add>
+const RasterDC::Shape &RasterDC::smoothStroke(bool keyed, const QRectF &reach, Add add)
+{
+    if (keyed)
+        if (const Shape *kept = cachedShape())
+            return *kept;
+    // The pen reaches half its width past the figure, and its edge a pixel more.
+    const qreal grow = pen().width() / 2.0 + 2;
+    const QRect box = reach.adjusted(-grow, -grow, grow, grow).toAlignedRect() & shapeBounds();
+    m_computed.spans.clear();
+    m_computed.edges.clear();
+    m_computed.coverage.clear();
+    m_computed.rulesAgree = false;
+    qsizetype stride = 0;
+    if (uint8_t *mask = coverageMask(box, stride)) {
+        m_stroker.beginCoverage(pen().width(), pen().dashes(), box, mask, stride);
+        add(m_stroker);
+        scanCoverage(box.topLeft(), stride, box);
+    }
+    return keepComputed();
+}
+
+template <typename Point>
+void RasterDC::addCentred(WideStroker &stroker, std::span<const Point> points, bool closed)
+{
+    // Odd pens run through pixel centres, where the exact pen has them (see CentredStroke).
+    const double centre = pen().width() % 2 == 1 ? 0.5 : 0.0;
+    m_centred.clear();
+    for (const Point &p : points)
+        m_centred.emplace_back(p.x() + centre, p.y() + centre);
+    stroker.addFigure(std::span<const QPointF>(m_centred), closed);
+}
+
+uint8_t *RasterDC::coverageMask(const QRect &box, qsizetype &stride)
+{
+    if (box.isEmpty())
+        return nullptr;
+    // Reused from shape to shape: only the part in use is cleared.
+    stride = (box.width() + 7) & ~7;
+    const size_t bytes = size_t(stride) * size_t(box.height());
+    if (m_mask.size() < bytes)
+        m_mask.resize(bytes);
+    std::fill_n(m_mask.begin(), bytes, uint8_t(0));
+    return m_mask.data();
+}
+
+void RasterDC::scanCoverage(QPoint origin, qsizetype stride, const QRect &part)
+{
+    Shape &shape = m_computed;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const uint8_t *line = m_mask.data() + stride * (y - origin.y()) - origin.x();
+        const int end = part.right() + 1;
+        int x = part.left();
+        while (x < end) {
+            // Most of a shape's box is empty: eight bytes are passed over at a time.
+            if (x + 8 <= end) {
+                uint64_t eight;
+                std::memcpy(&eight, line + x, 8);
+                if (eight == 0) {
+                    x += 8;
+                    continue;
+                }
+            }
+            if (line[x] == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            if (line[x] == 255) {
+                while (x < end && line[x] == 255)
+                    ++x;
+                shape.spans.push_back({ y, start, x });
+            } else {
+                while (x < end && line[x] != 0 && line[x] != 255)
+                    ++x;
+                shape.edges.push_back({ { y, start, x }, uint32_t(shape.coverage.size()) });
+                shape.coverage.insert(shape.coverage.end(), line + start, line + x);
+            }
+        }
+    }
+}
+
+const RasterDC::Shape &RasterDC::keepComputed()
+{
+    if (!m_shapes)
+        return m_computed;
+    m_held = putShape(m_key, m_computed);
+    return *m_held;
+}
+
+void RasterDC::paintCovered(const Shape &shape, Ink ink, QRgb colour)
+{
+    // A solid ink is mixed into the edges straight away; any other fill is painted over them
+    // wholly first, then mixed with the pixels it covered: every fill (hatch, pattern, shaded)
+    // is antialiased by the same few lines, and keeps its own pixel grid.
+    bool solid = true;
+    if (ink == Ink::Pen)
+        colour = toQRgb(pen().color());
+    else if (ink == Ink::Brush && brush().kind() == Brush::Kind::Solid)
+        colour = toQRgb(brush().color());
+    else if (ink == Ink::Brush)
+        solid = false;
+    colour |= 0xff000000u;
+    auto fill = [&](std::span<const PixelSpan> spans) {
+        if (solid)
+            fillSpansSolid(spans, colour);
+        else
+            fillVisible(spans);
+    };
+    const std::span<const PixelSpan> whole = visible(shape.spans);
+    if (!whole.empty())
+        fill(whole);
+    const QRect clip = clipBox();
+    m_edgeSpans.clear();
+    m_edgeCoverage.clear();
+    const auto first = std::lower_bound(shape.edges.begin(), shape.edges.end(), clip.top(),
+        [](const ShapeCache::EdgeRun &run, int row) { return run.span.y < row; });
+    for (auto run = first; run != shape.edges.end() && run->span.y <= clip.bottom(); ++run) {
+        const int x0 = std::max(run->span.x0, clip.left());
+        const int x1 = std::min(run->span.x1, clip.right() + 1);
+        if (x0 >= x1)
+            continue;
+        m_edgeSpans.push_back({ run->span.y, x0, x1 });
+        m_edgeCoverage.push_back(shape.coverage.data() + run->coverage + (x0 - run->span.x0));
+    }
+    if (m_edgeSpans.empty())
+        return;
+    uchar *bits = const_cast<uchar *>(m_target->constBits());
+    const qsizetype stride = m_target->bytesPerLine();
+    auto pixelsOf
+        = [&](const PixelSpan &s) { return reinterpret_cast<QRgb *>(bits + stride * s.y) + s.x0; };
+    if (solid) {
+        for (size_t i = 0; i < m_edgeSpans.size(); ++i) {
+            QRgb *line = pixelsOf(m_edgeSpans[i]);
+            const uint8_t *coverage = m_edgeCoverage[i];
+            const int n = m_edgeSpans[i].x1 - m_edgeSpans[i].x0;
+            for (int k = 0; k < n; ++k)
+                line[k] = interpolate(colour, line[k], coverage[k]);
+        }
+        return;
+    }
+    m_under.clear();
+    for (const PixelSpan &s : m_edgeSpans)
+        m_under.insert(m_under.end(), pixelsOf(s), pixelsOf(s) + (s.x1 - s.x0));
+    fill(std::span<const PixelSpan>(m_edgeSpans));
+    const QRgb *under = m_under.data();
+    for (size_t i = 0; i < m_edgeSpans.size(); ++i) {
+        QRgb *line = pixelsOf(m_edgeSpans[i]);
+        const uint8_t *coverage = m_edgeCoverage[i];
+        const int n = m_edgeSpans[i].x1 - m_edgeSpans[i].x0;
+        for (int k = 0; k < n; ++k)
+            line[k] = interpolate(line[k], under[k], coverage[k]);
+        under += n;
+    }
+}
+
 void RasterDC::drawPolyline(std::span<const QPoint> points)
 {
     if (!painting() || pen().isNull() || points.size() < 2)
         return;
+    if (smooth()) {
+        const bool keyed = startKey(ShapeKind::PolylineStroke, 0, true);
+        if (keyed)
+            appendKey(points);
+        const Shape &shape = smoothStroke(keyed, QRectF(boxOf(points)),
+            [&](WideStroker &stroker) { addCentred(stroker, points, false); });
+        paintCovered(shape, Ink::Pen);
+        return;
+    }
     if (!strokesWide()) {
         const bool kept = paintThinStroke(
             ShapeKind::PolylineStroke, boxOf(points), [&] { appendKey(points); },
@@ -541,6 +756,34 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
 {
     if (!painting())
         return;
+    if (smooth()) {
+        auto build
+            = [&](QPainterPath &path) { buildPolygonsPath(path, points, counts, fillMode()); };
+        if (fills(op) && !brush().isNull()) {
+            const bool keyed = startKey(ShapeKind::PolygonFill, int(fillMode()), false);
+            if (keyed) {
+                appendKey(points);
+                appendKey(counts);
+            }
+            paintCovered(smoothFill(keyed, build), Ink::Brush);
+        }
+        if (strokes(op) && !pen().isNull()) {
+            const bool keyed = startKey(ShapeKind::PolygonStroke, 0, true);
+            if (keyed) {
+                appendKey(points);
+                appendKey(counts);
+            }
+            auto add = [&](WideStroker &stroker) {
+                size_t at = 0;
+                for (int c : counts) {
+                    addCentred(stroker, points.subspan(at, size_t(c)), true);
+                    at += size_t(c);
+                }
+            };
+            paintCovered(smoothStroke(keyed, QRectF(boxOf(points)), add), Ink::Pen);
+        }
+        return;
+    }
     if (fills(op) && !brush().isNull())
         paintFill(polygonFill(points, counts));
     if (!strokes(op) || pen().isNull())
@@ -628,6 +871,32 @@ void RasterDC::drawPath(const PathData &path, PaintOp op)
 {
     if (!painting() || path.isEmpty())
         return;
+    if (smooth()) {
+        auto build = [&](QPainterPath &out) { buildPainterPath(out, path, fillMode()); };
+        auto keyedAs = [&](ShapeKind kind, int parameter, bool withPen) {
+            if (!startKey(kind, parameter, withPen))
+                return false;
+            appendKey(std::span<const QPoint>(path.points));
+            appendKey(std::span<const uint8_t>(path.types));
+            return true;
+        };
+        if (fills(op) && !brush().isNull())
+            paintCovered(smoothFill(keyedAs(ShapeKind::PathFill, int(fillMode()), false), build),
+                Ink::Brush);
+        auto add = [&](WideStroker &stroker) {
+            flattenPath(path, m_flat);
+            for (const FlatFigure &f : m_flat.figures)
+                addCentred(stroker,
+                    std::span<const QPointF>(m_flat.points)
+                        .subspan(static_cast<size_t>(f.start), static_cast<size_t>(f.count)),
+                    f.closed);
+        };
+        if (strokes(op) && !pen().isNull())
+            paintCovered(smoothStroke(keyedAs(ShapeKind::PathStroke, 0, true),
+                             QRectF(path.controlPointRect()), add),
+                Ink::Pen);
+        return;
+    }
     if (fills(op) && !brush().isNull()) {
         if (const std::vector<PixelSpan> *spans = inkSpansFor(path, fillMode()))
             paintFill(*spans);
@@ -675,6 +944,19 @@ void RasterDC::fillTextOutline(const PathData &outline, FillMode rule, QRgb colo
 {
     if (outline.isEmpty())
         return;
+    if (smooth()) {
+        // The fill of the same outline that follows finds its shape in the cache, not here.
+        m_ink.outline = {};
+        const bool keyed = startKey(ShapeKind::PathFill, int(rule), false);
+        if (keyed) {
+            appendKey(std::span<const QPoint>(outline.points));
+            appendKey(std::span<const uint8_t>(outline.types));
+        }
+        const Shape &shape
+            = smoothFill(keyed, [&](QPainterPath &path) { buildPainterPath(path, outline, rule); });
+        paintCovered(shape, Ink::Colour, color);
+        return;
+    }
     const Shape &shape = pathFill(outline, rule);
     InkFill &ink = m_ink;
     ink.spans = shape.spans;

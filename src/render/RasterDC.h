@@ -14,9 +14,9 @@ namespace render {
 // The drawing surface over a QImage: the page, the export surface, previews and back buffers
 // all draw through it. Fills are scan-converted into spans and pens wider than a pixel are
 // rasterised by our own stroker, both written straight into the pixels in the copy mode; thin
-// lines and the odd mix mode go through QPainter (PainterDC). The mix modes map onto QPainter's
-// raster operations (Not: RasterOp_NotDestination, MaskPenNot:
-// RasterOp_SourceAndNotDestination).
+// lines and the odd mix mode go through QPainter (PainterDC), and antialiased shapes take their
+// coverage from it. The mix modes map onto QPainter's raster operations (Not:
+// RasterOp_NotDestination, MaskPenNot: RasterOp_SourceAndNotDestination).
 class RasterDC final : public PainterDC
 {
 public:
@@ -69,6 +69,31 @@ private:
     using ShapeKind = ShapeCache::Kind;
 
     bool strokesWide() const;
+    // Antialiased drawing on pixels we write ourselves. A shape's coverage is found by the
+    // painter once, on a mask, and kept as wholly covered spans plus runs of partly covered
+    // pixels; painting fills them as exact shapes are filled (so hatches and patterns keep
+    // their pixel grid) and mixes the edge pixels with what was there by their coverage.
+    bool smooth() const;
+    // The shape under the key made (`keyed`), or else the coverage of the path `build` makes
+    // when filled, kept under that key.
+    template <typename Build> const Shape &smoothFill(bool keyed, Build build);
+    // The same for the pen's stroke of the figures `add` gives the stroker, all within `reach`.
+    template <typename Add> const Shape &smoothStroke(bool keyed, const QRectF &reach, Add add);
+    // Adds a figure to a stroke measured for coverage, moved onto pixel centres for odd pens.
+    template <typename Point>
+    void addCentred(WideStroker &stroker, std::span<const Point> points, bool closed);
+    // A cleared coverage mask over `box` (rows `stride` bytes apart).
+    uint8_t *coverageMask(const QRect &box, qsizetype &stride);
+    // Adds to the shape being made what the mask (its corner at `origin` on the surface)
+    // covers within `part`.
+    void scanCoverage(QPoint origin, qsizetype stride, const QRect &part);
+    // The shape made, kept under the key made when there is a cache.
+    const Shape &keepComputed();
+    // Paints an antialiased shape inside the clip in the pen's colour, the brush, or `colour`.
+    enum class Ink { Pen, Brush, Colour };
+    void paintCovered(const Shape &shape, Ink ink, QRgb colour = 0);
+    void fillVisible(std::span<const PixelSpan> spans);
+    void strokeVisible(std::span<const PixelSpan> spans);
     // A one-pixel pen's figure inside `box` (all its points), its pixels kept like any other
     // shape's: found by the painter on a scratch image (traceThinStroke) when the figure is
     // drawn a second time, then written straight into the page. `appendKeys` adds the figure
@@ -139,6 +164,12 @@ private:
     Shape m_computed;
     std::string m_key;
     std::vector<PixelSpan> m_visible;
+    // Scratch of antialiased shapes: the coverage mask, and the edges being painted.
+    std::vector<uint8_t> m_mask;
+    std::vector<QPointF> m_centred;
+    std::vector<PixelSpan> m_edgeSpans;
+    std::vector<const uint8_t *> m_edgeCoverage;
+    std::vector<QRgb> m_under;
     std::vector<PixelSpan> m_traced;
     QPainterPath m_tracePath;
 };

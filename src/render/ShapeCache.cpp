@@ -84,6 +84,7 @@ std::shared_ptr<const ShapeCache::Shape> ShapeCache::put(std::string_view key, S
     node->shape = std::move(shape);
     node->shape.key.clear(); // until it is kept
     node->cost = kNodeOverhead + key.size() + node->shape.spans.size() * sizeof(PixelSpan)
+        + node->shape.edges.size() * sizeof(EdgeRun) + node->shape.coverage.size()
         + node->shape.outline.points.size() * (sizeof(QPoint) + sizeof(uint8_t));
     std::shared_ptr<const Shape> kept(node, &node->shape);
     // One huge shape must not push out everything else.

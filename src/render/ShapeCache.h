@@ -37,9 +37,20 @@ public:
         TextOutline
     };
 
+    // Antialiased shapes: a run of partly covered pixels, and where its coverage starts.
+    struct EdgeRun
+    {
+        PixelSpan span;
+        uint32_t coverage = 0;
+    };
+
     struct Shape
     {
-        std::vector<PixelSpan> spans; // in row order
+        std::vector<PixelSpan> spans; // in row order; wholly covered pixels when antialiased
+        // Antialiased shapes: the runs of pixels covered in part (in row order) and their
+        // coverage, 1 to 254 out of 255, one byte per pixel run after run.
+        std::vector<EdgeRun> edges;
+        std::vector<uint8_t> coverage;
         // A fill whose figures never overlap themselves covers the same pixels by either rule.
         bool rulesAgree = false;
         // Kind::TextOutline: the glyph outline as a path records it, and the rule it fills by.

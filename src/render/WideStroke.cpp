@@ -57,21 +57,34 @@ void WideStroker::begin(int width, std::span<const int> dashes, const QRect &cli
     m_rowMin = m_colMin = std::numeric_limits<int>::max();
     m_rowMax = m_colMax = std::numeric_limits<int>::min();
     m_rawCount = 0;
+    m_coverage = nullptr;
+}
+
+void WideStroker::beginCoverage(
+    int width, std::span<const int> dashes, const QRect &box, uint8_t *mask, std::ptrdiff_t stride)
+{
+    begin(width, dashes, box);
+    m_coverage = mask;
+    m_coverageStride = stride;
 }
 
 void WideStroker::addFigure(std::span<const QPointF> points, bool closed)
 {
+    // Coverage is measured from pixel centres as they are: a line through them covers its
+    // pixels wholly.
+    const double bias = m_coverage ? 0.0 : kSampleBias;
     m_points.clear();
     for (const QPointF &p : points)
-        m_points.emplace_back(p.x() + kSampleBias, p.y() + kSampleBias);
+        m_points.emplace_back(p.x() + bias, p.y() + bias);
     addFigurePoints(closed);
 }
 
 void WideStroker::addFigure(std::span<const QPoint> points, bool closed)
 {
+    const double bias = m_coverage ? 0.0 : kSampleBias;
     m_points.clear();
     for (const QPoint &p : points)
-        m_points.emplace_back(p.x() + kSampleBias, p.y() + kSampleBias);
+        m_points.emplace_back(p.x() + bias, p.y() + bias);
     addFigurePoints(closed);
 }
 
@@ -153,6 +166,10 @@ void WideStroker::walkDashes(QPointF a, QPointF b)
 // the two end discs and the band along the segment, which is one interval as the shape is convex.
 void WideStroker::addCapsule(QPointF a, QPointF b, bool startDisc)
 {
+    if (m_coverage) {
+        coverCapsule(a, b);
+        return;
+    }
     const double r = m_radius, r2 = r * r;
     const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
     const double dx = bx - ax, dy = by - ay;
@@ -265,6 +282,55 @@ void WideStroker::addCapsule(QPointF a, QPointF b, bool startDisc)
     m_rowMax = std::max(m_rowMax, out[-1].y);
     m_colMin = colMin;
     m_colMax = colMax;
+}
+
+// Every pixel whose centre lies within the radius plus half a pixel of segment a-b, a row at a
+// time between the capsule's outer edges; coverage falls from full to none over the pixel
+// either side of the stroke's true edge.
+void WideStroker::coverCapsule(QPointF a, QPointF b)
+{
+    const double r = m_radius;
+    const double outer = r + 0.5, outer2 = outer * outer;
+    const double inner = r - 0.5, inner2 = inner > 0 ? inner * inner : -1.0;
+    const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+    const double dx = bx - ax, dy = by - ay;
+    const double length2 = dx * dx + dy * dy;
+    const double invLength2 = length2 > 0 ? 1 / length2 : 0;
+    const int rowFirst = ceilWithin(std::min(ay, by) - outer - 0.5, m_clipTop, m_clipBottom + 1);
+    const int rowLast = floorWithin(std::max(ay, by) + outer - 0.5, m_clipTop - 1, m_clipBottom);
+    if (rowFirst > rowLast || std::max(ax, bx) + outer < m_clipLeft
+        || std::min(ax, bx) - outer > m_clipRight + 1)
+        return;
+    const double length = std::sqrt(length2);
+    for (int y = rowFirst; y <= rowLast; ++y) {
+        const double yc = y + 0.5;
+        // The capsule's extent on this row: its box, narrowed to the band along a slanted
+        // segment (|cross| <= outer * length) so a long diagonal is not walked as its box.
+        double lo = std::min(ax, bx) - outer, hi = std::max(ax, bx) + outer;
+        if (dy != 0 && dx != 0) {
+            // cross(x) = dx (yc - ay) - dy (x - ax), linear in x.
+            const double atZero = dx * (yc - ay) + dy * ax;
+            const double x1 = (atZero - outer * length) / dy, x2 = (atZero + outer * length) / dy;
+            lo = std::max(lo, std::min(x1, x2));
+            hi = std::min(hi, std::max(x1, x2));
+        }
+        const int x0 = ceilWithin(lo - 0.5, m_clipLeft, m_clipRight + 1);
+        const int x1 = floorWithin(hi - 0.5, m_clipLeft - 1, m_clipRight);
+        uint8_t *row = m_coverage + (y - m_clipTop) * m_coverageStride - m_clipLeft;
+        for (int x = x0; x <= x1; ++x) {
+            const double px = x + 0.5 - ax, py = yc - ay;
+            const double t = std::clamp((px * dx + py * dy) * invLength2, 0.0, 1.0);
+            const double ex = px - t * dx, ey = py - t * dy;
+            const double d2 = ex * ex + ey * ey;
+            if (d2 >= outer2)
+                continue;
+            // Rounded by adding a half and truncating: the value is never negative.
+            const uint8_t c = d2 <= inner2
+                ? uint8_t(255)
+                : uint8_t(255 * std::min(1.0, outer - std::sqrt(d2)) + 0.5);
+            row[x] = std::max(row[x], c);
+        }
+    }
 }
 
 namespace {

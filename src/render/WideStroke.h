@@ -40,11 +40,21 @@ public:
     // The stroke's spans, merged per row; valid until the next begin().
     const std::vector<PixelSpan> &finish();
 
+    // Starts a stroke that is measured instead of cut into spans: each pixel of `box` gets in
+    // `mask` (a byte a pixel from the box's corner, rows `stride` bytes apart) how much of it
+    // the stroke covers, 0 to 255, by how far its centre lies from the nearest piece: full
+    // within the radius less half a pixel, none past it plus half a pixel. Pieces overlap at
+    // joins and the union takes the larger coverage, so no joint comes out darker. Figures are
+    // added as above; there is nothing to finish.
+    void beginCoverage(int width, std::span<const int> dashes, const QRect &box, uint8_t *mask,
+        std::ptrdiff_t stride);
+
 private:
     void addSegment(QPointF a, QPointF b);
     void walkDashes(QPointF a, QPointF b);
     // `startDisc` false leaves out the disc at a, when the piece before already ends there.
     void addCapsule(QPointF a, QPointF b, bool startDisc);
+    void coverCapsule(QPointF a, QPointF b);
     void addFigurePoints(bool closed);
     void mergeByMask(size_t rows, size_t words);
     void mergeBySort(size_t rows);
@@ -64,6 +74,9 @@ private:
     std::vector<PixelSpan> m_merged;
     std::vector<int> m_rowStart;
     std::vector<std::uint64_t> m_mask;
+    // Of a stroke measured for coverage; null otherwise.
+    uint8_t *m_coverage = nullptr;
+    std::ptrdiff_t m_coverageStride = 0;
 };
 
 } // namespace render

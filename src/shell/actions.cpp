@@ -5,6 +5,7 @@
 #include "editor/ToolDispatch.h"
 #include "shell/frmlumeno.h"
 #include "shell/outputcommands.h"
+#include "shell/viewsettings.h"
 
 namespace {
 
@@ -26,6 +27,14 @@ template <int Tool> void chooseTool(frmLumeno &w)
 template <int16_t Page> void viewTransform(frmLumeno &w)
 {
     w.DrawControl1->ViewTransform(Page);
+}
+
+// Turned on or off for this window and for the next start alike.
+void toggleSmoothDrawing(frmLumeno &w)
+{
+    Editor &editor = editorOf(w);
+    editor.setSmoothView(!editor.state().SmoothView);
+    viewsettings::setSmoothDrawing(editor.state().SmoothView);
 }
 
 template <int16_t Order> void objectOrder(frmLumeno &w)
@@ -103,6 +112,8 @@ const ActionRow kRows[] = {
     { kView, "mnuSimpleWireframe", "Simple Wireframe", "", "",
         [](frmLumeno &w) { editorOf(w).setWireframe(true); }, &S::always, &S::wireframe,
         A::Normal },
+    { kView, "mnuSmoothDrawing", "Smooth drawing", "", "", toggleSmoothDrawing, &S::always,
+        &S::smoothView, A::Normal },
     { kView, "mnufullscreenpreview", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
     { kView, "mnufullscreen", "Full screen preview", "", "", kNoCommand, &S::never, nullptr,
         A::Disabled },

@@ -14,6 +14,7 @@
 #include "shell/frmabout.h"
 #include "shell/frmsymbols.h"
 #include "shell/toolbars.h"
+#include "shell/viewsettings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -137,8 +138,9 @@ frmLumeno::frmLumeno(EditorState &state, QWidget *parent)
     ComboZoomClick();
     showSwatch();
     buildMenus();
-    // 2. The recent files.
+    // 2. The recent files and how the page was last shown.
     m_recent.load();
+    m_editor->setSmoothView(viewsettings::smoothDrawing());
     RebuildRecentMenu();
     DrawControl1_EnableMenusForSelection();
 }

@@ -1,7 +1,7 @@
-// What the page shows is the drawing: after each tool is left in each way, at each zoom, the
-// page widget's picture of the document and what its screen shows (nothing selected, no tool
-// feedback) equal a full drawing of the document made apart from the page and its cache, and
-// the drawing holds the objects the steps made.
+// What the page shows is the drawing: after each tool is left in each way, at each zoom and in
+// the smooth view, the page widget's picture of the document and what its screen shows (nothing
+// selected, no tool feedback) equal a full drawing of the document made apart from the page and its
+// cache, and the drawing holds the objects the steps made.
 #include "common/object_mix.h"
 #include "document/lmnScene.h"
 #include "drawing_tools_fixture.h"
@@ -29,9 +29,11 @@ struct ZoomCase
 {
     const char *name;
     float zoom;
+    bool smooth = false;
 };
 
-const ZoomCase kZooms[] = { { "Half", 0.5f }, { "One", 1.0f }, { "Double", 2.0f } };
+const ZoomCase kZooms[]
+    = { { "Half", 0.5f }, { "One", 1.0f }, { "Double", 2.0f }, { "OneSmooth", 1.0f, true } };
 
 class PageMatchesDrawing : public DrawingTools,
                            public ::testing::WithParamInterface<std::tuple<ZoomCase, LeaveCase>>
@@ -43,6 +45,7 @@ protected:
         state.Page.CanvasWidth = 300;
         state.Page.CanvasHeight = 220;
         control->setZoomFactor(std::get<0>(GetParam()).zoom);
+        editor.setSmoothView(std::get<0>(GetParam()).smooth);
     }
 
     QPoint at(int x, int y) const
@@ -118,8 +121,9 @@ protected:
         SCOPED_TRACE(step);
         tools().finishEditing();
         control->UnSelectAllObject();
-        const QImage drawing = output::RenderPageImage(
-            *state.RootScene, state.Page.CanvasWidth, state.Page.CanvasHeight, state.CurrentZoom);
+        const QImage drawing = output::RenderPageImage(*state.RootScene, state.Page.CanvasWidth,
+            state.Page.CanvasHeight, state.CurrentZoom, {},
+            state.SmoothView ? output::Edges::Smooth : output::Edges::Exact);
         const QImage shown = page().image();
         const QImage screen = page().screen();
         ASSERT_EQ(shown.size(), drawing.size());
@@ -240,7 +244,8 @@ TEST_P(PageMatchesDrawingAtOne, APastedCopyIsSelectedWhereItWasCopiedAndMovesAlo
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, PageMatchesDrawingAtOne,
-    ::testing::Values(std::make_tuple(kZooms[1], kLeaves[0])),
-    [](const auto &) { return std::string("One"); });
+    ::testing::Values(
+        std::make_tuple(kZooms[1], kLeaves[0]), std::make_tuple(kZooms[3], kLeaves[0])),
+    [](const auto &row) { return std::string(std::get<0>(row.param).name); });
 
 } // namespace

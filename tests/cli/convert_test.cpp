@@ -418,6 +418,7 @@ TEST(Convert, SizeRefusesWhatIsNotAPictureSize)
              QStringList { "--size", "12px", kSample, out },
              QStringList { "--size", "-3", kSample, out }, QStringList { kSample, out, "--size" },
              QStringList { "--size", "64", "--zoom", "2", kSample, out },
+             QStringList { "--size", "64", "--smooth", kSample, out },
              QStringList { "--size", "64", "--info", kSample } }) {
         const ProgramRun r = convert(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
@@ -427,6 +428,45 @@ TEST(Convert, SizeRefusesWhatIsNotAPictureSize)
     const ProgramRun missing = convert({ "--size", "64", dir.filePath("none.vemo"), out });
     EXPECT_EQ(missing.status, 1);
     EXPECT_FALSE(QFile::exists(out));
+}
+
+// --smooth antialiases a bitmap export: the edges of the sample's slants, curves and text take
+// in-between colours, and nothing else changes. Thumbnails are always smooth. A rewrite draws
+// nothing, so --smooth there is refused.
+TEST(Convert, SmoothSoftensTheEdgesOfBitmapsAndThumbnails)
+{
+    QTemporaryDir dir;
+    const QString exactPng = dir.filePath("exact.png"), smoothPng = dir.filePath("smooth.png");
+    ASSERT_EQ(convert({ kSample, exactPng }).status, 0);
+    const ProgramRun r = convert({ kSample, smoothPng, "--smooth" });
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage exact(exactPng), smooth(smoothPng);
+    ASSERT_EQ(exact.size(), smooth.size());
+    auto colours = [](const QImage &image) {
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                seen.insert(image.pixel(x, y));
+        return seen.size();
+    };
+    EXPECT_GT(colours(smooth), colours(exact) + 200);
+    int changed = 0;
+    for (int y = 0; y < exact.height(); ++y)
+        for (int x = 0; x < exact.width(); ++x)
+            changed += exact.pixel(x, y) != smooth.pixel(x, y);
+    EXPECT_GT(changed, 1000);
+    EXPECT_LT(changed, exact.width() * exact.height() / 20);
+
+    // The sample is 640 x 480: a 256-pixel thumbnail is the page at 0.4, drawn smooth.
+    const QString thumb = dir.filePath("thumb.png"), page = dir.filePath("page.png");
+    ASSERT_EQ(convert({ "--size", "256", kSample, thumb }).status, 0);
+    ASSERT_EQ(convert({ kSample, page, "--zoom", "0.4", "--smooth" }).status, 0);
+    EXPECT_EQ(QImage(thumb), QImage(page));
+
+    const ProgramRun rewrite = convert({ kSample, dir.filePath("again.vemo"), "--smooth" });
+    EXPECT_EQ(rewrite.status, 2);
+    EXPECT_TRUE(rewrite.err.startsWith("usage:")) << rewrite.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("again.vemo")));
 }
 
 } // namespace

@@ -27,11 +27,12 @@ struct Drawn
 // bands 0: one object after another on this thread. With `shapes`, the surface keeps the
 // spans of its shapes there and takes them back when it draws one again.
 Drawn draw(ObjectList &objects, float zoom, bool editorPage, int bands,
-    const std::shared_ptr<render::ShapeCache> &shapes = nullptr)
+    const std::shared_ptr<render::ShapeCache> &shapes = nullptr, bool smooth = false)
 {
     ImageCanvas canvas(int(kWidth * zoom), int(kHeight * zoom));
     canvas.raster()->keepShapesIn(shapes);
     canvas.view.zoom = zoom;
+    canvas.view.smooth = smooth;
     canvas.view.keepsObjectState = editorPage;
     if (bands == 0) {
         for (const ObjectPtr &o : objects)
@@ -53,38 +54,46 @@ TEST(BandDrawing, SetsEveryPixelAsOneThreadDoes)
     const std::string picture = pictureFile();
     for (const float zoom : { 1.0f, 2.0f }) {
         for (const bool editorPage : { false, true }) {
-            ObjectList serialObjects = makeObjects(240, picture);
-            const Drawn expected = draw(serialObjects, zoom, editorPage, 0);
-            for (const int bands : { 2, 3, 7 }) {
-                SCOPED_TRACE("zoom " + std::to_string(zoom) + ", bands " + std::to_string(bands)
-                    + (editorPage ? ", editor's page" : ", export"));
-                ObjectList objects = makeObjects(240, picture);
-                const Drawn got = draw(objects, zoom, editorPage, bands);
-                EXPECT_EQ(firstDifference(expected.image, got.image), "");
-                EXPECT_EQ(expected.regions, got.regions);
+            // Smooth: each band measures its shapes' coverage within its own rows.
+            for (const bool smooth : { false, true }) {
+                ObjectList serialObjects = makeObjects(240, picture);
+                const Drawn expected = draw(serialObjects, zoom, editorPage, 0, nullptr, smooth);
+                for (const int bands : { 2, 3, 7 }) {
+                    SCOPED_TRACE("zoom " + std::to_string(zoom) + ", bands " + std::to_string(bands)
+                        + (editorPage ? ", editor's page" : ", export")
+                        + (smooth ? ", smooth" : ""));
+                    ObjectList objects = makeObjects(240, picture);
+                    const Drawn got = draw(objects, zoom, editorPage, bands, nullptr, smooth);
+                    EXPECT_EQ(firstDifference(expected.image, got.image), "");
+                    EXPECT_EQ(expected.regions, got.regions);
+                }
             }
         }
     }
 }
 
 // Kept spans are made for the whole surface whichever band first draws a shape, and clipped
-// when drawn: a page drawn from them, on any number of threads, is the page drawn afresh.
+// when drawn: a page drawn from them, on any number of threads, is the page drawn afresh. So
+// are the kept coverages of the smooth view.
 TEST(BandDrawing, KeptShapesDrawThePageAsDrawingAfreshDoes)
 {
     const std::string picture = pictureFile();
-    for (const float zoom : { 1.0f, 2.0f }) {
-        ObjectList serialObjects = makeObjects(240, picture);
-        const Drawn expected = draw(serialObjects, zoom, true, 0);
-        auto shapes = std::make_shared<render::ShapeCache>(size_t(64) << 20);
-        // Made in bands of one layout, then used by others and by one thread.
-        for (const int bands : { 3, 2, 0, 7 }) {
-            SCOPED_TRACE("zoom " + std::to_string(zoom) + ", bands " + std::to_string(bands));
-            ObjectList objects = makeObjects(240, picture);
-            const Drawn got = draw(objects, zoom, true, bands, shapes);
-            EXPECT_EQ(firstDifference(expected.image, got.image), "");
-            EXPECT_EQ(expected.regions, got.regions);
+    for (const bool smooth : { false, true }) {
+        for (const float zoom : { 1.0f, 2.0f }) {
+            ObjectList serialObjects = makeObjects(240, picture);
+            const Drawn expected = draw(serialObjects, zoom, true, 0, nullptr, smooth);
+            auto shapes = std::make_shared<render::ShapeCache>(size_t(64) << 20);
+            // Made in bands of one layout, then used by others and by one thread.
+            for (const int bands : { 3, 2, 0, 7 }) {
+                SCOPED_TRACE("zoom " + std::to_string(zoom) + ", bands " + std::to_string(bands)
+                    + (smooth ? ", smooth" : ""));
+                ObjectList objects = makeObjects(240, picture);
+                const Drawn got = draw(objects, zoom, true, bands, shapes, smooth);
+                EXPECT_EQ(firstDifference(expected.image, got.image), "");
+                EXPECT_EQ(expected.regions, got.regions);
+            }
+            EXPECT_GT(shapes->entries(), 100u);
         }
-        EXPECT_GT(shapes->entries(), 100u);
     }
 }
 

@@ -55,6 +55,7 @@ const Entry kEntries[] = {
     { "&Edit", "mnuDelete", "Delete", "Del", true, false, -1, &S::hasActiveObject },
     { "&View", "Mnunormal", "Normal", "", true, true, 1, &S::always },
     { "&View", "mnuSimpleWireframe", "Simple Wireframe", "", true, true, 0, &S::always },
+    { "&View", "mnuSmoothDrawing", "Smooth drawing", "", true, true, 0, &S::always },
     { "&View", "mnufullscreenpreview", "-", "", true, false, -1, nullptr },
     { "&View", "mnufullscreen", "Full screen preview", "", true, false, -1, &S::never },
     { "&View", "mnusepSymbol", "-", "", true, false, -1, nullptr },
@@ -228,6 +229,30 @@ TEST_F(MenuBar, SaveWorksWithOrWithoutAFileAndTheViewEntriesFollowTheWireframeFl
     // Choosing the checked entry again keeps it checked.
     action("Mnunormal")->trigger();
     EXPECT_TRUE(action("Mnunormal")->isChecked());
+}
+
+// View > Smooth drawing turns the smooth view on and off, and the next window starts as the
+// last one was left.
+TEST_F(MenuBar, SmoothDrawingIsCheckedAndRememberedForTheNextStart)
+{
+    EXPECT_FALSE(state.SmoothView);
+    action("mnuSmoothDrawing")->trigger();
+    EXPECT_TRUE(state.SmoothView);
+    EXPECT_TRUE(action("mnuSmoothDrawing")->isChecked());
+    EXPECT_FALSE(state.WireframeView) << "independent of the wireframe entries";
+    window.reset();
+
+    EditorState next;
+    auto reopened = std::make_unique<frmLumeno>(next);
+    EXPECT_TRUE(next.SmoothView);
+    EXPECT_TRUE(reopened->action("mnuSmoothDrawing")->isChecked());
+    reopened->action("mnuSmoothDrawing")->trigger();
+    EXPECT_FALSE(next.SmoothView);
+    EXPECT_FALSE(reopened->action("mnuSmoothDrawing")->isChecked());
+    reopened.reset();
+    EditorState third;
+    frmLumeno again(third);
+    EXPECT_FALSE(third.SmoothView);
 }
 
 TEST_F(MenuBar, UndoAndRedoEnablingFollowsEveryChange)

@@ -15,14 +15,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// A main window on a fresh document, with scripted dialogs and an empty recent-file list.
+// A main window on a fresh document, with scripted dialogs, an empty recent-file list and the
+// view as a first start shows it.
 class WindowFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, "Tessary Draw", "Tessary Draw")
-            .remove("MRU");
+        QSettings settings(
+            QSettings::IniFormat, QSettings::UserScope, "Tessary Draw", "Tessary Draw");
+        settings.remove("MRU");
+        settings.remove("View");
         window = std::make_unique<frmLumeno>(state);
         window->resize(1000, 700);
         window->DrawControl1->pageChooser = [this](PageSettings &) {
