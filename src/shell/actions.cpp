@@ -112,6 +112,7 @@ const ActionRow kRows[] = {
     { kView, "mnuSimpleWireframe", "Simple Wireframe", "", "",
         [](frmLumeno &w) { editorOf(w).setWireframe(true); }, &S::always, &S::wireframe,
         A::Normal },
+    { kView, "mnusepSmooth", "-", "", "", nullptr, nullptr, nullptr, A::Normal },
     { kView, "mnuSmoothDrawing", "Smooth drawing", "", "", toggleSmoothDrawing, &S::always,
         &S::smoothView, A::Normal },
     { kView, "mnufullscreenpreview", "-", "", "", nullptr, nullptr, nullptr, A::Normal },

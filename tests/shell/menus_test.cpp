@@ -55,6 +55,7 @@ const Entry kEntries[] = {
     { "&Edit", "mnuDelete", "Delete", "Del", true, false, -1, &S::hasActiveObject },
     { "&View", "Mnunormal", "Normal", "", true, true, 1, &S::always },
     { "&View", "mnuSimpleWireframe", "Simple Wireframe", "", true, true, 0, &S::always },
+    { "&View", "mnusepSmooth", "-", "", true, false, -1, nullptr },
     { "&View", "mnuSmoothDrawing", "Smooth drawing", "", true, true, 0, &S::always },
     { "&View", "mnufullscreenpreview", "-", "", true, false, -1, nullptr },
     { "&View", "mnufullscreen", "Full screen preview", "", true, false, -1, &S::never },
