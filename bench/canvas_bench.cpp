@@ -9,6 +9,7 @@
 #include "editor/Editor.h"
 #include "editor/ToolDispatch.h"
 #include "generate.h"
+#include "render/ShapeCache.h"
 #include "tools/ShapeFactory.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ void repaintPage(benchmark::State &state, bool cold)
         control.Redraw();
     }
     state.SetItemsProcessed(state.iterations() * count);
+    state.counters["shapeMB"] = double(control.PicCanvas().shapesKept()->bytesUsed()) / 1e6;
     state.counters["page_pixels"]
         = double(control.CanvasWidth()) * zoom * control.CanvasHeight() * zoom;
 }

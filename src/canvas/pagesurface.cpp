@@ -88,6 +88,9 @@ render::DeviceContext &PageSurface::dc()
 
 void PageSurface::Cls()
 {
+    // The whole page is drawn again from here: a new pass over its shapes.
+    if (m_shapes)
+        m_shapes->startPass();
     m_dc->editPixels([this](QImage &image) {
         image.fill(render::toQRgb(m_backColor));
         output::StretchPictureToBox(m_backPicture, image, true);

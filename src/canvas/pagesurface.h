@@ -56,9 +56,11 @@ public:
     // repaint finds again only those of shapes that changed. The page does; a surface that
     // draws one export or print does not.
     void keepShapes(size_t budgetBytes);
-    // What the page keeps: room for the shapes of a page of some 20 000 objects. Past that a
-    // full repaint works most of them out again, as it would with nothing kept.
-    static constexpr size_t kPageShapeBytes = size_t(96) << 20;
+    const std::shared_ptr<render::ShapeCache> &shapesKept() const { return m_shapes; }
+    // What the page keeps: room for the shapes of a page of some 30 000 objects drawn exact,
+    // or 10 000 drawn smooth (whose edges keep their coverage). Past that a full repaint finds
+    // the shapes it drew first and works the others out again.
+    static constexpr size_t kPageShapeBytes = size_t(160) << 20;
 
     // A deep copy of the document's picture (the painter keeps drawing into the buffer itself).
     QImage image() const { return m_buffer.copy(); }

@@ -4,6 +4,7 @@
 
 #include <QPolygon>
 #include <algorithm>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -537,7 +538,7 @@ template <typename Build> const RasterDC::Shape &RasterDC::smoothFill(bool keyed
     const QRect bounds = shapeBounds();
     const QRect wanted = whole & bounds;
     m_computed.spans.clear();
-    m_computed.edges.clear();
+    m_computed.runs.clear();
     m_computed.coverage.clear();
     m_computed.rulesAgree = false;
     for (int top = wanted.isEmpty() ? 0 : wanted.top() / kStrip * kStrip;
@@ -568,7 +569,7 @@ const RasterDC::Shape &RasterDC::smoothStroke(bool keyed, const QRectF &reach, A
     const qreal grow = pen().width() / 2.0 + 2;
     const QRect box = reach.adjusted(-grow, -grow, grow, grow).toAlignedRect() & shapeBounds();
     m_computed.spans.clear();
-    m_computed.edges.clear();
+    m_computed.runs.clear();
     m_computed.coverage.clear();
     m_computed.rulesAgree = false;
     qsizetype stride = 0;
@@ -607,6 +608,7 @@ uint8_t *RasterDC::coverageMask(const QRect &box, qsizetype &stride)
 void RasterDC::scanCoverage(QPoint origin, qsizetype stride, const QRect &part)
 {
     Shape &shape = m_computed;
+    constexpr int kLongest = std::numeric_limits<uint16_t>::max();
     for (int y = part.top(); y <= part.bottom(); ++y) {
         const uint8_t *line = m_mask.data() + stride * (y - origin.y()) - origin.x();
         const int end = part.right() + 1;
@@ -625,17 +627,24 @@ void RasterDC::scanCoverage(QPoint origin, qsizetype stride, const QRect &part)
                 ++x;
                 continue;
             }
-            const int start = x;
-            if (line[x] == 255) {
+            // Partly covered pixels, wholly covered ones, partly covered ones: one run.
+            ShapeCache::CoverRun run;
+            run.y = y;
+            run.x0 = x;
+            run.at = uint32_t(shape.coverage.size());
+            auto partial = [&](int at) { return at < end && line[at] != 0 && line[at] != 255; };
+            while (partial(x) && run.lead < kLongest)
+                ++x, ++run.lead;
+            if (run.lead < kLongest) {
                 while (x < end && line[x] == 255)
                     ++x;
-                shape.spans.push_back({ y, start, x });
-            } else {
-                while (x < end && line[x] != 0 && line[x] != 255)
-                    ++x;
-                shape.edges.push_back({ { y, start, x }, uint32_t(shape.coverage.size()) });
-                shape.coverage.insert(shape.coverage.end(), line + start, line + x);
+                while (partial(x) && run.trail < kLongest)
+                    ++x, ++run.trail;
             }
+            run.x1 = x;
+            shape.coverage.insert(shape.coverage.end(), line + run.x0, line + run.x0 + run.lead);
+            shape.coverage.insert(shape.coverage.end(), line + x - run.trail, line + x);
+            shape.runs.push_back(run);
         }
     }
 }
@@ -667,22 +676,33 @@ void RasterDC::paintCovered(const Shape &shape, Ink ink, QRgb colour)
         else
             fillVisible(spans);
     };
-    const std::span<const PixelSpan> whole = visible(shape.spans);
-    if (!whole.empty())
-        fill(whole);
+    // The runs within the clip, cut into what is wholly covered and the edges with coverage.
     const QRect clip = clipBox();
+    m_fullSpans.clear();
     m_edgeSpans.clear();
     m_edgeCoverage.clear();
-    const auto first = std::lower_bound(shape.edges.begin(), shape.edges.end(), clip.top(),
-        [](const ShapeCache::EdgeRun &run, int row) { return run.span.y < row; });
-    for (auto run = first; run != shape.edges.end() && run->span.y <= clip.bottom(); ++run) {
-        const int x0 = std::max(run->span.x0, clip.left());
-        const int x1 = std::min(run->span.x1, clip.right() + 1);
+    auto edge = [&](int y, int from, int to, const uint8_t *coverage) {
+        const int x0 = std::max(from, clip.left()), x1 = std::min(to, clip.right() + 1);
         if (x0 >= x1)
-            continue;
-        m_edgeSpans.push_back({ run->span.y, x0, x1 });
-        m_edgeCoverage.push_back(shape.coverage.data() + run->coverage + (x0 - run->span.x0));
+            return;
+        m_edgeSpans.push_back({ y, x0, x1 });
+        m_edgeCoverage.push_back(coverage + (x0 - from));
+    };
+    const auto first = std::lower_bound(shape.runs.begin(), shape.runs.end(), clip.top(),
+        [](const ShapeCache::CoverRun &run, int row) { return run.y < row; });
+    for (auto run = first; run != shape.runs.end() && run->y <= clip.bottom(); ++run) {
+        const uint8_t *coverage = shape.coverage.data() + run->at;
+        const int fullFrom = run->x0 + run->lead, fullTo = run->x1 - run->trail;
+        if (run->lead > 0)
+            edge(run->y, run->x0, fullFrom, coverage);
+        const int x0 = std::max(fullFrom, clip.left()), x1 = std::min(fullTo, clip.right() + 1);
+        if (x0 < x1)
+            m_fullSpans.push_back({ run->y, x0, x1 });
+        if (run->trail > 0)
+            edge(run->y, fullTo, run->x1, coverage + run->lead);
     }
+    if (!m_fullSpans.empty())
+        fill(std::span<const PixelSpan>(m_fullSpans));
     if (m_edgeSpans.empty())
         return;
     uchar *bits = const_cast<uchar *>(m_target->constBits());

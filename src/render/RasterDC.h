@@ -167,6 +167,7 @@ private:
     // Scratch of antialiased shapes: the coverage mask, and the edges being painted.
     std::vector<uint8_t> m_mask;
     std::vector<QPointF> m_centred;
+    std::vector<PixelSpan> m_fullSpans;
     std::vector<PixelSpan> m_edgeSpans;
     std::vector<const uint8_t *> m_edgeCoverage;
     std::vector<QRgb> m_under;

@@ -75,6 +75,7 @@ std::shared_ptr<const ShapeCache::Shape> ShapeCache::find(std::string_view key)
     if (!slot)
         return nullptr;
     slot->node->lastUse = ++part.clock;
+    slot->node->pass = m_pass.load(std::memory_order_relaxed);
     return std::shared_ptr<const Shape>(slot->node, &slot->node->shape);
 }
 
@@ -84,7 +85,7 @@ std::shared_ptr<const ShapeCache::Shape> ShapeCache::put(std::string_view key, S
     node->shape = std::move(shape);
     node->shape.key.clear(); // until it is kept
     node->cost = kNodeOverhead + key.size() + node->shape.spans.size() * sizeof(PixelSpan)
-        + node->shape.edges.size() * sizeof(EdgeRun) + node->shape.coverage.size()
+        + node->shape.runs.size() * sizeof(CoverRun) + node->shape.coverage.size()
         + node->shape.outline.points.size() * (sizeof(QPoint) + sizeof(uint8_t));
     std::shared_ptr<const Shape> kept(node, &node->shape);
     // One huge shape must not push out everything else.
@@ -105,11 +106,14 @@ std::shared_ptr<const ShapeCache::Shape> ShapeCache::put(std::string_view key, S
         slot->node = std::move(node);
         return kept;
     }
+    const uint64_t pass = m_pass.load(std::memory_order_relaxed);
     while (part.count > 0 && part.used + node->cost > m_budget)
-        part.evictOldest();
+        if (!part.evictOldest(pass))
+            return kept; // full of this pass's shapes: this one is drawn and let go
     if (2 * (part.count + 1) > part.table.size())
         part.rebuild(2 * part.table.size());
     node->lastUse = ++part.clock;
+    node->pass = pass;
     part.used += node->cost;
     ++part.count;
     part.insert(hash, std::move(node));
@@ -135,13 +139,16 @@ void ShapeCache::Part::rebuild(size_t capacity)
 
 // Evicting a quarter at a time keeps the cost of finding the oldest small per entry, and a
 // lookup only stamps its entry instead of reordering a list.
-void ShapeCache::Part::evictOldest()
+bool ShapeCache::Part::evictOldest(uint64_t pass)
 {
+    auto evictable = [pass](const Node &node) { return pass == 0 || node.pass != pass; };
     std::vector<uint64_t> uses;
     uses.reserve(count);
     for (const Slot &slot : table)
-        if (slot.node)
+        if (slot.node && evictable(*slot.node))
             uses.push_back(slot.node->lastUse);
+    if (uses.empty())
+        return false;
     // Stamps are all different, so exactly `gone` entries go.
     const size_t gone = std::max<size_t>(1, uses.size() / 4);
     uint64_t oldestKept = clock + 1;
@@ -151,13 +158,14 @@ void ShapeCache::Part::evictOldest()
         oldestKept = *cut;
     }
     for (Slot &slot : table) {
-        if (slot.node && slot.node->lastUse < oldestKept) {
+        if (slot.node && evictable(*slot.node) && slot.node->lastUse < oldestKept) {
             used -= slot.node->cost;
             --count;
             slot.node.reset();
         }
     }
     rebuild(table.size());
+    return true;
 }
 
 template <typename Count> size_t ShapeCache::total(Count count) const

@@ -5,6 +5,7 @@
 #include "render/WideStroke.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -37,19 +38,25 @@ public:
         TextOutline
     };
 
-    // Antialiased shapes: a run of partly covered pixels, and where its coverage starts.
-    struct EdgeRun
+    // Antialiased shapes: covered pixels x0 .. x1 - 1 of row y, the first `lead` and the last
+    // `trail` of them covered in part (their coverage, 1 to 254 out of 255, a byte each from
+    // `at`, the lead's then the trail's), those between wholly. One run a row holds a plain
+    // figure's row: a quarter of the memory of a span and two edges.
+    struct CoverRun
     {
-        PixelSpan span;
-        uint32_t coverage = 0;
+        int32_t y = 0;
+        int32_t x0 = 0;
+        int32_t x1 = 0;
+        uint32_t at = 0;
+        uint16_t lead = 0;
+        uint16_t trail = 0;
     };
 
     struct Shape
     {
-        std::vector<PixelSpan> spans; // in row order; wholly covered pixels when antialiased
-        // Antialiased shapes: the runs of pixels covered in part (in row order) and their
-        // coverage, 1 to 254 out of 255, one byte per pixel run after run.
-        std::vector<EdgeRun> edges;
+        std::vector<PixelSpan> spans; // in row order
+        // Antialiased shapes have runs instead, in row order, and their partial coverage.
+        std::vector<CoverRun> runs;
         std::vector<uint8_t> coverage;
         // A fill whose figures never overlap themselves covers the same pixels by either rule.
         bool rulesAgree = false;
@@ -71,6 +78,13 @@ public:
     // it back to draw. A shape only seen once under the key gives way to it.
     std::shared_ptr<const Shape> put(std::string_view key, Shape shape);
 
+    // A full repaint of the page starts a pass. Once a pass has been started, the shapes used
+    // in the pass under way are not pushed out by other shapes of the same pass: a page with
+    // more shapes than the budget then keeps the shapes it drew first and finds them again at
+    // every repaint, where pushing out the least recently used would drop, at every repaint,
+    // the very shapes it is about to draw. Shapes a pass does not use go first.
+    void startPass() { m_pass.fetch_add(1, std::memory_order_relaxed); }
+
     size_t bytesUsed() const;
     size_t entries() const;
     // Tells this cache from every other one made in the program's run.
@@ -82,6 +96,7 @@ private:
         Shape shape; // with its key
         size_t cost = 0;
         uint64_t lastUse = 0;
+        uint64_t pass = 0; // the last pass that used it
     };
     // Open addressing: a repaint looks up every shape of the page, and a lookup that follows
     // list and bucket pointers through a large cache misses the processor's cache each time.
@@ -98,7 +113,9 @@ private:
         Slot *slotFor(uint64_t hash, std::string_view key);
         void insert(uint64_t hash, std::shared_ptr<Node> node);
         void rebuild(size_t capacity);
-        void evictOldest();
+        // Pushes out the least recently used quarter of the entries the pass under way has not
+        // used (any entry before the first pass); false when there is none.
+        bool evictOldest(uint64_t pass);
 
         mutable std::mutex lock;
         size_t used = 0;
@@ -112,6 +129,7 @@ private:
 
     const size_t m_budget; // of each part
     const uint64_t m_id;
+    std::atomic<uint64_t> m_pass { 0 };
     Part m_parts[kParts];
 };
 

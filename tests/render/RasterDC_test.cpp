@@ -569,6 +569,54 @@ TEST(ShapeMemo, AnswersForWholeKeysOfItsCacheOnly)
     EXPECT_EQ(memo.find(small, a), nullptr);
 }
 
+// A page with more shapes than the budget, repainted in the same order again and again: once
+// the page marks its repaints as passes, the shapes it drew first stay and are found at every
+// repaint (pushing out the least recently used would drop each one just before it is wanted),
+// while shapes of an earlier pass make way for new ones.
+TEST(ShapeCache, APageLargerThanTheBudgetKeepsTheShapesItDrewFirst)
+{
+    auto shapeOf = [](int rows) {
+        ShapeCache::Shape s;
+        for (int y = 0; y < rows; ++y)
+            s.spans.push_back({ y, 0, 10 });
+        return s;
+    };
+    auto repaint = [&](ShapeCache &cache, const std::string &page, int shapes) {
+        int found = 0;
+        for (int i = 0; i < shapes; ++i) {
+            const std::string key = page + std::to_string(i);
+            if (cache.find(key))
+                ++found;
+            else
+                cache.put(key, shapeOf(40));
+        }
+        return found;
+    };
+    for (const bool passes : { false, true }) {
+        SCOPED_TRACE(passes ? "with passes" : "without");
+        ShapeCache cache(size_t(1) << 20); // room for some 1 500 of the 3 000 shapes
+        for (int i = 0; i < 3; ++i) {
+            if (passes)
+                cache.startPass();
+            const int found = repaint(cache, "page ", 3000);
+            if (passes && i > 0) {
+                EXPECT_GT(found, 1000);
+            } else if (!passes) {
+                EXPECT_LT(found, 100);
+            }
+        }
+        EXPECT_LE(cache.bytesUsed(), size_t(1) << 20);
+    }
+    // Another page (a new zoom, say) takes the room of the old one's shapes.
+    ShapeCache cache(size_t(1) << 20);
+    cache.startPass();
+    repaint(cache, "page ", 3000);
+    cache.startPass();
+    repaint(cache, "zoomed ", 3000);
+    cache.startPass();
+    EXPECT_GT(repaint(cache, "zoomed ", 3000), 1000);
+}
+
 TEST(Text, DrawTextWrapsAndAligns)
 {
     RasterDC dc(QSize(200, 200));
