@@ -82,7 +82,7 @@ namespace {
         if (shown.isEmpty())
             return Brush::null();
         const QImage picture = shown == QSize(w, h) ? lmnStuff::LoadBitmapFile(path, w, h)
-                                                    : render::readPicturePart(path, w, h, shown);
+                                                    : lmnStuff::LoadBitmapPart(path, w, h, shown);
         if (picture.isNull())
             return Brush::null();
         return Brush::pattern(picture, origin);

@@ -7,6 +7,7 @@
 #include "document/lmnScene.h"
 #include "render/Canvas.h"
 #include "render/NullDC.h"
+#include "render/Picture.h"
 #include "render/RasterDC.h"
 
 #include <algorithm>
@@ -72,6 +73,9 @@ std::optional<PageCache::State> PageCache::stateOf(
     ContentKey view;
     view.add(*backdrop);
     view.add(uint64_t(std::bit_cast<uint32_t>(canvas.view.zoom)));
+    // A picture or pattern file changed on disk since a picture of the page was drawn: that
+    // picture shows the old fill.
+    view.add(lmnStuff::BitmapFilesChanges());
     view.add(uint64_t(canvas.view.wireframe) | uint64_t(canvas.view.keepsObjectState) << 1
         | uint64_t(canvas.view.smooth) << 2);
     state.viewKey = view.value();

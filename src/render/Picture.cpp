@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <list>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -83,12 +85,44 @@ namespace {
         uint64_t generation; // of the re-checks asked for when it was checked
     };
 
+    // What a file was on disk when it was read: size and modification time.
+    struct FileIdentity
+    {
+        qint64 modified = 0; // nanoseconds
+        qint64 size = -1;
+        friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+    };
+
+    std::optional<FileIdentity> identityOf(const QString &path)
+    {
+        // One stat, without the local-time conversion QFileInfo makes of the modification time.
+        struct stat status;
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            return std::nullopt;
+        return FileIdentity { qint64(status.st_mtim.tv_sec) * 1000000000
+                + qint64(status.st_mtim.tv_nsec),
+            qint64(status.st_size) };
+    }
+
     struct BitmapFiles
     {
         std::mutex mutex;
         std::list<BitmapFile> files; // most recent first
         uint64_t generation = 0;
+        // Every file a picture was made from lately, kept or not, as it was then: what the
+        // pictures of the page drawn since depend on.
+        std::map<QString, FileIdentity> used;
+        uint64_t changes = 0;
     };
+
+    constexpr size_t kUsedFiles = 64;
+
+    void noteUsed(BitmapFiles &cache, const QString &path, FileIdentity identity)
+    {
+        if (cache.used.size() >= kUsedFiles && !cache.used.contains(path))
+            cache.used.erase(cache.used.begin());
+        cache.used[path] = identity;
+    }
 
     BitmapFiles &bitmapFiles()
     {
@@ -120,14 +154,12 @@ QImage LoadBitmapFile(const QString &path, int cx, int cy)
         }
     }
 
-    // One stat, without the local-time conversion QFileInfo makes of the modification time.
-    struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    const std::optional<FileIdentity> identity = identityOf(path);
+    if (!identity)
         return {};
-    const qint64 modified
-        = qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec);
-    const qint64 size = qint64(status.st_size);
+    const qint64 modified = identity->modified, size = identity->size;
     std::unique_lock lock(cache.mutex);
+    noteUsed(cache, path, *identity);
     for (auto it = cache.files.begin(); it != cache.files.end(); ++it) {
         if (it->path != path || it->cx != cx || it->cy != cy)
             continue;
@@ -156,6 +188,36 @@ QImage LoadBitmapFile(const QString &path, int cx, int cy)
             cache.files.pop_back();
     }
     return image;
+}
+
+QImage LoadBitmapPart(const QString &path, int cx, int cy, QSize part)
+{
+    const std::optional<FileIdentity> identity = identityOf(path);
+    if (!identity)
+        return {};
+    {
+        BitmapFiles &cache = bitmapFiles();
+        std::lock_guard lock(cache.mutex);
+        noteUsed(cache, path, *identity);
+    }
+    return render::readPicturePart(path, cx, cy, part);
+}
+
+uint64_t BitmapFilesChanges()
+{
+    BitmapFiles &cache = bitmapFiles();
+    std::lock_guard lock(cache.mutex);
+    for (auto it = cache.used.begin(); it != cache.used.end();) {
+        if (identityOf(it->first) == std::optional(it->second)) {
+            ++it;
+            continue;
+        }
+        // Changed or gone: what is kept of it is read again when next asked for.
+        cache.files.remove_if([&](const BitmapFile &file) { return file.path == it->first; });
+        it = cache.used.erase(it);
+        ++cache.changes;
+    }
+    return cache.changes;
 }
 
 void RecheckBitmapFiles()

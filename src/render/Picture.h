@@ -19,6 +19,13 @@ namespace lmnStuff {
 // not decode its patterns and pictures again. A kept file is looked at on disk again once a
 // second at most.
 QImage LoadBitmapFile(const QString &path, int cx, int cy);
+// The top-left `part` of the file's picture scaled to cx x cy (render::readPicturePart), the
+// file noted as used like those above.
+QImage LoadBitmapPart(const QString &path, int cx, int cy, QSize part);
 // The next request for each kept file looks at the file on disk again.
 void RecheckBitmapFiles();
+// A count that goes up whenever a file a picture or pattern was made from lately is found
+// changed or gone on disk (each such file is looked at now, a stat each): a picture of the page
+// drawn when it was lower shows an old picture fill.
+uint64_t BitmapFilesChanges();
 } // namespace lmnStuff

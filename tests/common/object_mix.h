@@ -8,6 +8,7 @@
 #include "geometry/M2Ops.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <cmath>
 #include <random>
@@ -81,11 +82,15 @@ inline ObjectList makeObjects(int count, const std::string &picture)
 
 inline std::string pictureFile()
 {
+    // Written once: a file written again is a file changed on disk, which the editor's page
+    // draws again in full.
+    const QString path = QDir(testenv::scratchDir()).filePath("band_picture.png");
+    if (QFile::exists(path))
+        return path.toStdString();
     QImage picture(16, 12, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, qRgb(x * 16, y * 20, (x ^ y) * 12));
-    const QString path = QDir(testenv::scratchDir()).filePath("band_picture.png");
     picture.save(path);
     return path.toStdString();
 }

@@ -3,11 +3,15 @@
 // drawing the whole page gives.
 #include "common/object_mix.h"
 #include "common/show_page.h"
+#include "common/test_env.h"
 #include "document/lmnScene.h"
 #include "editor/PageCache.h"
 #include "render/Canvas.h"
 #include "render/Region.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -169,6 +173,37 @@ TEST_F(PageCacheTest, PixelsDrawnOverThePageAreNotTakenForThePage)
     page.Line(10, 10, 300, 200, 0x0000FF);
     EXPECT_EQ(show(), Result::Restored) << "the same state: its picture is laid back";
     expectAsDrawnAfresh();
+}
+
+// A picture file changed on disk while the page showed it (an image program saved over it):
+// the next repaint draws the new picture, not a picture of the page kept from before.
+TEST_F(PageCacheTest, APictureFileChangedOnDiskShowsAtTheNextRepaint)
+{
+    const QString path = QDir(testenv::scratchDir()).filePath("changing_picture.png");
+    auto write = [&path](QRgb colour, int secondsLater) {
+        QImage picture(16, 12, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(path, "PNG"));
+        // The same size each time: only the modification time tells them apart.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(
+            QDateTime::currentDateTime().addSecs(secondsLater), QFileDevice::FileModificationTime));
+    };
+    write(qRgb(255, 0, 0), 0);
+    ObjectPtr filled = smallBox(40, 40, 0);
+    filled->setFillStyle(FillStyle::Picture);
+    filled->setPattern(path.toStdString());
+    scene->SceneObjects().push_back(filled);
+    ASSERT_EQ(show(), Result::MustDraw);
+    EXPECT_EQ(page.image().pixel(50, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(show(), Result::Unchanged);
+
+    write(qRgb(0, 0, 255), 20);
+    EXPECT_EQ(show(), Result::MustDraw);
+    EXPECT_EQ(page.image().pixel(50, 50), qRgb(0, 0, 255));
+    expectAsDrawnAfresh();
+    EXPECT_EQ(show(), Result::Unchanged) << "looked at once, the new file is the page's";
 }
 
 } // namespace
