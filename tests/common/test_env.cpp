@@ -1,6 +1,9 @@
 #include "common/test_env.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -42,6 +45,18 @@ void prepare()
 QString sourcePath(const QString &relative)
 {
     return QStringLiteral(TESSARY_SOURCE_DIR "/") + relative;
+}
+
+bool writeDatedPicture(const QString &path, QSize size, QRgb colour, int secondsLater)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    if (!picture.save(path))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(
+            QDateTime::currentDateTime().addSecs(secondsLater), QFileDevice::FileModificationTime);
 }
 
 } // namespace testenv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QSize>
 #include <QString>
 
 namespace testenv {
@@ -13,5 +15,11 @@ void prepare();
 
 // The source tree, for fixtures kept beside the tests.
 QString sourcePath(const QString &relative);
+
+// Writes a picture of one colour to `path` in the format its extension names, dated
+// `secondsLater` from now: pictures of the same size written again are told apart by their
+// modification time alone, as an image program saving over a file leaves them. False when the
+// file could not be written or dated.
+bool writeDatedPicture(const QString &path, QSize size, QRgb colour, int secondsLater);
 
 } // namespace testenv

@@ -9,9 +9,7 @@
 #include "render/Canvas.h"
 #include "render/Region.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -181,14 +179,7 @@ TEST_F(PageCacheTest, APictureFileChangedOnDiskShowsAtTheNextRepaint)
 {
     const QString path = QDir(testenv::scratchDir()).filePath("changing_picture.png");
     auto write = [&path](QRgb colour, int secondsLater) {
-        QImage picture(16, 12, QImage::Format_RGB32);
-        picture.fill(colour);
-        ASSERT_TRUE(picture.save(path, "PNG"));
-        // The same size each time: only the modification time tells them apart.
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(
-            QDateTime::currentDateTime().addSecs(secondsLater), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(testenv::writeDatedPicture(path, QSize(16, 12), colour, secondsLater));
     };
     write(qRgb(255, 0, 0), 0);
     ObjectPtr filled = smallBox(40, 40, 0);

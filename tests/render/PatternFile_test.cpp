@@ -1,9 +1,9 @@
 // Pattern files as drawing finds and reads them: names resolved inside the Pattern folder of
 // the current data root, and files kept between repaints but read again once changed on disk.
 #include "base/ProgramFolder.h"
+#include "common/test_env.h"
 #include "render/Picture.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,15 +47,8 @@ TEST(PatternFile, AFileChangedOnDiskIsReadAgainWhenLookedAt)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("Tile.bmp");
-    // Same size each time, so only the modification time tells the versions apart.
     auto write = [&path](QRgb colour, int secondsLater) {
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(colour);
-        ASSERT_TRUE(image.save(path, "BMP"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(
-            QDateTime::currentDateTime().addSecs(secondsLater), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(testenv::writeDatedPicture(path, QSize(8, 8), colour, secondsLater));
     };
     write(qRgb(255, 0, 0), 0);
     EXPECT_EQ(lmnStuff::LoadBitmapFile(path, 8, 8).pixel(3, 3), qRgb(255, 0, 0));
