@@ -175,10 +175,11 @@ void lmnScene::SelectAllObject(ObjectList &selection)
 
 void lmnScene::DeselectAllObject(ObjectList &selection)
 {
-    for (auto it = m_SceneObjects.rbegin(); it != m_SceneObjects.rend(); ++it) {
-        (*it)->setSelected(false);
-        RemoveFromSelection(selection, *it);
-    }
+    for (const ObjectPtr &object : m_SceneObjects)
+        object->setSelected(false);
+    // One pass over the selection takes this scene's objects out (one search and erase each
+    // was quadratic in a large selection); the selection keeps its order.
+    std::erase_if(selection, [](const ObjectPtr &object) { return !object->Selected(); });
 }
 
 void AddToSelection(ObjectList &selection, const ObjectPtr &obj)

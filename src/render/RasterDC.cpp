@@ -222,6 +222,27 @@ bool RasterDC::strokesWide() const
     return pen().width() > 1 && !pen().isNull();
 }
 
+bool RasterDC::mixesDirectly() const
+{
+    const QImage::Format format = m_target->format();
+    return rop2() != Rop2::CopyPen
+        && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+            || format == QImage::Format_ARGB32_Premultiplied);
+}
+
+// The painter's raster operations, bit for bit, on the colour channels; a pixel stays opaque.
+void RasterDC::mixSpans(std::span<const PixelSpan> spans, QRgb colour)
+{
+    uchar *bits = const_cast<uchar *>(m_target->constBits());
+    const qsizetype stride = m_target->bytesPerLine();
+    const bool invert = rop2() == Rop2::Not;
+    for (const PixelSpan &s : spans) {
+        auto *line = reinterpret_cast<QRgb *>(bits + stride * s.y);
+        for (int x = s.x0; x < s.x1; ++x)
+            line[x] = ((invert ? ~line[x] : colour & ~line[x]) & 0x00ffffffu) | 0xff000000u;
+    }
+}
+
 bool RasterDC::writesDirectly() const
 {
     const QImage::Format format = m_target->format();
@@ -307,6 +328,10 @@ void RasterDC::strokeVisible(std::span<const PixelSpan> spans)
         fillSpansSolid(spans, toQRgb(pen().color()) | 0xff000000u);
         return;
     }
+    if (mixesDirectly()) {
+        mixSpans(spans, toQRgb(pen().color()));
+        return;
+    }
     paintSpans(spans, QBrush(QColor(toQRgb(pen().color()))));
 }
 
@@ -334,6 +359,10 @@ void RasterDC::fillVisible(std::span<const PixelSpan> spans)
             fillSpansTiled(spans, tile);
             return;
         }
+    }
+    if (mixesDirectly() && brush().kind() == Brush::Kind::Solid) {
+        mixSpans(spans, toQRgb(brush().color()));
+        return;
     }
     paintSpans(spans, qtBrush());
 }

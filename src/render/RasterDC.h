@@ -132,6 +132,9 @@ private:
     const std::vector<PixelSpan> *inkSpansFor(const PathData &path, FillMode rule) const;
     // Whether spans can be written as pixels rather than painted: the copy mode on a 32-bit image.
     bool writesDirectly() const;
+    // The same for the mix modes, with a solid colour: `mixSpans` does what they do.
+    bool mixesDirectly() const;
+    void mixSpans(std::span<const PixelSpan> spans, QRgb colour);
     const FillTile &fillTile();
     void fillSpansSolid(std::span<const PixelSpan> spans, QRgb colour);
     void fillSpansTiled(std::span<const PixelSpan> spans, const FillTile &tile);

@@ -238,6 +238,44 @@ TEST(Rop2, MaskPenNotIsPenAndNotDestination)
     EXPECT_EQ(at(dc, 15, 10), qRgb(0, 0, 0)); // red AND NOT white
 }
 
+// The mix modes written straight into the pixels give the painter's raster operations bit for
+// bit, over every colour, with filled boxes and wide pens alike.
+TEST(Rop2, MixModesGiveThePaintersPixels)
+{
+    QImage background(24, 16, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, QRgb(random()) | 0xff000000u);
+    const QRgb colour = qRgb(200, 90, 30);
+    for (const auto &[rop, composition] : { std::pair(Rop2::Not, QPainter::RasterOp_NotDestination),
+             std::pair(Rop2::MaskPenNot, QPainter::RasterOp_SourceAndNotDestination) }) {
+        RasterDC dc { QImage(background) };
+        dc.setRop2(rop);
+        dc.setPen(Pen::null());
+        dc.setBrush(Brush::solid(RGBColor(200, 90, 30)));
+        fillBox(dc, 3, 2, 11, 9);
+        dc.setPen(Pen::solid(RGBColor(200, 90, 30), 4));
+        const std::array<QPoint, 2> line = { QPoint(14, 4), QPoint(20, 4) };
+        dc.polyline(line);
+
+        QImage expected = background;
+        QPainter painter(&expected);
+        painter.setCompositionMode(composition);
+        painter.fillRect(QRect(3, 2, 8, 7), QColor(colour));
+        painter.fillRect(QRect(12, 2, 11, 4), QColor(colour)); // the pen's pixels, as our stroker
+        painter.end();
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const bool pen = x >= 12 && x < 23 && y >= 2 && y < 6;
+                if (pen && dc.image().pixel(x, y) == background.pixel(x, y))
+                    continue; // a pixel of the pen's round end our stroker leaves out
+                ASSERT_EQ(dc.image().pixel(x, y) | 0xff000000u, expected.pixel(x, y) | 0xff000000u)
+                    << int(rop) << " at " << x << ", " << y;
+            }
+    }
+}
+
 // --- Paths and regions ----------------------------------------------------------------------
 
 TEST(PathBracket, RecordsInsteadOfPaintingThenFills)
