@@ -188,14 +188,3 @@ BENCHMARK(BM_UnSelectAll)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomStep)->Args({ 10000, 0 })->Args({ 10000, 1 })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DropAfterMovingAll)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoMoveOfAll)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
