@@ -221,14 +221,16 @@ namespace {
     // handed back to the system as reading goes on (nothing reads it again: the objects keep copies
     // of what they need), so reading a large drawing peaks near the size of its objects, not twice
     // that. The pages read back as zeros until the text is freed.
+    //
+    // Each part of a text read on a thread of its own has one of these: told first where its
+    // part begins, it hands back only whole units inside that part.
     class ReadTextRelease
     {
     public:
-        explicit ReadTextRelease(const std::string &text)
-            : m_next((uintptr_t(text.data()) + kUnit - 1) / kUnit * kUnit)
-        { }
         void upTo(const char *read)
         {
+            if (m_next == 0)
+                m_next = (uintptr_t(read) + kUnit - 1) / kUnit * kUnit;
             const uintptr_t to = uintptr_t(read) / kUnit * kUnit;
             if (to <= m_next)
                 return;
@@ -240,8 +242,8 @@ namespace {
         // Whole large pages (the allocator hands out 2 MB pages where it can): handing back
         // part of one makes the kernel split it first, which costs more than the release saves.
         static constexpr uintptr_t kUnit = uintptr_t(2) << 20;
-        // Where the text not yet handed back starts, at a unit's start.
-        uintptr_t m_next;
+        // Where the text not yet handed back starts, at a unit's start; 0 before the first call.
+        uintptr_t m_next = 0;
     };
 
 } // namespace
@@ -298,8 +300,9 @@ Parsed ParseDrawing(std::string text, ObjectFactory factory)
         sceneText = std::string_view(text).substr(begin, length);
     }
     auto scene = std::make_shared<lmnScene>(factory);
-    ReadTextRelease release(text);
-    scene->readSceneText(sceneText, 0, true, [&](const char *upTo) { release.upTo(upTo); });
+    ReadTextRelease release[2];
+    scene->readCheckedSceneText(
+        sceneText, [&](int part, const char *upTo) { release[part].upTo(upTo); });
     result.scene = std::move(scene);
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include "base/ConversionError.h"
 #include "base/MemoryGuard.h"
+#include "base/ParallelTasks.h"
 #include "document/ContentKey.h"
 #include "document/lmnStuff.h"
 #include "render/HitTest.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <typeinfo>
 
 lmnScene::lmnScene(ObjectFactory objectFactory)
@@ -65,6 +67,12 @@ void lmnScene::readSceneText(std::string_view text, int depth, bool alreadyBlank
         text = cleaned;
     }
     m_SceneObjects.clear();
+    readItems(text, depth, m_SceneObjects, readUpTo);
+}
+
+void lmnScene::readItems(std::string_view text, int depth, ObjectList &into,
+    const std::function<void(const char *)> &readUpTo) const
+{
     std::string_view keyword, arguments;
     while (!text.empty()) {
         memoryguard::check();
@@ -74,7 +82,7 @@ void lmnScene::readSceneText(std::string_view text, int depth, bool alreadyBlank
         if (keyword == "Scene") {
             auto scene = std::make_shared<lmnScene>(m_factory);
             // Appended before it is read, so that what a failed read got so far stays visible.
-            m_SceneObjects.push_back(scene);
+            into.push_back(scene);
             scene->readSceneText(arguments, depth + 1, true);
             scene->MakeTransformation(1.0f);
             continue;
@@ -85,8 +93,72 @@ void lmnScene::readSceneText(std::string_view text, int depth, bool alreadyBlank
         object->setSerialization(arguments);
         // Display points at the drawing's own scale; a view draws them at its zoom.
         object->MakeTransformation(1.0f);
-        m_SceneObjects.push_back(std::move(object));
+        into.push_back(std::move(object));
     }
+}
+
+namespace {
+
+// Below this much text a second thread costs more than it saves.
+constexpr size_t kSplitText = size_t(256) << 10;
+
+// Where the first item ending at or after the middle of `text` ends (just past its closing
+// bracket); the text's size when no item ends there, or when the brackets do not pair up
+// all through (the reader checks them only so deep), which is then read from the start.
+size_t middleItemEnd(std::string_view text)
+{
+    const size_t middle = text.size() / 2;
+    size_t cut = text.size();
+    long depth = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (--depth < 0)
+                return text.size();
+            if (depth == 0 && at + 1 >= middle && cut == text.size())
+                cut = at + 1;
+        }
+    }
+    return depth == 0 ? cut : text.size();
+}
+
+} // namespace
+
+void lmnScene::readCheckedSceneText(
+    std::string_view text, const std::function<void(int part, const char *at)> &readUpTo)
+{
+    m_SceneObjects.clear();
+    auto told = [&readUpTo](int part) -> std::function<void(const char *)> {
+        if (!readUpTo)
+            return {};
+        return [&readUpTo, part](const char *at) { readUpTo(part, at); };
+    };
+    const size_t cut
+        = text.size() >= kSplitText && processorCount() > 1 ? middleItemEnd(text) : text.size();
+    if (cut >= text.size()) {
+        readItems(text, 0, m_SceneObjects, told(0));
+        return;
+    }
+    const std::string_view parts[2] = { text.substr(0, cut), text.substr(cut) };
+    ObjectList read[2];
+    std::exception_ptr failed[2];
+    runTasks(2, 2, [&](int part) {
+        try {
+            readItems(parts[part], 0, read[part], told(part));
+        } catch (...) {
+            failed[part] = std::current_exception();
+        }
+    });
+    // As a reading from the start: what came before the first fault, then that fault.
+    m_SceneObjects = std::move(read[0]);
+    if (failed[0])
+        std::rethrow_exception(failed[0]);
+    m_SceneObjects.insert(m_SceneObjects.end(), std::make_move_iterator(read[1].begin()),
+        std::make_move_iterator(read[1].end()));
+    if (failed[1])
+        std::rethrow_exception(failed[1]);
 }
 
 bool lmnScene::Selected() const

@@ -34,6 +34,13 @@ public:
     // the text still to read begins, so that the text's owner can let go of what lies before.
     void readSceneText(std::string_view text, int depth, bool alreadyBlanked,
         const std::function<void(const char *)> &readUpTo = {});
+    // The same for a drawing's whole scene whose brackets are known to pair up (the reader
+    // checked them) and whose control characters are blanked: a large one is cut at an item
+    // between its halves, and the halves are read on two threads into the same objects in the
+    // same order, with the same error a reading from the start meets first. `readUpTo(part,
+    // at)` is told, on the thread reading part 0 or 1, where that part's unread text begins.
+    void readCheckedSceneText(
+        std::string_view text, const std::function<void(int part, const char *at)> &readUpTo);
     static constexpr int MaxNesting = 200;
 
     // A scene stores its own property values only; they are not passed to its children. It has
@@ -86,6 +93,10 @@ public:
     void MoveToBackward(const ObjectList &targets);
 
 private:
+    // The items of `text` read in order and appended to `into`.
+    void readItems(std::string_view text, int depth, ObjectList &into,
+        const std::function<void(const char *)> &readUpTo) const;
+
     ObjectFactory m_factory;
     ObjectList m_SceneObjects;
     std::string m_info;

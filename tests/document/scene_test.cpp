@@ -204,6 +204,65 @@ TEST(DrawingFileRead, ALargeDrawingReadsBackAsWritten)
         DrawingFile::SceneFromSnapshot(scene, &tools::CreateObjectForKeyword)->Serialization());
 }
 
+// A large drawing is read in two halves on two threads: groups, texts holding brackets and
+// plain shapes on either side of the cut read back exactly as a reading from the start reads
+// them, in the same order; a damaged item gives the error the reading from the start meets
+// first, whichever half holds it.
+TEST(DrawingFileRead, TwoThreadsReadALargeDrawingAsOneDoes)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 7 == 3)
+            items.push_back(testdrawings::textObjectText(
+                "note (" + std::to_string(i) + ") ((x))", i % 400, 20, i % 400 + 90, 40));
+        else if (i % 500 == 250)
+            items.push_back("Scene( " + testdrawings::boxText(1, 2, 30, 40, i) + " "
+                + testdrawings::boxText(5, 6, 50, 60, i + 1) + " )");
+        else
+            items.push_back(testdrawings::boxText(i % 500, i % 300, i % 500 + 20, i % 300 + 9, i));
+    }
+    auto sceneText = [&items] {
+        std::string scene = "Scene(";
+        for (const std::string &item : items)
+            scene += "\r\n  " + item;
+        return scene + "\r\n  )";
+    };
+    auto parse = [](const std::string &scene) {
+        return DrawingFile::ParseDrawing(
+            "Page(W(640) H(480) C(16777215))\r\n" + scene, &tools::CreateObjectForKeyword);
+    };
+    auto fromTheStart = [](const std::string &scene) {
+        return DrawingFile::SceneFromSnapshot(scene, &tools::CreateObjectForKeyword);
+    };
+    const std::string scene = sceneText();
+    ASSERT_GT(scene.size(), size_t(1) << 20);
+    const auto parsed = parse(scene);
+    ASSERT_TRUE(parsed.scene);
+    EXPECT_EQ(parsed.scene->SceneObjects().size(), 3000u);
+    EXPECT_EQ(parsed.scene->Serialization(), fromTheStart(scene)->Serialization());
+
+    auto errorOf = [](const auto &read) {
+        try {
+            read();
+        } catch (const ConversionError &e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    // A word where a number belongs late in the drawing, a number too large for its place
+    // early in it: two faults with messages of their own.
+    const std::string box = testdrawings::boxText(1, 2, 3, 4, 5);
+    items[2700] = std::string(box).replace(box.find("X(1)"), 4, "X(late)");
+    std::string damaged = sceneText();
+    const std::string late = errorOf([&] { fromTheStart(damaged); });
+    EXPECT_EQ(errorOf([&] { parse(damaged); }), late);
+    items[400] = std::string(box).replace(box.find("Y(2)"), 4, "Y(99999999999)");
+    damaged = sceneText();
+    const std::string early = errorOf([&] { fromTheStart(damaged); });
+    EXPECT_NE(early, late);
+    EXPECT_EQ(errorOf([&] { parse(damaged); }), early);
+}
+
 // Words that look like items inside a text are the text's: a complete drawing whose text says
 // "NumPoints(9)" with no points after it reads as it was written.
 TEST(DrawingFileRead, ItemsInsideATextAreNotTheDrawingsOwn)
