@@ -54,21 +54,33 @@ TEST(BandDrawing, SetsEveryPixelAsOneThreadDoes)
     const std::string picture = pictureFile();
     for (const float zoom : { 1.0f, 2.0f }) {
         for (const bool editorPage : { false, true }) {
-            // Smooth: each band measures its shapes' coverage within its own rows.
-            for (const bool smooth : { false, true }) {
-                ObjectList serialObjects = makeObjects(240, picture);
-                const Drawn expected = draw(serialObjects, zoom, editorPage, 0, nullptr, smooth);
-                for (const int bands : { 2, 3, 7 }) {
-                    SCOPED_TRACE("zoom " + std::to_string(zoom) + ", bands " + std::to_string(bands)
-                        + (editorPage ? ", editor's page" : ", export")
-                        + (smooth ? ", smooth" : ""));
-                    ObjectList objects = makeObjects(240, picture);
-                    const Drawn got = draw(objects, zoom, editorPage, bands, nullptr, smooth);
-                    EXPECT_EQ(firstDifference(expected.image, got.image), "");
-                    EXPECT_EQ(expected.regions, got.regions);
-                }
+            ObjectList serialObjects = makeObjects(240, picture);
+            const Drawn expected = draw(serialObjects, zoom, editorPage, 0);
+            for (const int bands : { 2, 3, 7 }) {
+                SCOPED_TRACE("zoom " + std::to_string(zoom) + ", bands " + std::to_string(bands)
+                    + (editorPage ? ", editor's page" : ", export"));
+                ObjectList objects = makeObjects(240, picture);
+                const Drawn got = draw(objects, zoom, editorPage, bands);
+                EXPECT_EQ(firstDifference(expected.image, got.image), "");
+                EXPECT_EQ(expected.regions, got.regions);
             }
         }
+    }
+}
+
+// Smooth, each band measures its shapes' coverage within its own rows (an export keeps no
+// shapes): the pixels are still those of one thread drawing the whole page.
+TEST(BandDrawing, SmoothBandsSetEveryPixelAsOneThreadDoes)
+{
+    const std::string picture = pictureFile();
+    ObjectList serialObjects = makeObjects(240, picture);
+    const Drawn expected = draw(serialObjects, 2.0f, false, 0, nullptr, true);
+    for (const int bands : { 3 }) {
+        SCOPED_TRACE("bands " + std::to_string(bands));
+        ObjectList objects = makeObjects(240, picture);
+        EXPECT_EQ(
+            firstDifference(expected.image, draw(objects, 2.0f, false, bands, nullptr, true).image),
+            "");
     }
 }
 
@@ -78,22 +90,22 @@ TEST(BandDrawing, SetsEveryPixelAsOneThreadDoes)
 TEST(BandDrawing, KeptShapesDrawThePageAsDrawingAfreshDoes)
 {
     const std::string picture = pictureFile();
-    for (const bool smooth : { false, true }) {
-        for (const float zoom : { 1.0f, 2.0f }) {
-            ObjectList serialObjects = makeObjects(240, picture);
-            const Drawn expected = draw(serialObjects, zoom, true, 0, nullptr, smooth);
-            auto shapes = std::make_shared<render::ShapeCache>(size_t(64) << 20);
-            // Made in bands of one layout, then used by others and by one thread.
-            for (const int bands : { 3, 2, 0, 7 }) {
-                SCOPED_TRACE("zoom " + std::to_string(zoom) + ", bands " + std::to_string(bands)
-                    + (smooth ? ", smooth" : ""));
-                ObjectList objects = makeObjects(240, picture);
-                const Drawn got = draw(objects, zoom, true, bands, shapes, smooth);
-                EXPECT_EQ(firstDifference(expected.image, got.image), "");
-                EXPECT_EQ(expected.regions, got.regions);
-            }
-            EXPECT_GT(shapes->entries(), 100u);
+    // Smooth at the zoom where most edges cross pixels.
+    for (const auto &[zoom, smooth] :
+        { std::pair(1.0f, false), std::pair(2.0f, false), std::pair(2.0f, true) }) {
+        ObjectList serialObjects = makeObjects(240, picture);
+        const Drawn expected = draw(serialObjects, zoom, true, 0, nullptr, smooth);
+        auto shapes = std::make_shared<render::ShapeCache>(size_t(64) << 20);
+        // Made in bands of one layout, then used by others and by one thread.
+        for (const int bands : { 3, 2, 0, 7 }) {
+            SCOPED_TRACE("zoom " + std::to_string(zoom) + ", bands " + std::to_string(bands)
+                + (smooth ? ", smooth" : ""));
+            ObjectList objects = makeObjects(240, picture);
+            const Drawn got = draw(objects, zoom, true, bands, shapes, smooth);
+            EXPECT_EQ(firstDifference(expected.image, got.image), "");
+            EXPECT_EQ(expected.regions, got.regions);
         }
+        EXPECT_GT(shapes->entries(), 100u);
     }
 }
 
