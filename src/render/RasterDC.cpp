@@ -243,6 +243,30 @@ void RasterDC::mixSpans(std::span<const PixelSpan> spans, QRgb colour)
     }
 }
 
+bool RasterDC::mixUprightOutline(std::span<const QPoint> corners)
+{
+    if (corners.size() != 4)
+        return false;
+    const int l = corners[0].x(), t = corners[0].y(), r = corners[2].x(), b = corners[2].y();
+    // The painter leaves a corner out of a box one pixel wide, and of a box the clip cuts:
+    // those it draws itself.
+    const QRect clip = clipBox();
+    if (corners[1] != QPoint(r, t) || corners[3] != QPoint(l, b) || r - l < 2 || b - t < 2
+        || !clip.contains(QRect(QPoint(l, t), QPoint(r, b))))
+        return false;
+    // Each pixel of the four sides once, corners included, as the painter's one-pixel pen
+    // takes them.
+    m_visible.clear();
+    m_visible.push_back({ t, l, r + 1 });
+    for (int y = t + 1; y < b; ++y) {
+        m_visible.push_back({ y, l, l + 1 });
+        m_visible.push_back({ y, r, r + 1 });
+    }
+    m_visible.push_back({ b, l, r + 1 });
+    mixSpans(m_visible, toQRgb(pen().color()));
+    return true;
+}
+
 bool RasterDC::writesDirectly() const
 {
     const QImage::Format format = m_target->format();
@@ -836,6 +860,9 @@ void RasterDC::drawPolygons(std::span<const QPoint> points, std::span<const int>
     if (fills(op) && !brush().isNull())
         paintFill(polygonFill(points, counts));
     if (!strokes(op) || pen().isNull())
+        return;
+    if (!strokesWide() && mixesDirectly() && !pen().isDashed() && counts.size() == 1
+        && mixUprightOutline(points.first(size_t(counts[0]))))
         return;
     if (!strokesWide()) {
         const bool kept = paintThinStroke(

@@ -135,6 +135,10 @@ private:
     // The same for the mix modes, with a solid colour: `mixSpans` does what they do.
     bool mixesDirectly() const;
     void mixSpans(std::span<const PixelSpan> spans, QRgb colour);
+    // The one-pixel outline of an upright box (its four corners in order from the top left)
+    // in a mix mode, written straight into the pixels; false, with nothing drawn, for any
+    // other figure.
+    bool mixUprightOutline(std::span<const QPoint> corners);
     const FillTile &fillTile();
     void fillSpansSolid(std::span<const PixelSpan> spans, QRgb colour);
     void fillSpansTiled(std::span<const PixelSpan> spans, const FillTile &tile);

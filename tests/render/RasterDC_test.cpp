@@ -276,6 +276,46 @@ TEST(Rop2, MixModesGiveThePaintersPixels)
     }
 }
 
+// The outline of an upright box with a one-pixel pen in a mix mode (each selection mark is one)
+// is the painter's outline, pixel for pixel, for boxes of every size and place, clipped or not.
+TEST(Rop2, AnUprightBoxOutlineIsThePaintersOutline)
+{
+    std::mt19937 random(5);
+    auto any = [&random](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(random); };
+    for (int i = 0; i < 1000; ++i) {
+        const Rop2 rop = i % 2 ? Rop2::Not : Rop2::MaskPenNot;
+        const int l = any(-5, 30), t = any(-5, 20), r = l + any(0, 12), b = t + any(0, 12);
+        const QRect clip = i % 3 ? QRect() : QRect(any(0, 10), any(0, 8), 20, 12);
+        QImage background(32, 24, QImage::Format_RGB32);
+        for (int y = 0; y < background.height(); ++y)
+            for (int x = 0; x < background.width(); ++x)
+                background.setPixel(x, y, QRgb(random()) | 0xff000000u);
+        auto outline = [&](RasterDC &dc) {
+            dc.setRop2(rop);
+            dc.setBrush(Brush::null());
+            dc.setPen(Pen::solid(RGBColor(200, 90, 30)));
+            const std::array<QPoint, 4> box
+                = { QPoint(l, t), QPoint(r, t), QPoint(r, b), QPoint(l, b) };
+            dc.polygon(box);
+        };
+        RasterDC direct { QImage(background) };
+        direct.setClip(clip);
+        outline(direct);
+        // The same outline on a surface that only the painter draws on: a 24-bit image.
+        QImage painted = background.convertToFormat(QImage::Format_RGB888);
+        {
+            RasterDC dc(painted);
+            dc.setClip(clip);
+            outline(dc);
+        }
+        for (int y = 0; y < background.height(); ++y)
+            for (int x = 0; x < background.width(); ++x)
+                ASSERT_EQ(direct.image().pixel(x, y) | 0xff000000u, painted.pixel(x, y))
+                    << "box " << l << "," << t << " to " << r << "," << b << ", at " << x << ","
+                    << y;
+    }
+}
+
 // --- Paths and regions ----------------------------------------------------------------------
 
 TEST(PathBracket, RecordsInsteadOfPaintingThenFills)
