@@ -2,6 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/ConversionError.h"
+#include "base/SafeFile.h"
 #include "base/VbConvert.h"
 #include "document/Kinds.h"
 #include "document/lmnScene.h"
@@ -9,8 +10,6 @@
 #include "output/ImageExport.h"
 #include "output/PageExport.h"
 #include "tools/ShapeFactory.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -147,10 +146,11 @@ namespace {
         if (format && format->kind == output::ImageFormat::Kind::Bitmap) {
             ok = output::SaveBitmapFile(picture, path, &error);
         } else {
-            QSaveFile file(path);
-            ok = !picture.isNull() && file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG")
-                && file.commit();
-            error = file.errorString();
+            safefile::File file(path);
+            ok = !picture.isNull() && safefile::open(file, &error) && picture.save(&file, "PNG")
+                && safefile::commit(file, &error);
+            if (!ok && error.isEmpty())
+                error = safefile::failureCause(file);
         }
         if (!ok) {
             std::fprintf(stderr, "ERROR! %s Not Saved!%s%s\n", out.c_str(),

@@ -1,6 +1,7 @@
 // tessary-convert: reads a drawing exactly as the editor's Open does and writes it as Save
 // does, or describes it, without a window.
 #include "base/MemoryGuard.h"
+#include "base/SafeFile.h"
 #include "cli/Convert.h"
 
 #include <QGuiApplication>
@@ -21,6 +22,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
     if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
         std::fputs("Error: Out of memory\n", stderr);
         std::fflush(stderr);
+        safefile::dropUnfinished();
         std::_Exit(1);
     }
 }
