@@ -3,11 +3,11 @@
 #include "editor/AutoSave.h"
 #include "editor/Editor.h"
 #include "editor/EditorState.h"
+#include "shell/application.h"
 #include "shell/frmlumeno.h"
 #include "shell/qtuiservices.h"
 #include "text/SymbolFonts.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <csignal>
@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     // Past a file-size limit a save should fail with its message and keep the older file,
     // rather than end the program and lose the drawing.
     std::signal(SIGXFSZ, SIG_IGN);
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessary Draw"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     // Qt's own dialogs work on any display, with or without a desktop around them.
@@ -49,6 +49,7 @@ int main(int argc, char **argv)
                     + cause.toStdString() + ").\r\nSave the drawing to keep your work.",
                 UiServices::Buttons::OK, UiServices::Icon::Warning, Editor::AppTitle);
         });
+        app.onOutOfMemory = [&window] { window.editor().RecoverFromOutOfMemory(); };
         window.showAtStart();
         // Work an editor lost to a crash or a kill is offered back first.
         const bool restored = autoSave.offerRecovery();
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
                 window.editor().OpenFile(path);
         }
         status = QApplication::exec();
+        app.onOutOfMemory = nullptr;
     }
     installUiServices(std::move(previous));
     return status;

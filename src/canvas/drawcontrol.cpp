@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -584,12 +585,17 @@ void DrawControl::setMousePointer(int16_t picture)
 // ---- page events --------------------------------------------------------------------------
 
 // Nothing may escape a Qt event handler: an error a tool raises is shown to the user, the tool's
-// shape is dropped, and the program goes on.
+// shape is dropped, and the program goes on; out of memory also puts the drawing back.
 template <typename Handler> void DrawControl::guarded(Handler handler)
 {
     std::string message;
     try {
         handler();
+        return;
+    } catch (const std::bad_alloc &) {
+        // Part of the drawing may have been changed when memory ran out: it is put back.
+        m_tools->SelectTool(ToolDispatch::Arrow);
+        m_editor.RecoverFromOutOfMemory();
         return;
     } catch (const ConversionError &e) {
         message = "Error " + std::to_string(e.number()) + "\r\n" + e.description();

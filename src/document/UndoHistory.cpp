@@ -261,6 +261,11 @@ std::shared_ptr<lmnScene> UndoHistory::undo()
     return scene;
 }
 
+std::shared_ptr<lmnScene> UndoHistory::current()
+{
+    return m_position > 0 ? restore(m_position) : nullptr;
+}
+
 std::shared_ptr<lmnScene> UndoHistory::redo()
 {
     if (!canRedo())

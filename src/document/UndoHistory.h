@@ -41,6 +41,9 @@ public:
     // be read back raises ConversionError and leaves the position, and every object, as it was.
     std::shared_ptr<lmnScene> undo();
     std::shared_ptr<lmnScene> redo();
+    // The scene the current position's snapshot describes, read as undo reads it: the drawing as
+    // it was before a change that stopped half-way. Null before the first push.
+    std::shared_ptr<lmnScene> current();
 
     // 1-based position of the snapshot that matches the page; 0 before the first push.
     int16_t position() const { return m_position; }

@@ -111,6 +111,32 @@ bool Editor::stepHistory(bool forward)
     return true;
 }
 
+void Editor::RecoverFromOutOfMemory()
+{
+    m_state.CurrentObject = nullptr;
+    ModLumeno::ClearSelection(m_state);
+    m_pageCache.clear();
+    std::shared_ptr<lmnScene> scene;
+    try {
+        if (m_state.UndoHistory)
+            scene = m_state.UndoHistory->current();
+    } catch (const std::exception &) {
+        // Short of memory still, or the snapshot does not read: the drawing stays as it is,
+        // which may keep part of the action, and can still be saved.
+    }
+    if (scene) {
+        m_state.RootScene = std::move(scene);
+        ModLumeno::RetransformAll(m_state);
+    }
+    emit objectFinished();
+    emit stateChanged();
+    emit redrawNeeded();
+    ui().messageBox(vberr::description(vberr::OutOfMemory)
+            + ".\r\nWhat you were doing could not be finished; the drawing is as it was "
+              "before it.",
+        UiServices::Buttons::OK, UiServices::Icon::Error, AppTitle);
+}
+
 bool Editor::Undo()
 {
     return stepHistory(false);

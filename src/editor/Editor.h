@@ -45,6 +45,10 @@ public:
     // that cannot be read) when nothing changed.
     bool Undo();
     bool Redo();
+    // Memory ran out in the middle of something the user did: the drawing goes back to the
+    // last snapshot (what that action may have changed of it is dropped), the shape being built
+    // and the selection are dropped, and the user is told.
+    void RecoverFromOutOfMemory();
 
     // A finished shape joins the drawing on top, as one undoable change.
     // An object made whole elsewhere (an inserted symbol) joins the drawing on top as one

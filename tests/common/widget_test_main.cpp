@@ -1,12 +1,20 @@
 #include "common/test_env.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+
+// The shell's tests run under the editor's own application, as the window does.
+#ifdef TESSARY_TEST_EDITOR_APPLICATION
+#include "shell/application.h"
+using TestApplication = Application;
+#else
+#include <QApplication>
+using TestApplication = QApplication;
+#endif
 
 int main(int argc, char **argv)
 {
     testenv::prepare();
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -402,6 +402,33 @@ TEST(EditorHistory, RecordsOnceAHistoryExistsAndUndoClearsTheSelection)
     EXPECT_FALSE(editor.Undo());
 }
 
+// Memory that runs out half-way through an action leaves the drawing as the last snapshot has
+// it: an object changed in place and one added are dropped, the selection and the shape being
+// built go, the user is told, and the history still steps back from there.
+TEST_F(DocumentCommandsTest, RunningOutOfMemoryPutsTheDrawingBackAsItWasBeforeTheAction)
+{
+    editor.PrepareToEdit();
+    ObjectPtr first = testdrawings::addBox(*state.RootScene, 1, 1, 5, 5);
+    testdrawings::addBox(*state.RootScene, 10, 10, 20, 20);
+    editor.SetDirty();
+    const std::string before = state.RootScene->Serialization();
+
+    first->setTextDraw("half changed");
+    testdrawings::addBox(*state.RootScene, 30, 30, 40, 40);
+    ModLumeno::AddToSelection(state, first);
+    state.CurrentObject = std::make_shared<lmnLine>();
+    editor.RecoverFromOutOfMemory();
+
+    EXPECT_EQ(state.RootScene->Serialization(), before);
+    EXPECT_TRUE(state.Selection.empty());
+    EXPECT_FALSE(state.CurrentObject);
+    EXPECT_TRUE(state.IsDirty);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text.rfind("Out of memory.", 0), 0u) << ui->messages[0].text;
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_TRUE(state.RootScene->SceneObjects().empty());
+}
+
 } // namespace
 
 namespace {
