@@ -1,6 +1,7 @@
 #include "generate.h"
 
 #include "document/DrawingFile.h"
+#include "document/lmnDraw.h"
 #include "tools/LmText.h"
 #include "tools/ShapeFactory.h"
 #include "tools/lmnCurve.h"
@@ -104,6 +105,18 @@ std::string makeDrawingText(int count, int pageWidth, int pageHeight)
         scene.append(shape);
     }
     return DrawingFile::DrawingText({ pageWidth, pageHeight, 16777215 }, scene);
+}
+
+QPoint topmostSolidShape(const ObjectList &objects)
+{
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        const lmnDraw *path = (*it)->pathObject();
+        if (!path || path->FillStyle() != FillStyle::Solid || path->TypeDraw() == TypeDraw::Text)
+            continue;
+        const lmnDraw::DisplayBox &box = path->displayBox();
+        return { (box.left + box.right) / 2, (box.top + box.bottom) / 2 };
+    }
+    return {};
 }
 
 } // namespace bench

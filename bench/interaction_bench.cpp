@@ -58,21 +58,6 @@ struct Fixture
         mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
     }
 
-    // The centre of the topmost solid-filled shape: a press there picks it.
-    QPoint topmostSolidShape() const
-    {
-        const ObjectList &objects = state.RootScene->SceneObjects();
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-            const lmnDraw *path = (*it)->pathObject();
-            if (!path || path->FillStyle() != FillStyle::Solid
-                || path->TypeDraw() == TypeDraw::Text)
-                continue;
-            const lmnDraw::DisplayBox &box = path->displayBox();
-            return { (box.left + box.right) / 2, (box.top + box.bottom) / 2 };
-        }
-        return {};
-    }
-
     EditorState state;
     Editor editor { state };
     DrawControl control { editor };
@@ -81,7 +66,7 @@ struct Fixture
 void BM_ClickSelectsOne(benchmark::State &state)
 {
     Fixture f(int(state.range(0)));
-    const QPoint at = f.topmostSolidShape();
+    const QPoint at = bench::topmostSolidShape(f.state.RootScene->SceneObjects());
     size_t selected = 0;
     for (auto _ : state) {
         f.click(at);
@@ -143,7 +128,7 @@ void BM_ZoomStep(benchmark::State &state)
 void BM_DropAfterMovingAll(benchmark::State &state)
 {
     Fixture f(int(state.range(0)));
-    const QPoint from = f.topmostSolidShape();
+    const QPoint from = bench::topmostSolidShape(f.state.RootScene->SceneObjects());
     int direction = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -166,7 +151,7 @@ void BM_DropAfterMovingAll(benchmark::State &state)
 void BM_UndoMoveOfAll(benchmark::State &state)
 {
     Fixture f(int(state.range(0)));
-    const QPoint from = f.topmostSolidShape();
+    const QPoint from = bench::topmostSolidShape(f.state.RootScene->SceneObjects());
     for (auto _ : state) {
         state.PauseTiming();
         f.control.SelectAllObject();

@@ -141,14 +141,18 @@ void ShapeCache::Part::rebuild(size_t capacity)
 // lookup only stamps its entry instead of reordering a list.
 bool ShapeCache::Part::evictOldest(uint64_t pass)
 {
+    if (pass != 0 && fullInPass == pass)
+        return false;
     auto evictable = [pass](const Node &node) { return pass == 0 || node.pass != pass; };
     std::vector<uint64_t> uses;
     uses.reserve(count);
     for (const Slot &slot : table)
         if (slot.node && evictable(*slot.node))
             uses.push_back(slot.node->lastUse);
-    if (uses.empty())
+    if (uses.empty()) {
+        fullInPass = pass;
         return false;
+    }
     // Stamps are all different, so exactly `gone` entries go.
     const size_t gone = std::max<size_t>(1, uses.size() / 4);
     uint64_t oldestKept = clock + 1;

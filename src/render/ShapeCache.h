@@ -114,13 +114,17 @@ private:
         void insert(uint64_t hash, std::shared_ptr<Node> node);
         void rebuild(size_t capacity);
         // Pushes out the least recently used quarter of the entries the pass under way has not
-        // used (any entry before the first pass); false when there is none.
+        // used (any entry before the first pass); false when there is none, which holds for the
+        // rest of that pass: it only adds its own entries.
         bool evictOldest(uint64_t pass);
 
         mutable std::mutex lock;
         size_t used = 0;
         size_t count = 0;
         uint64_t clock = 0;
+        // The pass that found the part full of its own entries. Looking again for each of its
+        // later shapes would walk the whole table per shape.
+        uint64_t fullInPass = 0;
         std::vector<Slot> table = std::vector<Slot>(64); // a power of two long, at most half full
     };
     static constexpr size_t kParts = 16;

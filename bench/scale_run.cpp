@@ -1,0 +1,120 @@
+// The editor on a very large drawing, step by step as a user goes: open (until the page is
+// painted), Select All, a drag of everything, Undo. For each step, the wall time to the finished
+// paint of the page widget (shown offscreen) and the process's resident memory after it and at
+// its peak so far: bench_scale DRAWING.vemo
+#include "canvas/drawcontrol.h"
+#include "canvas/pagesurface.h"
+#include "document/lmnDraw.h"
+#include "document/lmnScene.h"
+#include "editor/Editor.h"
+#include "generate.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+
+namespace {
+
+long residentKB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+long peakKB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct Run
+{
+    EditorState state;
+    Editor editor { state };
+    DrawControl control { editor };
+
+    void paint()
+    {
+        QApplication::processEvents();
+        control.PicCanvas().repaint();
+    }
+
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        PageSurface &page = control.PicCanvas();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(
+            type, QPointF(at), page.mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&page, &event);
+    }
+};
+
+template <typename Step> void timed(const char *name, Step step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    const double seconds
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%-22s %8.2f s %9.0f MB resident %9.0f MB peak\n", name, seconds,
+        double(residentKB()) / 1024, double(peakKB()) / 1024);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_scale DRAWING.vemo\n");
+        return 2;
+    }
+    const std::string path
+        = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath().toStdString();
+    Run run;
+    run.control.resize(1600, 1000);
+    run.control.show();
+    run.paint();
+    std::printf("%-22s %8s   %9.0f MB resident\n", "start", "", double(residentKB()) / 1024);
+    bool opened = false;
+    timed("open until painted", [&] {
+        opened = run.editor.OpenDraw(path, QFileInfo(argv[1]).fileName().toStdString());
+        run.paint();
+    });
+    if (!opened)
+        return 1;
+    timed("Select All", [&] {
+        run.control.SelectAllObject();
+        run.paint();
+    });
+    const QPoint from = bench::topmostSolidShape(run.state.RootScene->SceneObjects());
+    timed("drag everything", [&] {
+        run.mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int i = 1; i <= 10; ++i)
+            run.mouse(QEvent::MouseMove, from + QPoint(3 * i, 0), Qt::LeftButton);
+        run.paint();
+        run.mouse(QEvent::MouseButtonRelease, from + QPoint(30, 0), Qt::NoButton);
+        run.paint();
+    });
+    timed("Undo", [&] {
+        run.editor.Undo();
+        run.paint();
+    });
+    timed("UnSelect all", [&] {
+        run.control.UnSelectAllObject();
+        run.paint();
+    });
+    return 0;
+}
