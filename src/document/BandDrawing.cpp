@@ -153,10 +153,10 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
             if (!owns && !r.meetsRows(band.top(), band.bottom()))
                 continue;
             paths[i]->drawDisplayed(*part, owns);
-            // Selection marks are drawn from the region afterwards, on the caller's thread:
-            // the band that keeps a selected object's region makes it now, in parallel.
+            // Selection marks are drawn from the region's box afterwards, on the caller's
+            // thread: the band that keeps a selected object's region works it out now.
             if (owns && paths[i]->Selected())
-                paths[i]->hRegion();
+                paths[i]->regionBox();
         }
     });
     if (progress)

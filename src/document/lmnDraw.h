@@ -23,6 +23,7 @@ public:
     uint64_t contentKey() const override;
 
     const render::Region *hRegion() const override { return m_hRegion.get(); }
+    render::BoxL regionBox() const override { return m_hRegion.box(); }
     bool Selected() const override { return m_Selected != 0; }
     void setSelected(bool v) override { m_Selected = vb::fromBool(v); }
 

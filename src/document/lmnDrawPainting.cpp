@@ -479,8 +479,7 @@ void lmnDraw::DrawSelect(::Canvas &canvas)
     if (m_props.TypeDraw == TypeDraw::TextFrame) {
         Bound(l, t, r, b);
     } else {
-        const render::Region *region = hRegion();
-        const BoxL box = region ? region->box() : BoxL {};
+        const BoxL box = regionBox();
         if (box == BoxL {}) {
             Bound(l, t, r, b);
         } else {

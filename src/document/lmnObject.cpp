@@ -1,6 +1,7 @@
 #include "document/lmnObject.h"
 
 #include "document/ContentKey.h"
+#include "render/Region.h"
 
 std::string lmnObject::Serialization() const
 {
@@ -14,4 +15,10 @@ uint64_t lmnObject::contentKey() const
     ContentKey key;
     key.add(Serialization());
     return key.value();
+}
+
+render::BoxL lmnObject::regionBox() const
+{
+    const render::Region *region = hRegion();
+    return region ? region->box() : render::BoxL {};
 }

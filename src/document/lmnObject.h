@@ -14,6 +14,7 @@ class Canvas;
 namespace render {
 class DeviceContext;
 class Region;
+struct BoxL;
 }
 
 // Points handed in and out of objects: 1-based in the drawing's terms, kept here as plain
@@ -102,6 +103,9 @@ public:
     virtual void setCurrentY(float New_CurrentY) = 0;
     // The area the object covered when last drawn, for hit testing; null before any drawing.
     virtual const render::Region *hRegion() const = 0;
+    // The box of that area (the empty box without one), made without the area's pixels when
+    // they are not made yet.
+    virtual render::BoxL regionBox() const;
     virtual Picture picture() const = 0;
     virtual void setPicture(Picture New_Picture) = 0;
     virtual bool Selected() const = 0;

@@ -217,6 +217,21 @@ void lmnScene::drawPage(::Canvas &canvas, std::vector<bands::Reach> &reaches)
 
 void lmnScene::drawSelectionMarks(::Canvas &canvas)
 {
+    // The marks sit on the boxes of the objects' areas: those not known yet are worked out on
+    // every core first (Select All on a large drawing needs all of them), the marks then drawn
+    // in stacking order.
+    std::vector<const lmnObject *> selected;
+    for (const ObjectPtr &child : m_SceneObjects)
+        if (child->Selected())
+            selected.push_back(child.get());
+    constexpr size_t kPart = 256;
+    const size_t parts = (selected.size() + kPart - 1) / kPart;
+    if (parts > 1)
+        runTasks(int(parts), processorCount(), [&](int part) {
+            const size_t end = std::min(selected.size(), size_t(part + 1) * kPart);
+            for (size_t i = size_t(part) * kPart; i < end; ++i)
+                selected[i]->regionBox();
+        });
     for (const ObjectPtr &child : m_SceneObjects)
         if (child->Selected())
             child->DrawSelect(canvas);
@@ -379,11 +394,9 @@ void lmnStuff::FirstRegionBox(
     xmin = ymin = xmax = ymax = 0;
     if (list.empty())
         return;
-    if (const render::Region *region = list.front()->hRegion()) {
-        const render::BoxL box = region->box();
-        xmin = float(box.left);
-        ymin = float(box.top);
-        xmax = float(box.right);
-        ymax = float(box.bottom);
-    }
+    const render::BoxL box = list.front()->regionBox();
+    xmin = float(box.left);
+    ymin = float(box.top);
+    xmax = float(box.right);
+    ymax = float(box.bottom);
 }

@@ -66,8 +66,7 @@ namespace {
 // when `boundsWhenNoRegion`, else the empty box.
 void objectBox(lmnObject &obj, bool boundsWhenNoRegion, float &l, float &t, float &r, float &b)
 {
-    const render::Region *region = obj.hRegion();
-    const render::BoxL box = region ? region->box() : render::BoxL {};
+    const render::BoxL box = obj.regionBox();
     if (box == render::BoxL {} && boundsWhenNoRegion) {
         obj.Bound(l, t, r, b);
         return;

@@ -3,6 +3,7 @@
 #include "render/Region.h"
 
 #include <memory>
+#include <optional>
 
 namespace render {
 
@@ -16,6 +17,7 @@ public:
         m_path = std::move(path);
         m_mode = mode;
         m_region.reset();
+        m_box.reset();
         m_valid = true;
     }
     // Null before the first drawing.
@@ -27,12 +29,25 @@ public:
             m_region = std::make_unique<Region>(Region::fromPath(m_path, m_mode));
         return m_region.get();
     }
+    // The region's box; the pixels are not made for it when they are not made yet (selection
+    // marks of a large drawing need the boxes of every object, and the pixels of few).
+    BoxL box() const
+    {
+        if (!m_valid)
+            return {};
+        if (m_region)
+            return m_region->box();
+        if (!m_box)
+            m_box = Region::boxOfPath(m_path, m_mode);
+        return *m_box;
+    }
 
 private:
     PathData m_path;
     FillMode m_mode = FillMode::Alternate;
     bool m_valid = false;
     mutable std::unique_ptr<Region> m_region;
+    mutable std::optional<BoxL> m_box;
 };
 
 } // namespace render

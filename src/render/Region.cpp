@@ -28,11 +28,12 @@ namespace {
     };
 
     // Scan conversion at pixel centres: row y samples the line y + 0.5, and a span [xa, xb) covers
-    // the pixels whose centres x + 0.5 fall inside it.
-    QRegion scanConvert(std::vector<Edge> &edges, FillMode mode)
+    // the pixels whose centres x + 0.5 fall inside it. `row(y, spans)` gets every row from the
+    // first to the last the edges reach, its spans sorted, touching ones joined.
+    template <typename Row> void scanRows(std::vector<Edge> &edges, FillMode mode, Row row)
     {
         if (edges.empty())
-            return {};
+            return;
         std::sort(edges.begin(), edges.end(),
             [](const Edge &a, const Edge &b) { return a.yTop < b.yTop; });
         double yMin = edges.front().yTop, yMax = yMin;
@@ -44,18 +45,12 @@ namespace {
         const int rowFirst = static_cast<int>(std::ceil(std::max(yMin, -kLimit) - 0.5));
         const int rowEnd = static_cast<int>(std::ceil(std::min(yMax, kLimit) - 0.5));
 
-        std::vector<QRect> rects;
         std::vector<const Edge *> active;
         std::vector<Crossing> crossings;
-        std::vector<std::pair<int, int>> spans, previousSpans;
+        std::vector<std::pair<int, int>> spans;
         size_t next = 0;
-        int bandTop = rowFirst;
-        auto flushBand = [&](int rowEndExclusive) {
-            for (auto [a, b] : previousSpans)
-                rects.emplace_back(QPoint(a, bandTop), QPoint(b - 1, rowEndExclusive - 1));
-        };
-        for (int row = rowFirst; row < rowEnd; ++row) {
-            const double yc = row + 0.5;
+        for (int y = rowFirst; y < rowEnd; ++y) {
+            const double yc = y + 0.5;
             while (next < edges.size() && edges[next].yTop <= yc)
                 active.push_back(&edges[next++]);
             std::erase_if(active, [yc](const Edge *e) { return e->yBottom <= yc; });
@@ -90,18 +85,50 @@ namespace {
                     spans[w++] = spans[i];
             }
             spans.resize(w);
-            if (spans != previousSpans) {
-                flushBand(row);
-                previousSpans.swap(spans);
-                bandTop = row;
-            }
+            row(y, spans);
         }
-        flushBand(rowEnd);
+    }
+
+    QRegion scanConvert(std::vector<Edge> &edges, FillMode mode)
+    {
+        std::vector<QRect> rects;
+        std::vector<std::pair<int, int>> previousSpans;
+        int bandTop = 0, last = 0;
+        auto flushBand = [&](int rowEndExclusive) {
+            for (auto [a, b] : previousSpans)
+                rects.emplace_back(QPoint(a, bandTop), QPoint(b - 1, rowEndExclusive - 1));
+        };
+        scanRows(edges, mode, [&](int y, const std::vector<std::pair<int, int>> &spans) {
+            last = y + 1;
+            if (spans != previousSpans) {
+                flushBand(y);
+                previousSpans = spans;
+                bandTop = y;
+            }
+        });
+        flushBand(last);
         QRegion region;
         if (!rects.empty())
             region.setRects(rects.data(), static_cast<int>(rects.size()));
         return region;
     }
+
+    BoxL boxOf(std::vector<Edge> &edges, FillMode mode)
+    {
+        BoxL box { std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+            std::numeric_limits<int>::min(), std::numeric_limits<int>::min() };
+        scanRows(edges, mode, [&box](int y, const std::vector<std::pair<int, int>> &spans) {
+            if (spans.empty())
+                return;
+            box.left = std::min(box.left, spans.front().first);
+            box.right = std::max(box.right, spans.back().second);
+            box.top = std::min(box.top, y);
+            box.bottom = y + 1;
+        });
+        return box.right < box.left ? BoxL {} : box;
+    }
+
+    void flatPathEdges(const FlatPath &path, std::vector<Edge> &edges);
 
     void addFigureEdges(const QPointF *points, int count, std::vector<Edge> &edges)
     {
@@ -138,20 +165,43 @@ Region Region::fromPolygon(std::span<const QPoint> points, FillMode mode)
     return Region(scanConvert(edges, mode));
 }
 
-Region Region::fromPath(const PathData &path, FillMode mode)
-{
+namespace {
+
     // Finer than the drawing tolerance: the region is asked about single pixels, and a chord
     // a quarter pixel inside the curve would drop edge pixels that the fill paints.
-    FlatPath flat;
-    flattenPath(path, flat, 0.05);
-    return fromFlatPath(flat, mode);
+    std::vector<Edge> pathEdges(const PathData &path)
+    {
+        FlatPath flat;
+        flattenPath(path, flat, 0.05);
+        std::vector<Edge> edges;
+        flatPathEdges(flat, edges);
+        return edges;
+    }
+
+    void flatPathEdges(const FlatPath &path, std::vector<Edge> &edges)
+    {
+        for (const FlatFigure &f : path.figures)
+            addFigureEdges(path.points.data() + f.start, f.count, edges);
+    }
+
+} // namespace
+
+Region Region::fromPath(const PathData &path, FillMode mode)
+{
+    std::vector<Edge> edges = pathEdges(path);
+    return Region(scanConvert(edges, mode));
+}
+
+BoxL Region::boxOfPath(const PathData &path, FillMode mode)
+{
+    std::vector<Edge> edges = pathEdges(path);
+    return boxOf(edges, mode);
 }
 
 Region Region::fromFlatPath(const FlatPath &path, FillMode mode)
 {
     std::vector<Edge> edges;
-    for (const FlatFigure &f : path.figures)
-        addFigureEdges(path.points.data() + f.start, f.count, edges);
+    flatPathEdges(path, edges);
     return Region(scanConvert(edges, mode));
 }
 

@@ -38,6 +38,8 @@ public:
     // Every figure counts as closed, as filling closes them.
     static Region fromPath(const PathData &path, FillMode mode);
     static Region fromFlatPath(const FlatPath &path, FillMode mode);
+    // fromPath(path, mode).box(), without keeping the pixels on the way.
+    static BoxL boxOfPath(const PathData &path, FillMode mode);
 
     bool isEmpty() const { return m_region.isEmpty(); }
     bool contains(int x, int y) const { return m_region.contains(QPoint(x, y)); }

@@ -82,6 +82,7 @@ public:
     float CurrentY() const override { return m_Draw->CurrentY(); }
     void setCurrentY(float v) override { m_Draw->setCurrentY(v); }
     const render::Region *hRegion() const override { return m_Draw->hRegion(); }
+    render::BoxL regionBox() const override { return m_Draw->regionBox(); }
     Picture picture() const override { return m_Draw->picture(); }
     void setPicture(Picture v) override { m_Draw->setPicture(std::move(v)); }
     bool Selected() const override { return m_Draw->Selected(); }

@@ -237,6 +237,40 @@ TEST_F(PathRendering, DrawingRecordsTheRegionForHitTests)
     EXPECT_LE(b.right, 101);
 }
 
+// Selection marks take the box of an object's area without making its pixels: for figures of
+// lines and curves, crossing themselves or not, under both fill rules, tiny and large, the box
+// is the one the whole area has.
+TEST(RegionBox, IsTheBoxOfTheWholeArea)
+{
+    uint32_t seed = 7;
+    auto next = [&seed](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(below));
+    };
+    for (int trial = 0; trial < 400; ++trial) {
+        render::PathData path;
+        const int scale = trial % 4 == 0 ? 3 : 400;
+        for (int figure = 0; figure < 1 + trial % 3; ++figure) {
+            path.points.push_back({ next(scale) - 20, next(scale) - 20 });
+            path.types.push_back(PointType::MoveTo);
+            const int pieces = 1 + next(6);
+            for (int piece = 0; piece < pieces; ++piece) {
+                const bool curve = next(2) == 0;
+                for (int k = 0; k < (curve ? 3 : 1); ++k) {
+                    path.points.push_back({ next(scale) - 20, next(scale) - 20 });
+                    path.types.push_back(uint8_t(curve ? PointType::BezierTo : PointType::LineTo));
+                }
+            }
+            path.types.back() |= PointType::CloseFigure;
+        }
+        for (const FillMode mode : { FillMode::Alternate, FillMode::Winding })
+            EXPECT_EQ(
+                render::Region::boxOfPath(path, mode), render::Region::fromPath(path, mode).box())
+                << "trial " << trial;
+    }
+    EXPECT_EQ(render::Region::boxOfPath({}, FillMode::Alternate), render::BoxL {});
+}
+
 TEST_F(PathRendering, EllipseMetafileFillIsOneFigure)
 {
     auto e = std::make_shared<lmnEllipse>();
