@@ -81,7 +81,9 @@ std::shared_ptr<const ShapeCache::Shape> ShapeCache::find(std::string_view key)
 
 std::shared_ptr<const ShapeCache::Shape> ShapeCache::put(std::string_view key, Shape shape)
 {
-    auto node = std::make_shared<Node>();
+    // Not made together with its count: objects' memos keep weak pointers to the shapes they
+    // drew, and a node made together would keep its memory for as long as they do.
+    std::shared_ptr<Node> node(new Node);
     node->shape = std::move(shape);
     node->shape.key.clear(); // until it is kept
     node->cost = kNodeOverhead + key.size() + node->shape.spans.size() * sizeof(PixelSpan)
