@@ -1,5 +1,7 @@
 #include "output/PngWriter.h"
 
+#include "base/ParallelTasks.h"
+
 #include <QIODevice>
 #include <zlib.h>
 
@@ -118,6 +120,184 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    // Filters and compresses rows [first, end) of `pixels` as one deflate stream, or the part
+    // of one: with its zlib header when `head`, ended by the last block when `last`, else by a
+    // flush to a byte boundary, so that a stream compressed from the next rows, raw, may
+    // follow it. The zlib check value is left to the caller. `out(bytes, size)` takes the
+    // output as it comes.
+    class RowStream
+    {
+    public:
+        RowStream(const QImage &pixels, const PngOptions &options)
+            : m_pixels(pixels)
+            , m_options(options)
+            , m_rowBytes(size_t(pixels.width()) * 3)
+        { }
+
+        template <typename Out> bool run(int first, int end, bool head, bool last, Out out)
+        {
+            z_stream z {};
+            const bool perBand = m_options.strategy == PngOptions::kStrategyPerBand;
+            int strategy = perBand ? Z_DEFAULT_STRATEGY : m_options.strategy;
+            if (deflateInit2(&z, m_options.level, Z_DEFLATED,
+                    head ? m_options.windowBits : -m_options.windowBits, m_options.memLevel,
+                    strategy)
+                != Z_OK)
+                return false;
+            std::vector<unsigned char> compressed(kChunk);
+            z.next_out = compressed.data();
+            z.avail_out = static_cast<uInt>(compressed.size());
+            auto flushOut = [&] {
+                const bool ok = out(compressed.data(), compressed.size() - z.avail_out);
+                z.next_out = compressed.data();
+                z.avail_out = static_cast<uInt>(compressed.size());
+                return ok;
+            };
+            // Compresses what is in z.next_in, handing the output on whenever the buffer fills.
+            auto drain = [&](int flush) {
+                for (;;) {
+                    const int rc = deflate(&z, flush);
+                    if (rc == Z_STREAM_ERROR)
+                        return false;
+                    if (z.avail_out == 0) {
+                        if (!flushOut())
+                            return false;
+                        if (rc == Z_STREAM_END)
+                            return true;
+                        continue;
+                    }
+                    // Room left over means all input was taken, or with Z_FINISH, the stream
+                    // ended.
+                    return flush != Z_FINISH || rc == Z_STREAM_END;
+                }
+            };
+
+            // Raw rows (current and previous, the previous starting as zeros above the first
+            // row as the format wants) and the filtered row with its leading filter byte.
+            const size_t rowBytes = m_rowBytes;
+            std::vector<unsigned char> current(rowBytes), previous(rowBytes, 0),
+                filtered(rowBytes + 1);
+            std::vector<unsigned char> spare(
+                m_options.filter == PngFilter::Adaptive ? rowBytes + 1 : 0);
+            if (first > 0)
+                packRow(row(first - 1), m_pixels.width(), previous.data());
+
+            constexpr int kBandRows = 32;
+            size_t bandZeros = 0, bandBytes = 0;
+            bool ok = true;
+            for (int y = first; y < end && ok; ++y) {
+                packRow(row(y), m_pixels.width(), current.data());
+                filterRow(current, previous, filtered, spare);
+                m_check = adler32_z(m_check, filtered.data(), rowBytes + 1);
+                z.next_in = filtered.data();
+                z.avail_in = static_cast<uInt>(rowBytes + 1);
+                ok = drain(Z_NO_FLUSH);
+                if (perBand) {
+                    // Rows that filter to many zeros are flat fills and long matches pay; rows
+                    // of noise (photos, dense detail) find few matches, and run lengths only
+                    // code them faster and smaller.
+                    bandZeros += static_cast<size_t>(std::count(
+                        filtered.begin() + 1, filtered.end(), static_cast<unsigned char>(0)));
+                    bandBytes += rowBytes;
+                    if ((y + 1 - first) % kBandRows == 0) {
+                        const int wanted = bandZeros * 4 < bandBytes ? Z_RLE : Z_DEFAULT_STRATEGY;
+                        if (ok && wanted != strategy) {
+                            // zlib flushes the pending block first and may need more room for
+                            // it; when it cannot, the old strategy simply stays.
+                            int rc = deflateParams(&z, m_options.level, wanted);
+                            while (ok && rc == Z_BUF_ERROR && z.avail_out == 0) {
+                                ok = flushOut();
+                                rc = deflateParams(&z, m_options.level, wanted);
+                            }
+                            if (rc == Z_OK)
+                                strategy = wanted;
+                            else if (rc != Z_BUF_ERROR)
+                                ok = false;
+                        }
+                        bandZeros = bandBytes = 0;
+                    }
+                }
+                current.swap(previous);
+            }
+            if (ok) {
+                ok = drain(last ? Z_FINISH : Z_SYNC_FLUSH);
+                if (ok && z.avail_out < compressed.size())
+                    ok = flushOut();
+            }
+            deflateEnd(&z);
+            return ok;
+        }
+
+        // The zlib check value of the rows compressed so far.
+        uLong check() const { return m_check; }
+
+    private:
+        const QRgb *row(int y) const
+        {
+            return reinterpret_cast<const QRgb *>(m_pixels.constScanLine(y));
+        }
+
+        void filterRow(const std::vector<unsigned char> &current,
+            const std::vector<unsigned char> &previous, std::vector<unsigned char> &filtered,
+            std::vector<unsigned char> &spare) const
+        {
+            const size_t rowBytes = m_rowBytes;
+            unsigned char *body = filtered.data() + 1;
+            switch (m_options.filter) {
+            case PngFilter::None:
+                filtered[0] = 0;
+                std::memcpy(body, current.data(), rowBytes);
+                break;
+            case PngFilter::Sub:
+                filtered[0] = 1;
+                filterSub(current.data(), rowBytes, body);
+                break;
+            case PngFilter::Up:
+                filtered[0] = 2;
+                filterUp(current.data(), previous.data(), rowBytes, body);
+                break;
+            case PngFilter::Paeth:
+                filtered[0] = 4;
+                filterPaeth(current.data(), previous.data(), rowBytes, body);
+                break;
+            case PngFilter::Adaptive: {
+                filtered[0] = 0;
+                std::memcpy(body, current.data(), rowBytes);
+                uint64_t best = cost(body, rowBytes);
+                const auto tryFilter = [&](unsigned char type, auto apply) {
+                    if (best == 0)
+                        return;
+                    spare[0] = type;
+                    apply(spare.data() + 1);
+                    const uint64_t c = cost(spare.data() + 1, rowBytes);
+                    if (c < best) {
+                        best = c;
+                        filtered.swap(spare);
+                    }
+                };
+                tryFilter(2, [&](unsigned char *o) {
+                    filterUp(current.data(), previous.data(), rowBytes, o);
+                });
+                tryFilter(1, [&](unsigned char *o) { filterSub(current.data(), rowBytes, o); });
+                break;
+            }
+            }
+        }
+
+        const QImage &m_pixels;
+        const PngOptions &m_options;
+        const size_t m_rowBytes;
+        uLong m_check = adler32(0, nullptr, 0);
+    };
+
+    // Past this many bytes of rows, the lower half of the picture is compressed on a second
+    // core while the upper half is; its output waits in memory, at most about its rows' size.
+    constexpr size_t kSplitBytes = 256 * 1024;
+
+} // namespace
+
 bool writePng(const QImage &image, QIODevice &out, const PngOptions &options, QString *error)
 {
     if (image.isNull())
@@ -139,124 +319,41 @@ bool writePng(const QImage &image, QIODevice &out, const PngOptions &options, QS
     sink.write(kSignature, sizeof kSignature);
     sink.put("IHDR", header, sizeof header);
 
-    z_stream z {};
-    const bool perBand = options.strategy == PngOptions::kStrategyPerBand;
-    int strategy = perBand ? Z_DEFAULT_STRATEGY : options.strategy;
-    if (deflateInit2(&z, options.level, Z_DEFLATED, options.windowBits, options.memLevel, strategy)
-        != Z_OK)
-        return failWith(error, QStringLiteral("The PNG compressor could not start."));
-    std::vector<unsigned char> compressed(kChunk);
-    z.next_out = compressed.data();
-    z.avail_out = static_cast<uInt>(compressed.size());
-
-    // Raw rows (current and previous, the previous starting as zeros as the format wants) and
-    // the filtered row with its leading filter byte.
-    std::vector<unsigned char> current(rowBytes), previous(rowBytes, 0), filtered(rowBytes + 1);
-    std::vector<unsigned char> spare(options.filter == PngFilter::Adaptive ? rowBytes + 1 : 0);
-
-    // Compresses what is in z.next_in, writing an IDAT chunk whenever the buffer fills.
-    auto drain = [&](int flush) {
-        for (;;) {
-            const int rc = deflate(&z, flush);
-            if (rc == Z_STREAM_ERROR)
-                return false;
-            if (z.avail_out == 0) {
-                if (!sink.put("IDAT", compressed.data(), compressed.size()))
-                    return false;
-                z.next_out = compressed.data();
-                z.avail_out = static_cast<uInt>(compressed.size());
-                if (rc == Z_STREAM_END)
-                    return true;
-                continue;
-            }
-            // Room left over means all input was taken, or with Z_FINISH, the stream ended.
-            return flush != Z_FINISH || rc == Z_STREAM_END;
-        }
+    auto toFile = [&sink](const unsigned char *data, size_t size) {
+        return size == 0 || sink.put("IDAT", data, size);
     };
-
-    constexpr int kBandRows = 32;
-    size_t bandZeros = 0, bandBytes = 0;
     bool ok = true;
-    for (int y = 0; y < height && ok; ++y) {
-        packRow(reinterpret_cast<const QRgb *>(pixels.constScanLine(y)), width, current.data());
-        unsigned char *body = filtered.data() + 1;
-        switch (options.filter) {
-        case PngFilter::None:
-            filtered[0] = 0;
-            std::memcpy(body, current.data(), rowBytes);
-            break;
-        case PngFilter::Sub:
-            filtered[0] = 1;
-            filterSub(current.data(), rowBytes, body);
-            break;
-        case PngFilter::Up:
-            filtered[0] = 2;
-            filterUp(current.data(), previous.data(), rowBytes, body);
-            break;
-        case PngFilter::Paeth:
-            filtered[0] = 4;
-            filterPaeth(current.data(), previous.data(), rowBytes, body);
-            break;
-        case PngFilter::Adaptive: {
-            filtered[0] = 0;
-            std::memcpy(body, current.data(), rowBytes);
-            uint64_t best = cost(body, rowBytes);
-            const auto tryFilter = [&](unsigned char type, auto apply) {
-                if (best == 0)
-                    return;
-                spare[0] = type;
-                apply(spare.data() + 1);
-                const uint64_t c = cost(spare.data() + 1, rowBytes);
-                if (c < best) {
-                    best = c;
-                    filtered.swap(spare);
-                }
-            };
-            tryFilter(2,
-                [&](unsigned char *o) { filterUp(current.data(), previous.data(), rowBytes, o); });
-            tryFilter(1, [&](unsigned char *o) { filterSub(current.data(), rowBytes, o); });
-            break;
-        }
-        }
-        z.next_in = filtered.data();
-        z.avail_in = static_cast<uInt>(rowBytes + 1);
-        ok = drain(Z_NO_FLUSH);
-        if (perBand) {
-            // Rows that filter to many zeros are flat fills and long matches pay; rows of
-            // noise (photos, dense detail) find few matches, and run lengths only code them
-            // faster and smaller.
-            bandZeros += static_cast<size_t>(
-                std::count(filtered.begin() + 1, filtered.end(), static_cast<unsigned char>(0)));
-            bandBytes += rowBytes;
-            if ((y + 1) % kBandRows == 0) {
-                const int wanted = bandZeros * 4 < bandBytes ? Z_RLE : Z_DEFAULT_STRATEGY;
-                if (ok && wanted != strategy) {
-                    // zlib flushes the pending block first and may need more room for it; when
-                    // it cannot, the old strategy simply stays.
-                    int rc = deflateParams(&z, options.level, wanted);
-                    while (ok && rc == Z_BUF_ERROR && z.avail_out == 0) {
-                        ok = sink.put("IDAT", compressed.data(), compressed.size());
-                        z.next_out = compressed.data();
-                        z.avail_out = static_cast<uInt>(compressed.size());
-                        rc = deflateParams(&z, options.level, wanted);
-                    }
-                    if (rc == Z_OK)
-                        strategy = wanted;
-                    else if (rc != Z_BUF_ERROR)
-                        ok = false;
-                }
-                bandZeros = bandBytes = 0;
-            }
-        }
-        current.swap(previous);
+    const bool split
+        = processorCount() > 1 && height >= 64 && rowBytes * size_t(height) >= kSplitBytes;
+    if (!split) {
+        RowStream whole(pixels, options);
+        ok = whole.run(0, height, true, true, toFile);
+    } else {
+        // The upper half goes to the file as it is compressed; the lower half, a raw stream
+        // that starts afresh, follows it, and then the check value of all the rows.
+        const int middle = height / 2;
+        RowStream upper(pixels, options), lower(pixels, options);
+        std::vector<unsigned char> lowerBytes;
+        bool upperOk = true, lowerOk = true;
+        runTasks(2, 2, [&](int part) {
+            if (part == 0)
+                upperOk = upper.run(0, middle, true, false, toFile);
+            else
+                lowerOk = lower.run(middle, height, false, true,
+                    [&lowerBytes](const unsigned char *data, size_t size) {
+                        lowerBytes.insert(lowerBytes.end(), data, data + size);
+                        return true;
+                    });
+        });
+        ok = upperOk && lowerOk;
+        unsigned char check[4];
+        putBE32(check,
+            uint32_t(adler32_combine(
+                upper.check(), lower.check(), z_off_t((rowBytes + 1) * size_t(height - middle)))));
+        lowerBytes.insert(lowerBytes.end(), check, check + 4);
+        for (size_t at = 0; ok && at < lowerBytes.size(); at += kChunk)
+            ok = toFile(lowerBytes.data() + at, std::min(kChunk, lowerBytes.size() - at));
     }
-    if (ok) {
-        ok = drain(Z_FINISH);
-        const size_t pending = compressed.size() - z.avail_out;
-        if (ok && pending)
-            ok = sink.put("IDAT", compressed.data(), pending);
-    }
-    deflateEnd(&z);
     if (ok)
         ok = sink.put("IEND", nullptr, 0);
     if (!ok)

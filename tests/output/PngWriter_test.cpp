@@ -72,6 +72,19 @@ std::vector<std::string> checkChunks(const QByteArray &png, QSize size)
     return types;
 }
 
+// The IDAT chunks' data, joined.
+QByteArray idatData(const QByteArray &png)
+{
+    QByteArray data;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const uint32_t length = be32(png, at);
+        if (png.mid(at + 4, 4) == "IDAT")
+            data += png.mid(at + 8, length);
+        at += 12 + qsizetype(length);
+    }
+    return data;
+}
+
 struct PngCase
 {
     const char *name;
@@ -108,6 +121,16 @@ TEST_P(PngWriterTest, ReadsBackExactly)
         if (c.kind == Kind::Photo && c.width * c.height >= 350000) {
             EXPECT_GT(std::count(types.begin(), types.end(), "IDAT"), 1);
         }
+
+        // The image data is one zlib stream, its check value right, holding a filter byte and
+        // the row for every row (however many cores compressed it).
+        const QByteArray data = idatData(out.data());
+        std::vector<unsigned char> rows(size_t(c.height) * (size_t(c.width) * 3 + 1) + 1);
+        uLongf rowsSize = uLongf(rows.size());
+        ASSERT_EQ(uncompress(rows.data(), &rowsSize, reinterpret_cast<const Bytef *>(data.data()),
+                      uLong(data.size())),
+            Z_OK);
+        EXPECT_EQ(rowsSize, rows.size() - 1);
 
         QImage back;
         ASSERT_TRUE(back.loadFromData(out.data(), "PNG"));
