@@ -19,6 +19,10 @@ namespace {
     constexpr size_t kMinObjects = 32;
     constexpr int kMinBandRows = 32;
 
+    // About what drawing an object costs beside filling one pixel: finding its shape and the
+    // calls on the way. A rough figure does: the bands only need to be near even.
+    constexpr double kObjectCost = 2000;
+
 } // namespace
 
 Reach reachOf(lmnDraw &object, float zoom)
@@ -54,6 +58,58 @@ Reach reachOf(lmnDraw &object, float zoom)
     r.top = clamped(top - margin);
     r.bottom = clamped(bottom + margin);
     return r;
+}
+
+std::vector<QRect> balancedBands(const QRect &page, const std::vector<Reach> &reach, int count)
+{
+    const int height = page.height();
+    std::vector<double> rowCost(size_t(height) + 1, 0.0), widthChange(size_t(height) + 1, 0.0);
+    for (const Reach &r : reach) {
+        if (r.empty())
+            continue;
+        const int top = r.everywhere ? 0 : std::max(r.top, page.top()) - page.top();
+        const int bottom
+            = r.everywhere ? height - 1 : std::min(r.bottom, page.bottom()) - page.top();
+        if (top > bottom)
+            continue;
+        const double width = r.everywhere
+            ? double(page.width())
+            : double(std::min(r.right, page.right()) - std::max(r.left, page.left()) + 1);
+        rowCost[size_t(top)] += kObjectCost;
+        if (width > 0) {
+            widthChange[size_t(top)] += width;
+            widthChange[size_t(bottom) + 1] -= width;
+        }
+    }
+    double width = 0, total = 0;
+    for (int y = 0; y < height; ++y) {
+        width += widthChange[size_t(y)];
+        rowCost[size_t(y)] += width + 1; // an empty row still costs its clearing
+        total += rowCost[size_t(y)];
+    }
+    std::vector<QRect> rows;
+    rows.reserve(size_t(count));
+    int top = 0;
+    double done = 0;
+    for (int b = 0; b < count; ++b) {
+        int bottom = height; // one past the band's last row
+        if (b + 1 < count) {
+            // Every band keeps at least the minimum rows, and leaves them to the rest.
+            const int least = top + kMinBandRows;
+            const int most = height - (count - b - 1) * kMinBandRows;
+            const double goal = total * (b + 1) / count;
+            bottom = least;
+            double sum = done;
+            for (int y = top; y < least; ++y)
+                sum += rowCost[size_t(y)];
+            while (bottom < most && sum + rowCost[size_t(bottom)] / 2 < goal)
+                sum += rowCost[size_t(bottom++)];
+            done = sum;
+        }
+        rows.emplace_back(page.left(), page.top() + top, page.width(), bottom - top);
+        top = bottom;
+    }
+    return rows;
 }
 
 int defaultCount()
@@ -120,12 +176,7 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
         }
     });
 
-    std::vector<QRect> rows(static_cast<size_t>(count));
-    for (int b = 0; b < count; ++b) {
-        const int top = page.top() + int(qint64(page.height()) * b / count);
-        const int bottom = page.top() + int(qint64(page.height()) * (b + 1) / count);
-        rows[size_t(b)] = QRect(page.left(), top, page.width(), bottom - top);
-    }
+    const std::vector<QRect> rows = balancedBands(page, reach, count);
     // The one band that keeps an object's region: the band of its top row, or the nearest.
     auto ownerOf = [&](const Reach &r) {
         if (r.everywhere)

@@ -2,6 +2,7 @@
 
 #include "document/lmnObject.h"
 
+#include <QRect>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,12 @@ struct Reach
     }
 };
 Reach reachOf(lmnDraw &object, float zoom);
+
+// The page's rows cut into `count` bands (each of at least 32 rows) of about equal work rather
+// than equal height, for objects reaching as `reach` says: a page whose objects crowd into a
+// part of it would otherwise leave a core idle. Each object counts a fixed cost at its top row
+// and a pixel's worth on every row for every column it reaches.
+std::vector<QRect> balancedBands(const QRect &page, const std::vector<Reach> &reach, int count);
 
 // How many bands a page is cut into by default: one per processor the machine offers.
 int defaultCount();

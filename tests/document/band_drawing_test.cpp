@@ -68,6 +68,48 @@ TEST(BandDrawing, SetsEveryPixelAsOneThreadDoes)
     }
 }
 
+// Bands share the work, not the rows: objects crowded into the top of the page put the cut
+// there; the bands always tile the page, each at least 32 rows high; an empty page is cut in
+// even parts.
+TEST(BandDrawing, BandsShareTheWorkNotTheRows)
+{
+    const QRect page(0, 0, 800, 1000);
+    std::vector<bands::Reach> crowded;
+    for (int i = 0; i < 400; ++i)
+        crowded.push_back({ 10 * (i % 60), i % 150, 10 * (i % 60) + 100, i % 150 + 50 });
+    bands::Reach everywhere;
+    everywhere.everywhere = true;
+    struct Case
+    {
+        const char *name;
+        std::vector<bands::Reach> reach;
+        int count;
+        int firstBottomBelow, firstBottomAbove;
+    };
+    const Case cases[] = {
+        { "crowded at the top", crowded, 2, 0, 250 },
+        { "crowded, many bands", crowded, 7, 0, 60 },
+        { "empty", {}, 2, 495, 505 },
+        { "one object everywhere", { everywhere }, 4, 245, 255 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<QRect> rows = bands::balancedBands(page, c.reach, c.count);
+        ASSERT_EQ(rows.size(), size_t(c.count));
+        int top = page.top();
+        for (const QRect &band : rows) {
+            EXPECT_EQ(band.top(), top);
+            EXPECT_EQ(band.left(), page.left());
+            EXPECT_EQ(band.width(), page.width());
+            EXPECT_GE(band.height(), 32);
+            top = band.bottom() + 1;
+        }
+        EXPECT_EQ(top, page.bottom() + 1);
+        EXPECT_GT(rows.front().bottom(), c.firstBottomBelow);
+        EXPECT_LT(rows.front().bottom(), c.firstBottomAbove);
+    }
+}
+
 // Smooth, each band measures its shapes' coverage within its own rows (an export keeps no
 // shapes): the pixels are still those of one thread drawing the whole page.
 TEST(BandDrawing, SmoothBandsSetEveryPixelAsOneThreadDoes)
