@@ -8,6 +8,7 @@
 #include "document/lmnScene.h"
 #include "editor/Editor.h"
 #include "generate.h"
+#include "render/ShapeCache.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -59,7 +60,17 @@ struct Run
     }
 };
 
-template <typename Step> void timed(const char *name, Step step)
+// What the undo history and the page's kept shapes hold, of the resident memory.
+void held(const Run &run)
+{
+    const double history
+        = run.state.UndoHistory ? double(run.state.UndoHistory->memoryUsed()) / (1 << 20) : 0;
+    const auto &shapes = run.control.PicCanvas().shapesKept();
+    std::printf("%-22s %8s   %9.0f MB undo history %5.0f MB shapes kept\n", "", "", history,
+        shapes ? double(shapes->bytesUsed()) / (1 << 20) : 0.0);
+}
+
+template <typename Step> void timed(const Run &run, const char *name, Step step)
 {
     const auto start = std::chrono::steady_clock::now();
     step();
@@ -67,6 +78,7 @@ template <typename Step> void timed(const char *name, Step step)
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%-22s %8.2f s %9.0f MB resident %9.0f MB peak\n", name, seconds,
         double(residentKB()) / 1024, double(peakKB()) / 1024);
+    held(run);
     std::fflush(stdout);
 }
 
@@ -89,18 +101,18 @@ int main(int argc, char **argv)
     run.paint();
     std::printf("%-22s %8s   %9.0f MB resident\n", "start", "", double(residentKB()) / 1024);
     bool opened = false;
-    timed("open until painted", [&] {
+    timed(run, "open until painted", [&] {
         opened = run.editor.OpenDraw(path, QFileInfo(argv[1]).fileName().toStdString());
         run.paint();
     });
     if (!opened)
         return 1;
-    timed("Select All", [&] {
+    timed(run, "Select All", [&] {
         run.control.SelectAllObject();
         run.paint();
     });
     const QPoint from = bench::topmostSolidShape(run.state.RootScene->SceneObjects());
-    timed("drag everything", [&] {
+    timed(run, "drag everything", [&] {
         run.mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
         for (int i = 1; i <= 10; ++i)
             run.mouse(QEvent::MouseMove, from + QPoint(3 * i, 0), Qt::LeftButton);
@@ -108,11 +120,11 @@ int main(int argc, char **argv)
         run.mouse(QEvent::MouseButtonRelease, from + QPoint(30, 0), Qt::NoButton);
         run.paint();
     });
-    timed("Undo", [&] {
+    timed(run, "Undo", [&] {
         run.editor.Undo();
         run.paint();
     });
-    timed("UnSelect all", [&] {
+    timed(run, "UnSelect all", [&] {
         run.control.UnSelectAllObject();
         run.paint();
     });
