@@ -43,7 +43,17 @@ int main(int argc, char **argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     if (cli::needsGuiApplication(args)) {
         QGuiApplication app(argc, argv);
-        return cli::run(args);
+        const int status = cli::run(args);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        // Tearing the application down asks fontconfig for its set-up only to free it: on a
+        // page without text, that loads the whole font configuration and takes half the run.
+        // Everything written is committed and closed by now. (Sanitized builds tear down, so
+        // that leaks are still found.)
+        std::fflush(nullptr);
+        std::_Exit(status);
+#else
+        return status;
+#endif
     }
     return cli::run(args);
 }

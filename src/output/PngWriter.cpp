@@ -190,7 +190,9 @@ namespace {
             for (int y = first; y < end && ok; ++y) {
                 packRow(row(y), m_pixels.width(), current.data());
                 filterRow(current, previous, filtered, spare);
-                m_check = adler32_z(m_check, filtered.data(), rowBytes + 1);
+                // A stream with its zlib header keeps the check value itself.
+                if (!head)
+                    m_check = adler32_z(m_check, filtered.data(), rowBytes + 1);
                 z.next_in = filtered.data();
                 z.avail_in = static_cast<uInt>(rowBytes + 1);
                 ok = drain(Z_NO_FLUSH);
@@ -221,6 +223,8 @@ namespace {
                 }
                 current.swap(previous);
             }
+            if (head)
+                m_check = z.adler;
             if (ok) {
                 ok = drain(last ? Z_FINISH : Z_SYNC_FLUSH);
                 if (ok && z.avail_out < compressed.size())
