@@ -74,6 +74,50 @@ TEST(PageExport, ABlendedObjectIsBlendedToItsEdges)
     }
 }
 
+// A blended object crossing any edge of the page is blended as it is inside a larger page:
+// the page is that page's picture, cropped, drawn in bands or not. (The fills are solid, so
+// moving the objects by the margin changes nothing of them but their place.)
+TEST(PageExport, ABlendedObjectCrossingAnyEdgeIsThatOfALargerPageCropped)
+{
+    constexpr int kWidth = 200, kHeight = 150, kMargin = 64;
+    struct Case
+    {
+        const char *edge;
+        int left, top, right, bottom;
+    };
+    for (const Case c : { Case { "left", -30, 40, 90, 100 }, Case { "top", 50, -25, 150, 60 },
+             Case { "right", 120, 30, 240, 110 }, Case { "bottom", 40, 100, 160, 190 },
+             Case { "every", -10, -10, 210, 160 } }) {
+        SCOPED_TRACE(c.edge);
+        // Forty small boxes under it make the page draw in bands on several threads.
+        auto placed = [&](int shift) {
+            std::vector<std::string> objects;
+            for (int i = 0; i < 40; ++i)
+                objects.push_back(testdrawings::boxText(shift + 5 * i, shift + 3 * i,
+                    shift + 5 * i + 12, shift + 3 * i + 9, (0x3366CC * (i + 1)) & 0xFFFFFF));
+            objects.push_back(testdrawings::boxText(
+                c.left + shift, c.top + shift, c.right + shift, c.bottom + shift, 0x00FF00));
+            auto scene = testdrawings::sceneOf(objects);
+            lmnObject &box = *scene->SceneObjects().back();
+            box.setBlend(100);
+            box.setDrawWidth(7);
+            box.setForeColor(0x0000FF);
+            return scene;
+        };
+        const QImage page = RenderPageImage(*placed(0), kWidth, kHeight, 1.0f);
+        const QImage larger
+            = RenderPageImage(*placed(kMargin), kWidth + 2 * kMargin, kHeight + 2 * kMargin, 1.0f);
+        ASSERT_FALSE(page.isNull());
+        ASSERT_FALSE(larger.isNull());
+        const QImage cropped = larger.copy(kMargin, kMargin, kWidth, kHeight);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing += page.pixel(x, y) != cropped.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // Vector exports have no pixels to blend with: the object's opacity says it.
 TEST(PageExport, SvgAndPdfCarryTheBlendAsOpacity)
 {
