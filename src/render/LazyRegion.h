@@ -8,46 +8,52 @@
 namespace render {
 
 // The region an object covered when last drawn, kept as the recorded path and turned into a
-// region only when someone asks: hit tests and selection boxes are rare next to repaints.
+// region only when someone asks: hit tests and selection boxes are rare next to repaints. Only
+// the editor's page records regions, so an object that was never on it keeps one pointer.
 class LazyRegion
 {
 public:
     void set(PathData path, FillMode mode)
     {
-        m_path = std::move(path);
-        m_mode = mode;
-        m_region.reset();
-        m_box.reset();
-        m_valid = true;
+        if (!m_state)
+            m_state = std::make_unique<State>();
+        m_state->path = std::move(path);
+        m_state->mode = mode;
+        m_state->region.reset();
+        m_state->box.reset();
     }
     // Null before the first drawing.
     const Region *get() const
     {
-        if (!m_valid)
+        if (!m_state)
             return nullptr;
-        if (!m_region)
-            m_region = std::make_unique<Region>(Region::fromPath(m_path, m_mode));
-        return m_region.get();
+        if (!m_state->region)
+            m_state->region
+                = std::make_unique<Region>(Region::fromPath(m_state->path, m_state->mode));
+        return m_state->region.get();
     }
     // The region's box; the pixels are not made for it when they are not made yet (selection
     // marks of a large drawing need the boxes of every object, and the pixels of few).
     BoxL box() const
     {
-        if (!m_valid)
+        if (!m_state)
             return {};
-        if (m_region)
-            return m_region->box();
-        if (!m_box)
-            m_box = Region::boxOfPath(m_path, m_mode);
-        return *m_box;
+        if (m_state->region)
+            return m_state->region->box();
+        if (!m_state->box)
+            m_state->box = Region::boxOfPath(m_state->path, m_state->mode);
+        return *m_state->box;
     }
 
 private:
-    PathData m_path;
-    FillMode m_mode = FillMode::Alternate;
-    bool m_valid = false;
-    mutable std::unique_ptr<Region> m_region;
-    mutable std::optional<BoxL> m_box;
+    struct State
+    {
+        PathData path;
+        FillMode mode = FillMode::Alternate;
+        std::unique_ptr<Region> region;
+        std::optional<BoxL> box;
+    };
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace render
