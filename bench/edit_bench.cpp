@@ -1,14 +1,9 @@
 // Figures for the editing commands on a large drawing, through the real canvas: Select All and
 // a move by an arrow key, Copy then Paste, and one Undo after such a move.
-#include "canvas/drawcontrol.h"
-#include "document/DrawingFile.h"
 #include "document/lmnScene.h"
-#include "editor/Editor.h"
 #include "editor/ToolDispatch.h"
-#include "generate.h"
-#include "tools/ShapeFactory.h"
+#include "page_widget.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -16,24 +11,13 @@ namespace {
 constexpr int16_t kKeyRight = 39;
 
 // A canvas showing a generated drawing of `count` objects, the first one active.
-struct Fixture
+struct Fixture : bench::PageWidget
 {
     explicit Fixture(int count)
     {
-        control.resize(1600, 1000);
-        control.setCanvasWidth(1920);
-        control.setCanvasHeight(1080);
-        auto parsed = DrawingFile::ParseDrawing(
-            bench::makeDrawingText(count), &tools::CreateObjectForKeyword);
-        state.RootScene = parsed.scene;
-        control.setZoomFactor(2.0f);
-        control.setZoomFactor(1.0f);
-        control.PrepareToEdit();
+        loadGenerated(count);
         state.ActiveObject = state.RootScene->SceneObjects().front();
     }
-    EditorState state;
-    Editor editor { state };
-    DrawControl control { editor };
 };
 
 // Select All, then the right arrow key moves every object by one pixel (one undo snapshot and a

@@ -3,64 +3,29 @@
 // object, Select All, UnSelect all, a zoom step (to a zoom shown before, and to a new one), the
 // drop after dragging everything, and Undo. Each figure is the input's handling plus a
 // synchronous repaint of the page; the state each one starts from is made outside the timing.
-#include "canvas/drawcontrol.h"
-#include "canvas/pagesurface.h"
-#include "document/DrawingFile.h"
-#include "document/lmnDraw.h"
 #include "document/lmnScene.h"
-#include "editor/Editor.h"
-#include "generate.h"
-#include "tools/ShapeFactory.h"
+#include "page_widget.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct Fixture
+// The generated drawing on the page widget, shown (offscreen) and painted.
+struct Fixture : bench::PageWidget
 {
     explicit Fixture(int count, bool smooth = false)
     {
-        control.resize(1600, 1000);
-        control.setCanvasWidth(1920);
-        control.setCanvasHeight(1080);
-        auto parsed = DrawingFile::ParseDrawing(
-            bench::makeDrawingText(count), &tools::CreateObjectForKeyword);
-        state.RootScene = parsed.scene;
         editor.setSmoothView(smooth);
         control.show();
-        control.setZoomFactor(2.0f);
-        control.setZoomFactor(1.0f);
-        control.PrepareToEdit();
+        loadGenerated(count);
         paint();
     }
 
-    PageSurface &page() { return control.PicCanvas(); }
-
-    // The page widget painted now, as the window system would have it painted next.
-    void paint()
-    {
-        QApplication::processEvents();
-        page().repaint();
-    }
-
-    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-    {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(
-            type, QPointF(at), page().mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&page(), &event);
-    }
     void click(QPoint at)
     {
         mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
         mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
     }
-
-    EditorState state;
-    Editor editor { state };
-    DrawControl control { editor };
 };
 
 void BM_ClickSelectsOne(benchmark::State &state)

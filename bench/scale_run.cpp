@@ -2,17 +2,11 @@
 // painted), Select All, a drag of everything, Undo. For each step, the wall time to the finished
 // paint of the page widget (shown offscreen) and the process's resident memory after it and at
 // its peak so far: bench_scale DRAWING.vemo
-#include "canvas/drawcontrol.h"
-#include "canvas/pagesurface.h"
-#include "document/lmnDraw.h"
 #include "document/lmnScene.h"
-#include "editor/Editor.h"
-#include "generate.h"
+#include "page_widget.h"
 #include "render/ShapeCache.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -38,27 +32,7 @@ long peakKB()
     return usage.ru_maxrss;
 }
 
-struct Run
-{
-    EditorState state;
-    Editor editor { state };
-    DrawControl control { editor };
-
-    void paint()
-    {
-        QApplication::processEvents();
-        control.PicCanvas().repaint();
-    }
-
-    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-    {
-        PageSurface &page = control.PicCanvas();
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(
-            type, QPointF(at), page.mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&page, &event);
-    }
-};
+using Run = bench::PageWidget;
 
 // What the undo history and the page's kept shapes hold, of the resident memory.
 void held(const Run &run)
@@ -96,7 +70,6 @@ int main(int argc, char **argv)
     const std::string path
         = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath().toStdString();
     Run run;
-    run.control.resize(1600, 1000);
     run.control.show();
     run.paint();
     std::printf("%-22s %8s   %9.0f MB resident\n", "start", "", double(residentKB()) / 1024);

@@ -61,6 +61,16 @@ void runTasks(int count, int threads, std::function<void(int)> task)
         std::rethrow_exception(work->error);
 }
 
+void runForEach(size_t count, size_t partSize, int threads, const std::function<void(size_t)> &each)
+{
+    const size_t parts = (count + partSize - 1) / partSize;
+    runTasks(int(parts), threads, [&](int part) {
+        const size_t end = std::min(count, size_t(part + 1) * partSize);
+        for (size_t i = size_t(part) * partSize; i < end; ++i)
+            each(i);
+    });
+}
+
 int processorCount()
 {
     return std::clamp(QThread::idealThreadCount(), 1, 16);

@@ -162,18 +162,13 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
     // touches only its own): finding a text's glyphs shapes it, the slowest part of drawing
     // text, and the bands then find the shapes made.
     std::vector<Reach> reach(paths.size());
-    constexpr size_t kChunk = 256;
-    const int chunks = int((paths.size() + kChunk - 1) / kChunk);
-    runTasks(chunks, count, [&](int chunk) {
-        const size_t end = std::min(paths.size(), size_t(chunk + 1) * kChunk);
-        for (size_t i = size_t(chunk) * kChunk; i < end; ++i) {
-            lmnDraw &path = *paths[i];
-            if (!path.drawable())
-                continue;
-            memoryguard::check();
-            path.TransformPoints(zoom);
-            reach[i] = reachOf(path, zoom);
-        }
+    runForEach(paths.size(), 256, count, [&](size_t i) {
+        lmnDraw &path = *paths[i];
+        if (!path.drawable())
+            return;
+        memoryguard::check();
+        path.TransformPoints(zoom);
+        reach[i] = reachOf(path, zoom);
     });
 
     const std::vector<QRect> rows = balancedBands(page, reach, count);

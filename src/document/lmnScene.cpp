@@ -220,21 +220,13 @@ void lmnScene::drawSelectionMarks(::Canvas &canvas)
     // The marks sit on the boxes of the objects' areas: those not known yet are worked out on
     // every core first (Select All on a large drawing needs all of them), the marks then drawn
     // in stacking order.
-    std::vector<const lmnObject *> selected;
+    std::vector<lmnObject *> selected;
     for (const ObjectPtr &child : m_SceneObjects)
         if (child->Selected())
             selected.push_back(child.get());
-    constexpr size_t kPart = 256;
-    const size_t parts = (selected.size() + kPart - 1) / kPart;
-    if (parts > 1)
-        runTasks(int(parts), processorCount(), [&](int part) {
-            const size_t end = std::min(selected.size(), size_t(part + 1) * kPart);
-            for (size_t i = size_t(part) * kPart; i < end; ++i)
-                selected[i]->regionBox();
-        });
-    for (const ObjectPtr &child : m_SceneObjects)
-        if (child->Selected())
-            child->DrawSelect(canvas);
+    runForEach(selected.size(), 256, processorCount(), [&](size_t i) { selected[i]->regionBox(); });
+    for (lmnObject *object : selected)
+        object->DrawSelect(canvas);
 }
 
 void lmnScene::DrawInMetafile(render::DeviceContext &mf_dc, float zoom)

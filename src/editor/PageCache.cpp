@@ -122,13 +122,8 @@ void PageCache::drawn(const lmnScene &scene, Canvas &canvas, std::vector<bands::
     if (reaches.size() != objects.size()) {
         reaches.assign(objects.size(), {});
         const float zoom = canvas.view.zoom;
-        constexpr size_t kPart = 512;
-        const size_t parts = (objects.size() + kPart - 1) / kPart;
-        runTasks(int(parts), processorCount(), [&](int part) {
-            const size_t end = std::min(objects.size(), size_t(part + 1) * kPart);
-            for (size_t i = size_t(part) * kPart; i < end; ++i)
-                reaches[i] = reachOf(*objects[i], zoom);
-        });
+        runForEach(objects.size(), 512, processorCount(),
+            [&](size_t i) { reaches[i] = reachOf(*objects[i], zoom); });
     }
     keep(std::move(*m_asked), canvas, std::move(reaches));
     m_asked.reset();

@@ -128,8 +128,6 @@ namespace {
         return box.right < box.left ? BoxL {} : box;
     }
 
-    void flatPathEdges(const FlatPath &path, std::vector<Edge> &edges);
-
     void addFigureEdges(const QPointF *points, int count, std::vector<Edge> &edges)
     {
         const QPointF bias(kSampleBias, kSampleBias);
@@ -142,6 +140,23 @@ namespace {
             edges.push_back({ top.y(), bottom.y(), top.x(),
                 (bottom.x() - top.x()) / (bottom.y() - top.y()), down ? 1 : -1 });
         }
+    }
+
+    void flatPathEdges(const FlatPath &path, std::vector<Edge> &edges)
+    {
+        for (const FlatFigure &f : path.figures)
+            addFigureEdges(path.points.data() + f.start, f.count, edges);
+    }
+
+    // Finer than the drawing tolerance: the region is asked about single pixels, and a chord
+    // a quarter pixel inside the curve would drop edge pixels that the fill paints.
+    std::vector<Edge> pathEdges(const PathData &path)
+    {
+        FlatPath flat;
+        flattenPath(path, flat, 0.05);
+        std::vector<Edge> edges;
+        flatPathEdges(flat, edges);
+        return edges;
     }
 
 } // namespace
@@ -164,27 +179,6 @@ Region Region::fromPolygon(std::span<const QPoint> points, FillMode mode)
     addFigureEdges(pts.data(), static_cast<int>(pts.size()), edges);
     return Region(scanConvert(edges, mode));
 }
-
-namespace {
-
-    // Finer than the drawing tolerance: the region is asked about single pixels, and a chord
-    // a quarter pixel inside the curve would drop edge pixels that the fill paints.
-    std::vector<Edge> pathEdges(const PathData &path)
-    {
-        FlatPath flat;
-        flattenPath(path, flat, 0.05);
-        std::vector<Edge> edges;
-        flatPathEdges(flat, edges);
-        return edges;
-    }
-
-    void flatPathEdges(const FlatPath &path, std::vector<Edge> &edges)
-    {
-        for (const FlatFigure &f : path.figures)
-            addFigureEdges(path.points.data() + f.start, f.count, edges);
-    }
-
-} // namespace
 
 Region Region::fromPath(const PathData &path, FillMode mode)
 {
