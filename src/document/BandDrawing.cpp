@@ -3,6 +3,7 @@
 #include "base/CodeTables.h"
 #include "base/MemoryGuard.h"
 #include "base/ParallelTasks.h"
+#include "document/Occlusion.h"
 #include "document/lmnDraw.h"
 #include "render/Canvas.h"
 #include "render/RasterDC.h"
@@ -171,7 +172,17 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
         reach[i] = reachOf(path, zoom);
     });
 
-    const std::vector<QRect> rows = balancedBands(page, reach, count);
+    // Objects wholly painted over by opaque fills above them are left out: they would cost as
+    // much as the rest, and on a page covered many times over they are nearly all of it.
+    const std::vector<char> hidden = surface->rop2() == render::Rop2::CopyPen
+        ? hiddenObjects(paths, reach, page, canvas.view)
+        : std::vector<char>(paths.size(), 0);
+    std::vector<Reach> shown = reach;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (hidden[i])
+            shown[i] = Reach {};
+
+    const std::vector<QRect> rows = balancedBands(page, shown, count);
     // The one band that keeps an object's region: the band of its top row, or the nearest.
     auto ownerOf = [&](const Reach &r) {
         if (r.everywhere)
@@ -196,9 +207,14 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
                 continue;
             const Reach &r = reach[i];
             const bool owns = keep && ownerOf(r) == b;
-            if (!owns && !r.meetsRows(band.top(), band.bottom()))
+            if (hidden[i]) {
+                if (owns)
+                    paths[i]->recordDisplayedRegion(*part);
+            } else if (owns || r.meetsRows(band.top(), band.bottom())) {
+                paths[i]->drawDisplayed(*part, owns);
+            } else {
                 continue;
-            paths[i]->drawDisplayed(*part, owns);
+            }
             // Selection marks are drawn from the region's box afterwards, on the caller's
             // thread: the band that keeps a selected object's region works it out now.
             if (owns && paths[i]->Selected())

@@ -89,6 +89,12 @@ public:
     // Makes the display points and the region as drawing on the editor's page would, painting
     // nothing: for a page whose picture was kept from drawing this same state before.
     void recordRegion(::Canvas &canvas);
+    // The same with the display points as they are (made for the canvas's zoom by the caller):
+    // for an object that drawing would leave wholly painted over.
+    void recordDisplayedRegion(::Canvas &canvas);
+    // The bare figure of the object with the display points as they are, as its region is
+    // made from: for a closed, filled object, the outline its fill covers.
+    render::PathData figurePath(::Canvas &canvas);
     // For a text, a device box that holds its glyph outlines with the display points as they
     // are (the outlines' control points, a pixel of rounding around them, the pen's width not
     // included); empty for anything else or no ink. Shapes the text, so drawing it next finds

@@ -399,12 +399,23 @@ void lmnDraw::recordRegion(::Canvas &canvas)
     if (!drawable())
         return;
     TransformPoints(canvas.view.zoom);
+    recordDisplayedRegion(canvas);
+}
+
+void lmnDraw::recordDisplayedRegion(::Canvas &canvas)
+{
+    if (drawable())
+        m_hRegion.set(figurePath(canvas), fillModeOf(m_props.FillMode));
+}
+
+PathData lmnDraw::figurePath(::Canvas &canvas)
+{
     DeviceContext &dc = canvas.dc();
     finishOpenPath(dc);
     dc.beginPath();
     DrawPath(canvas, false);
     dc.endPath();
-    m_hRegion.set(dc.takePath(), fillModeOf(m_props.FillMode));
+    return dc.takePath();
 }
 
 void lmnDraw::Draw(::Canvas &canvas)

@@ -3,6 +3,7 @@
 // display points alone when another view draws.
 #include "common/object_mix.h"
 #include "document/BandDrawing.h"
+#include "document/Occlusion.h"
 #include "render/Canvas.h"
 #include "render/RasterDC.h"
 #include "render/Region.h"
@@ -66,6 +67,179 @@ TEST(BandDrawing, SetsEveryPixelAsOneThreadDoes)
             }
         }
     }
+}
+
+// A page covered many times over leaves most objects wholly painted over; leaving them out
+// must change no pixel, in either view and at any zoom, and the editor's page must still keep
+// every object's region.
+TEST(BandDrawing, ObjectsPaintedOverAreLeftOutWithoutChangingAPixel)
+{
+    const std::string picture = pictureFile();
+    for (const auto &[zoom, smooth, editorPage] : { std::tuple(1.0f, false, true),
+             std::tuple(2.0f, false, false), std::tuple(2.0f, true, true) }) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom) + (smooth ? ", smooth" : "")
+            + (editorPage ? ", editor's page" : ", export"));
+        ObjectList serialObjects = makeObjects(1500, picture);
+        const Drawn expected = draw(serialObjects, zoom, editorPage, 0, nullptr, smooth);
+        ObjectList objects = makeObjects(1500, picture);
+        const Drawn got = draw(objects, zoom, editorPage, 2, nullptr, smooth);
+        EXPECT_EQ(firstDifference(expected.image, got.image), "");
+        EXPECT_EQ(expected.regions, got.regions);
+
+        // The comparison means something only when many were left out.
+        std::vector<lmnDraw *> paths;
+        std::vector<bands::Reach> reach;
+        for (const ObjectPtr &o : objects) {
+            paths.push_back(o->pathObject());
+            paths.back()->TransformPoints(zoom);
+            reach.push_back(bands::reachOf(*paths.back(), zoom));
+        }
+        Canvas::View view;
+        view.zoom = zoom;
+        view.smooth = smooth;
+        const std::vector<char> hidden = bands::hiddenObjects(
+            paths, reach, QRect(0, 0, int(kWidth * zoom), int(kHeight * zoom)), view);
+        EXPECT_GT(std::count(hidden.begin(), hidden.end(), 1), 500);
+    }
+}
+
+// What hides an object: only a fill that paints every pixel it could touch, whatever was under
+// it.
+TEST(Occlusion, OnlyOpaqueFillsCoveringAllAnObjectReachesHideIt)
+{
+    auto box = [](int left, int top, int right, int bottom) {
+        auto o = std::make_shared<lmnDraw>();
+        o->setTypeDraw(TypeDraw::RectAngle);
+        o->setPoints({ { left, top }, { right, top }, { right, bottom }, { left, bottom } },
+            { PointType::MoveTo, PointType::LineTo, PointType::LineTo, PointType::LineTo });
+        o->IsClosed = vb::True;
+        o->setFillStyle(FillStyle::Solid);
+        return o;
+    };
+    // A five-pointed star drawn in one stroke: its middle is outside under the alternate rule
+    // and inside under the winding rule.
+    auto star = [](int32_t fillMode) {
+        auto o = std::make_shared<lmnDraw>();
+        o->setTypeDraw(TypeDraw::FreePolygon);
+        std::vector<PathPoint> points;
+        std::vector<uint8_t> types;
+        for (int k = 0; k < 5; ++k) {
+            const double a = -M_PI / 2 + 4 * M_PI * k / 5;
+            points.push_back({ 200 + int(180 * std::cos(a)), 150 + int(180 * std::sin(a)) });
+            types.push_back(k == 0 ? PointType::MoveTo : PointType::LineTo);
+        }
+        o->setPoints(std::move(points), std::move(types));
+        o->IsClosed = vb::True;
+        o->setFillStyle(FillStyle::Solid);
+        o->setFillMode(fillMode);
+        return o;
+    };
+    auto with = [](std::shared_ptr<lmnDraw> o, auto change) {
+        change(*o);
+        return o;
+    };
+    struct Case
+    {
+        const char *name;
+        std::shared_ptr<lmnDraw> over;
+        bool wireframe;
+        bool hidden;
+    };
+    const Case cases[] = {
+        { "a solid box", box(100, 100, 300, 250), false, true },
+        { "in the wireframe view", box(100, 100, 300, 250), true, false },
+        { "a box the pen reaches past", box(150, 130, 250, 170), false, false },
+        { "a blended box", with(box(100, 100, 300, 250), [](lmnDraw &o) { o.setBlend(128); }),
+            false, false },
+        { "an opaque blend value",
+            with(box(100, 100, 300, 250), [](lmnDraw &o) { o.setBlend(255); }), false, true },
+        { "a hatched box",
+            with(box(100, 100, 300, 250),
+                [](lmnDraw &o) { o.setFillStyle(FillStyle::DiagonalCross); }),
+            false, false },
+        { "a gradient box",
+            with(box(100, 100, 300, 250), [](lmnDraw &o) { o.setFillStyle(FillStyle::Gradient); }),
+            false, true },
+        { "an open outline",
+            with(box(100, 100, 300, 250), [](lmnDraw &o) { o.IsClosed = vb::False; }), false,
+            false },
+        { "a star's hole, alternate rule", star(1), false, false },
+        { "a star's middle, winding rule", star(2), false, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A small box in the middle of the page, under the case's object.
+        auto under = box(195, 145, 205, 155);
+        std::vector<lmnDraw *> paths { under.get(), c.over.get() };
+        std::vector<bands::Reach> reach;
+        for (lmnDraw *path : paths) {
+            path->TransformPoints(1.0f);
+            reach.push_back(bands::reachOf(*path, 1.0f));
+        }
+        Canvas::View view;
+        view.wireframe = c.wireframe;
+        const std::vector<char> hidden
+            = bands::hiddenObjects(paths, reach, QRect(0, 0, kWidth, kHeight), view);
+        EXPECT_EQ(hidden[0] != 0, c.hidden);
+        EXPECT_FALSE(hidden[1]);
+
+        // Whatever the verdict, the page drawn in bands is the page drawn one by one.
+        ObjectList objects;
+        for (int i = 0; i < 40; ++i) // enough to share out
+            objects.push_back(box(190, 140, 210, 160));
+        objects.push_back(under);
+        objects.push_back(c.over);
+        ImageCanvas serial(kWidth, kHeight), banded(kWidth, kHeight);
+        serial.view.wireframe = banded.view.wireframe = c.wireframe;
+        for (const ObjectPtr &o : objects)
+            o->Draw(serial);
+        ASSERT_TRUE(bands::drawObjects(objects, banded, 2));
+        EXPECT_EQ(firstDifference(serial.image(), banded.image()), "");
+    }
+    // Cells an edge passes near are not covered: a pixel just outside a fill still shows, one
+    // well inside does not (the probe's own reach is a single pixel here).
+    auto circle = std::make_shared<lmnDraw>();
+    {
+        circle->setTypeDraw(TypeDraw::Ellipse);
+        const int k = 39; // 70 * 0.5523, the control arm of a quarter circle
+        circle->setPoints(
+            { { 270, 175 }, { 270, 175 + k }, { 200 + k, 245 }, { 200, 245 }, { 200 - k, 245 },
+                { 130, 175 + k }, { 130, 175 }, { 130, 175 - k }, { 200 - k, 105 }, { 200, 105 },
+                { 200 + k, 105 }, { 270, 175 - k }, { 270, 175 } },
+            { PointType::MoveTo, PointType::BezierTo, PointType::BezierTo, PointType::BezierTo,
+                PointType::BezierTo, PointType::BezierTo, PointType::BezierTo, PointType::BezierTo,
+                PointType::BezierTo, PointType::BezierTo, PointType::BezierTo, PointType::BezierTo,
+                PointType::BezierTo });
+        circle->setFillStyle(FillStyle::Solid);
+    }
+    struct Probe
+    {
+        std::shared_ptr<lmnDraw> over;
+        int x, y;
+        bool hidden;
+    };
+    const Probe probes[] = { { box(100, 100, 300, 250), 98, 150, false },
+        { box(100, 100, 300, 250), 150, 98, false }, { box(100, 100, 300, 250), 302, 150, false },
+        { box(100, 100, 300, 250), 150, 252, false }, { box(100, 100, 300, 250), 104, 104, true },
+        { box(100, 100, 300, 250), 200, 175, true }, { circle, 200, 175, true },
+        { circle, 200, 240, false }, { circle, 140, 120, false }, { circle, 130, 175, false } };
+    for (const Probe &p : probes) {
+        SCOPED_TRACE("a pixel at " + std::to_string(p.x) + ", " + std::to_string(p.y));
+        auto probe = box(p.x, p.y, p.x + 1, p.y + 1);
+        probe->TransformPoints(1.0f);
+        p.over->TransformPoints(1.0f);
+        const std::vector<char> hidden = bands::hiddenObjects({ probe.get(), p.over.get() },
+            { { p.x, p.y, p.x, p.y }, bands::reachOf(*p.over, 1.0f) }, QRect(0, 0, kWidth, kHeight),
+            Canvas::View {});
+        EXPECT_EQ(hidden[0] != 0, p.hidden);
+    }
+
+    // Nothing of an object outside the area can show there.
+    auto away = box(500, 400, 520, 420);
+    away->TransformPoints(1.0f);
+    const std::vector<char> hidden = bands::hiddenObjects({ away.get() },
+        { bands::reachOf(*away, 1.0f) }, QRect(0, 0, kWidth, kHeight), Canvas::View {});
+    EXPECT_TRUE(hidden[0]);
 }
 
 // Bands share the work, not the rows: objects crowded into the top of the page put the cut
