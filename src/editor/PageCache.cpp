@@ -3,6 +3,7 @@
 #include "base/ParallelTasks.h"
 #include "document/ContentKey.h"
 #include "document/ObjectKeys.h"
+#include "document/Occlusion.h"
 #include "document/lmnDraw.h"
 #include "document/lmnScene.h"
 #include "render/Canvas.h"
@@ -254,17 +255,32 @@ std::optional<PageCache::Result> PageCache::patch(
         std::unique_ptr<Canvas> part = canvas.band(area);
         if (!part)
             return std::nullopt;
+        // The objects that reach into the area, of which those painted over there are left
+        // out; the changed ones keep their regions all the same.
+        std::vector<lmnDraw *> drawn;
+        std::vector<bands::Reach> drawnReach;
+        std::vector<char> changed;
         for (size_t i = 0; i < count; ++i) {
             lmnDraw &path = *objects[i]->pathObject();
             if (!path.drawable())
                 continue;
-            const bool changed = i >= prefix && i < count - suffix;
-            if (changed) {
-                path.drawDisplayed(*part, true);
-            } else if (meets(reaches[i], area)) {
+            const bool edited = i >= prefix && i < count - suffix;
+            if (!edited && !meets(reaches[i], area))
+                continue;
+            if (!edited)
                 path.TransformPoints(zoom);
-                path.drawDisplayed(*part, false);
-            }
+            drawn.push_back(&path);
+            drawnReach.push_back(reaches[i]);
+            changed.push_back(edited);
+        }
+        const std::vector<char> hidden = part->dc().rop2() == render::Rop2::CopyPen
+            ? bands::hiddenObjects(drawn, drawnReach, area, canvas.view)
+            : std::vector<char>(drawn.size(), 0);
+        for (size_t k = 0; k < drawn.size(); ++k) {
+            if (!hidden[k])
+                drawn[k]->drawDisplayed(*part, changed[k]);
+            else if (changed[k])
+                drawn[k]->recordDisplayedRegion(*part);
         }
     }
     keep(state, canvas, std::move(reaches));

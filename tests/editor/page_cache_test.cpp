@@ -40,11 +40,11 @@ void shift(lmnObject &object, int dx, int dy)
     path.setPoints(std::move(points), path.pointTypes());
 }
 
-ObjectPtr smallBox(int x, int y, OleColor fill)
+ObjectPtr smallBox(int x, int y, OleColor fill, int width = 20, int height = 20)
 {
     auto box = std::make_shared<lmnDraw>();
     box->setTypeDraw(TypeDraw::RectAngle);
-    box->setPoints({ { x, y }, { x + 20, y }, { x + 20, y + 20 }, { x, y + 20 } },
+    box->setPoints({ { x, y }, { x + width, y }, { x + width, y + height }, { x, y + height } },
         { PointType::MoveTo, PointType::LineTo, PointType::LineTo, PointType::LineTo });
     box->IsClosed = vb::True;
     box->setFillStyle(FillStyle::Solid);
@@ -137,6 +137,14 @@ TEST_F(PageCacheTest, EditsRedrawTheAreaTheyTouchAsDrawingThePageWould)
             },
             Result::MustDraw },
         { "one moved off the page", [&] { shift(*objects[20], 5000, 0); }, Result::Patched },
+        // Objects painted over are left out of a patch, and still get their regions.
+        { "a large opaque box laid on top",
+            [&] { objects.push_back(smallBox(100, 80, 0x336699, 200, 140)); }, Result::Patched },
+        { "one put at the bottom, under it",
+            [&] { objects.insert(objects.begin(), smallBox(190, 140, 0x00FF00)); },
+            Result::Patched },
+        { "that one moved, still out of sight", [&] { shift(*objects[0], 4, 4); },
+            Result::Patched },
         { "everything moved",
             [&] {
                 for (const ObjectPtr &o : objects)
