@@ -30,21 +30,30 @@ const UndoHistory::Recorded *UndoHistory::recordOf(const lmnObject *object, size
     return nullptr;
 }
 
-UndoHistory::Text UndoHistory::textOf(
-    const ObjectPtr &object, size_t index, uint64_t key, std::string &scratch)
+std::vector<UndoHistory::Text> UndoHistory::writeTexts(
+    const ObjectList &objects, const std::vector<Pending> &toWrite) const
 {
-    // Identity only proposes a candidate (an address may have been reused); the key, or else
-    // the text, decides. An equal key stands for an equal text, so the object is not written.
-    const Recorded *previous = recordOf(object.get(), index);
-    if (previous && previous->key == key)
-        return previous->text;
-    scratch.clear();
-    object->appendSerialization(scratch);
-    if (scratch.empty())
-        return nullptr; // writes nothing, so a restore would not bring it back either
-    if (previous && previous->text && *previous->text == scratch)
-        return previous->text;
-    return std::make_shared<const std::string>(scratch);
+    // Writing the objects' texts is most of a push that follows a change to many of them: the
+    // texts are written in parts, on every core. Each object is only read.
+    constexpr size_t kPart = 1024;
+    std::vector<Text> texts(toWrite.size());
+    const int parts = int((toWrite.size() + kPart - 1) / kPart);
+    runTasks(parts, processorCount(), [&](int part) {
+        std::string scratch;
+        const size_t end = std::min(toWrite.size(), (size_t(part) + 1) * kPart);
+        for (size_t k = size_t(part) * kPart; k < end; ++k) {
+            const Pending &p = toWrite[k];
+            scratch.clear();
+            objects[p.index]->appendSerialization(scratch);
+            if (scratch.empty())
+                continue; // writes nothing, so a restore would not bring it back either
+            if (p.previous && *p.previous == scratch)
+                texts[k] = p.previous;
+            else
+                texts[k] = std::make_shared<const std::string>(scratch);
+        }
+    });
+    return texts;
 }
 
 void UndoHistory::push(const lmnScene &scene)
@@ -54,30 +63,43 @@ void UndoHistory::push(const lmnScene &scene)
 
     const ObjectList &objects = scene.SceneObjects();
     const std::vector<uint64_t> keys = objectKeys(objects);
-    std::string scratch;
     m_whereBuilt = false;
     const bool sameObjects = objects.size() == m_last.size()
         && std::equal(objects.begin(), objects.end(), m_last.begin(),
             [](const ObjectPtr &object, const Recorded &r) { return object.get() == r.id; });
+    // The objects whose text must be written, each with the text it had when last recorded.
+    // Identity only proposes a candidate (an address may have been reused); the key, or else
+    // the text, decides. An equal key stands for an equal text, so the object is not written.
+    // The records change only once every text is written.
+    std::vector<Pending> toWrite;
     if (sameObjects) {
         // The common case, an edit of objects in place: the records are brought up to date
         // where they are, and those whose key did not move are not touched at all.
-        for (size_t i = 0; i < objects.size(); ++i) {
-            const uint64_t key = keys[i];
-            if (key != m_last[i].key) {
-                m_last[i].text = textOf(objects[i], i, key, scratch);
-                m_last[i].key = key;
-                m_last[i].object = objects[i]; // an address may have been reused
-            }
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (keys[i] != m_last[i].key)
+                toWrite.push_back({ i, m_last[i].text });
+        std::vector<Text> texts = writeTexts(objects, toWrite);
+        for (size_t k = 0; k < toWrite.size(); ++k) {
+            Recorded &r = m_last[toWrite[k].index];
+            r.text = std::move(texts[k]);
+            r.key = keys[toWrite[k].index];
+            r.object = objects[toWrite[k].index]; // an address may have been reused
         }
     } else {
         std::vector<Recorded> now;
         now.reserve(objects.size());
         for (size_t i = 0; i < objects.size(); ++i) {
-            const uint64_t key = keys[i];
-            Text text = textOf(objects[i], i, key, scratch);
-            now.push_back({ objects[i].get(), objects[i], key, std::move(text) });
+            const Recorded *previous = recordOf(objects[i].get(), i);
+            Text text;
+            if (previous && previous->key == keys[i])
+                text = previous->text;
+            else
+                toWrite.push_back({ i, previous ? previous->text : nullptr });
+            now.push_back({ objects[i].get(), objects[i], keys[i], std::move(text) });
         }
+        std::vector<Text> texts = writeTexts(objects, toWrite);
+        for (size_t k = 0; k < toWrite.size(); ++k)
+            now[toWrite[k].index].text = std::move(texts[k]);
         m_last = std::move(now);
     }
 

@@ -81,7 +81,15 @@ private:
     std::vector<Text> textsOf(const Snapshot &snapshot) const;
     // The record of the last scene that `object`, at `index` now, was; null when it is new.
     const Recorded *recordOf(const lmnObject *object, size_t index);
-    Text textOf(const ObjectPtr &object, size_t index, uint64_t key, std::string &scratch);
+    // An object of the scene being pushed whose text must be written, and its recorded text.
+    struct Pending
+    {
+        size_t index = 0;
+        Text previous;
+    };
+    // The texts of the objects `toWrite` names, in that order (null for one that writes nothing).
+    std::vector<Text> writeTexts(
+        const ObjectList &objects, const std::vector<Pending> &toWrite) const;
 
     ObjectFactory m_factory;
     std::vector<Snapshot> m_snapshots;

@@ -404,8 +404,27 @@ void lmnDraw::recordRegion(::Canvas &canvas)
 
 void lmnDraw::recordDisplayedRegion(::Canvas &canvas)
 {
-    if (drawable())
+    if (!drawable())
+        return;
+    if (m_props.TypeDraw != TypeDraw::Text) {
         m_hRegion.set(figurePath(canvas), fillModeOf(m_props.FillMode));
+        return;
+    }
+    // A text's outline is recorded as drawing it would record it, with what it is drawn from
+    // now, when the region is first asked for.
+    float xmin, ymin, xmax, ymax;
+    Bound(xmin, ymin, xmax, ymax);
+    m_hRegion.setDeferred(
+        [surface = canvas.dc().size(), cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2,
+            text = m_props.TextDraw, font = objectFont(*this, canvas.view.zoom),
+            escapement = textEscapement(*this)] {
+            NullDC dc(surface);
+            dc.beginPath();
+            DrawRotatedText(dc, cx, cy, text, font, escapement);
+            dc.endPath();
+            return dc.takePath();
+        },
+        fillModeOf(m_props.FillMode));
 }
 
 PathData lmnDraw::figurePath(::Canvas &canvas)

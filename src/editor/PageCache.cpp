@@ -50,16 +50,24 @@ void recordRegion(lmnObject &object, Canvas &shadow)
 }
 
 // Display points and regions as drawing on `page` would leave them, for the objects in
-// [first, last) that `needs(i)`, made on a surface that paints nothing.
+// [first, last) that `needs(i)`, made on surfaces that paint nothing, in parts on every core
+// (each object touches only its own).
 template <typename Needs>
 void recordRegions(const ObjectList &objects, size_t first, size_t last, Canvas &page, Needs needs)
 {
-    render::NullDC none(page.dc().size());
-    SurfaceCanvas shadow(none);
-    shadow.view = page.view;
-    for (size_t i = first; i < last; ++i)
-        if (needs(i))
-            recordRegion(*objects[i], shadow);
+    constexpr size_t kPart = 4096;
+    const size_t count = last - first;
+    const int parts = int((count + kPart - 1) / kPart);
+    const QSize size = page.dc().size();
+    runTasks(parts, processorCount(), [&](int part) {
+        render::NullDC none(size);
+        SurfaceCanvas shadow(none);
+        shadow.view = page.view;
+        const size_t end = std::min(last, first + (size_t(part) + 1) * kPart);
+        for (size_t i = first + size_t(part) * kPart; i < end; ++i)
+            if (needs(i))
+                recordRegion(*objects[i], shadow);
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "render/Region.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,12 +16,16 @@ class LazyRegion
 public:
     void set(PathData path, FillMode mode)
     {
-        if (!m_state)
-            m_state = std::make_unique<State>();
+        reset(mode);
         m_state->path = std::move(path);
-        m_state->mode = mode;
-        m_state->region.reset();
-        m_state->box.reset();
+    }
+    // The path is made by `record` when first needed: a text's outline costs more than drawing
+    // it, and most objects of a large page are never hit or boxed.
+    void setDeferred(std::function<PathData()> record, FillMode mode)
+    {
+        reset(mode);
+        m_state->path.clear();
+        m_state->record = std::move(record);
     }
     // Null before the first drawing.
     const Region *get() const
@@ -28,8 +33,7 @@ public:
         if (!m_state)
             return nullptr;
         if (!m_state->region)
-            m_state->region
-                = std::make_unique<Region>(Region::fromPath(m_state->path, m_state->mode));
+            m_state->region = std::make_unique<Region>(Region::fromPath(path(), m_state->mode));
         return m_state->region.get();
     }
     // The region's box; the pixels are not made for it when they are not made yet (selection
@@ -41,13 +45,32 @@ public:
         if (m_state->region)
             return m_state->region->box();
         if (!m_state->box)
-            m_state->box = Region::boxOfPath(m_state->path, m_state->mode);
+            m_state->box = Region::boxOfPath(path(), m_state->mode);
         return *m_state->box;
     }
 
 private:
+    void reset(FillMode mode)
+    {
+        if (!m_state)
+            m_state = std::make_unique<State>();
+        m_state->mode = mode;
+        m_state->record = nullptr;
+        m_state->region.reset();
+        m_state->box.reset();
+    }
+    const PathData &path() const
+    {
+        if (m_state->record) {
+            m_state->path = m_state->record();
+            m_state->record = nullptr;
+        }
+        return m_state->path;
+    }
+
     struct State
     {
+        std::function<PathData()> record;
         PathData path;
         FillMode mode = FillMode::Alternate;
         std::unique_ptr<Region> region;

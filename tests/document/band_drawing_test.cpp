@@ -242,6 +242,52 @@ TEST(Occlusion, OnlyOpaqueFillsCoveringAllAnObjectReachesHideIt)
     EXPECT_TRUE(hidden[0]);
 }
 
+// A text painted over is not drawn, and its outline is recorded only when its region is asked
+// for: the region is still the one drawing the text gives.
+TEST(BandDrawing, ATextPaintedOverKeepsTheRegionDrawingItGives)
+{
+    auto makeObjects = [] {
+        ObjectList objects;
+        for (int i = 0; i < 40; ++i) { // enough to share out
+            auto filler = std::make_shared<lmnDraw>();
+            filler->setTypeDraw(TypeDraw::Polyline);
+            filler->setPoints(
+                { { 10, 10 + i }, { 30, 10 + i } }, { PointType::MoveTo, PointType::LineTo });
+            objects.push_back(filler);
+        }
+        auto text = std::make_shared<lmnDraw>();
+        text->setTypeDraw(TypeDraw::Text);
+        text->setPoints({ { 170, 140 }, { 230, 160 } }, { PointType::MoveTo, PointType::LineTo });
+        text->setTextDraw("Hidden");
+        text->setSize(12);
+        text->setAngle(20);
+        objects.push_back(text);
+        auto cover = std::make_shared<lmnDraw>();
+        cover->setTypeDraw(TypeDraw::RectAngle);
+        cover->setPoints({ { 60, 40 }, { 340, 40 }, { 340, 260 }, { 60, 260 } },
+            { PointType::MoveTo, PointType::LineTo, PointType::LineTo, PointType::LineTo });
+        cover->IsClosed = vb::True;
+        cover->setFillStyle(FillStyle::Solid);
+        objects.push_back(cover);
+        return objects;
+    };
+    ObjectList serialObjects = makeObjects();
+    const Drawn expected = draw(serialObjects, 1.0f, true, 0);
+    ObjectList objects = makeObjects();
+    const Drawn got = draw(objects, 1.0f, true, 2);
+    EXPECT_EQ(firstDifference(expected.image, got.image), "");
+    EXPECT_FALSE(expected.regions[40].isEmpty());
+    EXPECT_EQ(expected.regions, got.regions);
+
+    std::vector<lmnDraw *> paths;
+    std::vector<bands::Reach> reach;
+    for (const ObjectPtr &o : objects) {
+        paths.push_back(o->pathObject());
+        reach.push_back(bands::reachOf(*paths.back(), 1.0f));
+    }
+    EXPECT_TRUE(bands::hiddenObjects(paths, reach, QRect(0, 0, kWidth, kHeight), {})[40]);
+}
+
 // Bands share the work, not the rows: objects crowded into the top of the page put the cut
 // there; the bands always tile the page, each at least 32 rows high; an empty page is cut in
 // even parts.
