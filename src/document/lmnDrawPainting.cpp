@@ -362,17 +362,25 @@ QRect lmnDraw::textInk(float zoom)
     const FontSpec font = objectFont(*this, zoom);
     const int escapement = textEscapement(*this);
     Drawn::Ink &memo = m_drawn.get().ink;
-    if (!memo.valid || memo.cx != cx || memo.cy != cy || memo.escapement != escapement
-        || memo.text != m_props.TextDraw || memo.font != font) {
-        NullDC dc;
-        memo.box = RotatedTextBox(dc, cx, cy, m_props.TextDraw, font, escapement);
-        memo.cx = cx;
-        memo.cy = cy;
-        memo.font = font;
-        memo.text = m_props.TextDraw;
-        memo.escapement = escapement;
-        memo.valid = true;
+    const bool same = memo.valid && memo.escapement == escapement && memo.font == font
+        && memo.text == m_props.TextDraw;
+    // A text moved by whole pixels puts its outlines where they were, moved as far, but for
+    // the rounding of a point that falls on a half: a pixel more on every side holds that.
+    const float dx = cx - memo.cx, dy = cy - memo.cy;
+    if (same && dx == std::floor(dx) && dy == std::floor(dy) && std::abs(dx) < 1e6f
+        && std::abs(dy) < 1e6f) {
+        if ((dx == 0 && dy == 0) || memo.box.isEmpty())
+            return memo.box;
+        return memo.box.translated(int(dx), int(dy)).adjusted(-1, -1, 1, 1);
     }
+    NullDC dc;
+    memo.box = RotatedTextBox(dc, cx, cy, m_props.TextDraw, font, escapement);
+    memo.cx = cx;
+    memo.cy = cy;
+    memo.font = font;
+    memo.text = m_props.TextDraw;
+    memo.escapement = escapement;
+    memo.valid = true;
     return memo.box;
 }
 

@@ -288,6 +288,41 @@ TEST(BandDrawing, ATextPaintedOverKeepsTheRegionDrawingItGives)
     EXPECT_TRUE(bands::hiddenObjects(paths, reach, QRect(0, 0, kWidth, kHeight), {})[40]);
 }
 
+// Where a text can reach is measured once: a text moved by whole pixels reaches where it did,
+// moved as far, which must hold every outline point of the moved text.
+TEST(BandDrawing, AMovedTextStillReachesAllItsInk)
+{
+    for (const float angle : { 0.0f, 30.0f, 90.0f, 211.0f }) {
+        for (const QPoint move : { QPoint(7, 0), QPoint(0, -13), QPoint(250, 91) }) {
+            SCOPED_TRACE("angle " + std::to_string(angle) + ", moved by " + std::to_string(move.x())
+                + ", " + std::to_string(move.y()));
+            auto text = [&](QPoint by) {
+                auto o = std::make_shared<lmnDraw>();
+                o->setTypeDraw(TypeDraw::Text);
+                o->setPoints({ { 101 + by.x(), 80 + by.y() }, { 160 + by.x(), 95 + by.y() } },
+                    { PointType::MoveTo, PointType::LineTo });
+                o->setTextDraw("Label 4096");
+                o->setSize(13);
+                o->setAngle(angle);
+                o->TransformPoints(1.0f);
+                return o;
+            };
+            auto moved = text({});
+            moved->textInk(1.0f);
+            moved->setPoints(
+                { { 101 + move.x(), 80 + move.y() }, { 160 + move.x(), 95 + move.y() } },
+                moved->pointTypes());
+            moved->TransformPoints(1.0f);
+            const QRect kept = moved->textInk(1.0f), fresh = text(move)->textInk(1.0f);
+            ASSERT_FALSE(fresh.isEmpty());
+            EXPECT_TRUE(kept.contains(fresh)) << "kept " << kept.x() << "," << kept.y() << " "
+                                              << kept.width() << "x" << kept.height();
+            EXPECT_LE(kept.width(), fresh.width() + 2);
+            EXPECT_LE(kept.height(), fresh.height() + 2);
+        }
+    }
+}
+
 // Bands share the work, not the rows: objects crowded into the top of the page put the cut
 // there; the bands always tile the page, each at least 32 rows high; an empty page is cut in
 // even parts.
