@@ -9,7 +9,10 @@
 #include "render/BackBuffer.h"
 #include "render/Canvas.h"
 #include "render/GradientFill.h"
+#include "render/NullDC.h"
 #include "render/RasterDC.h"
+#include "render/Region.h"
+#include "render/TextRendering.h"
 #include "tools/ShapeFactory.h"
 
 #include <QBuffer>
@@ -97,6 +100,30 @@ void BM_PathToRegion(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PathToRegion)->Unit(benchmark::kMicrosecond);
+
+// The box of an object's area, which each selection mark sits on: a label's outline (0), turned
+// (1), and a small polygon (2), as the generated drawings have them.
+void BM_RegionBox(benchmark::State &state)
+{
+    NullDC dc(kPage);
+    dc.beginPath();
+    if (state.range(0) < 2) {
+        FontSpec font;
+        font.Size = 20;
+        DrawRotatedText(dc, 400.5f, 300, "Label 123456", font, state.range(0) ? 300 : 0);
+    } else {
+        std::vector<QPoint> points;
+        for (int k = 0; k < 9; ++k)
+            points.emplace_back(
+                400 + int(60 * std::cos(k * 0.7)), 300 + int(45 * std::sin(k * 0.7)));
+        dc.polygon(points);
+    }
+    dc.endPath();
+    const PathData path = dc.takePath();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Region::boxOfPath(path, FillMode::Alternate));
+}
+BENCHMARK(BM_RegionBox)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 void BM_GradientPage(benchmark::State &state)
 {
