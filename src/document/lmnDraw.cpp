@@ -7,6 +7,7 @@
 #include "render/HitTest.h"
 
 #include <algorithm>
+#include <optional>
 
 lmnDraw::lmnDraw() = default;
 lmnDraw::~lmnDraw() = default;
@@ -242,6 +243,30 @@ uint64_t lmnDraw::contentKey() const
     return key.value();
 }
 
+namespace {
+
+// The value of an item "X(n)", "Y(n)" or "P(n)" at the start of `text`, where n is a whole number
+// of at most seven digits (so that the single it is read through holds it exactly), maybe
+// negative; nullopt for anything else.
+std::optional<double> plainPointValue(std::string_view text)
+{
+    if (text.size() < 4 || (text[0] != 'X' && text[0] != 'Y' && text[0] != 'P') || text[1] != '(')
+        return std::nullopt;
+    size_t i = 2;
+    const bool negative = text[i] == '-';
+    if (negative)
+        ++i;
+    const size_t first = i;
+    int64_t value = 0;
+    while (i < text.size() && i - first < 7 && text[i] >= '0' && text[i] <= '9')
+        value = value * 10 + (text[i++] - '0');
+    if (i == first || i >= text.size() || text[i] != ')')
+        return std::nullopt;
+    return double(negative ? -value : value);
+}
+
+} // namespace
+
 void lmnDraw::setSerialization(std::string_view text)
 {
     lmnStuff::SetDefaultProperties(m_props);
@@ -249,6 +274,18 @@ void lmnDraw::setSerialization(std::string_view text)
     int xi = 0, yi = 0, pi = 0;
     std::string_view keyword, value;
     while (!text.empty()) {
+        // Points make up most of a drawing, and nearly all are written "X(12)": such a point
+        // is read as it stands, as splitting it off and converting its text would read it.
+        if (const std::optional<double> plain = plainPointValue(text)) {
+            if (text[0] == 'X')
+                setX(xi++, *plain);
+            else if (text[0] == 'Y')
+                setY(yi++, *plain);
+            else
+                setTypePoint(pi++, *plain);
+            text = vb::trimSpaces(text.substr(text.find(')') + 1));
+            continue;
+        }
         lmnStuff::SplitToken(text, keyword, value);
         // Points make up most of a drawing, so they are tested first.
         if (keyword == "X") {

@@ -94,6 +94,42 @@ TEST(PathObject, PointItemsOutOfPlaceAbortTheRead)
     EXPECT_THROW(d.setSerialization("NumPoints(1) P(300)"), ConversionError);
 }
 
+// Plain whole numbers are read by a short way; every other way of writing a point reads as the
+// numbers of drawing text always read, and the short way reads what the long one would.
+TEST(PathObject, PointItemsReadTheSameHoweverTheyAreWritten)
+{
+    struct Case
+    {
+        const char *items;
+        PathPoint point;
+        int type;
+    };
+    const Case cases[] = {
+        { "X(12) Y(-7) P(2)", { 12, -7 }, 2 },
+        { "X(-0) Y(0012) P(6)", { 0, 12 }, 6 },
+        { "X( 5 ) Y(2.5) P(3.5)", { 5, 2 }, 4 },
+        { "X(3,5) Y(-2.5) P(1)", { 4, -2 }, 1 },
+        { "X(7)Y(8)P(2)", { 7, 8 }, 2 },
+        { "X(9999999)  Y(-9999999)   P(255)  ", { 9999999, -9999999 }, 255 },
+        // Past seven digits a number reads as the single it is stored through.
+        { "X(123456789) Y(-16777217) P(0)", { 123456792, -16777216 }, 0 },
+        { "X(1234567890) Y(1) P(2)", { 1234567936, 1 }, 2 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.items);
+        lmnDraw d;
+        d.setSerialization(std::string("NumPoints(1) ") + c.items);
+        ASSERT_EQ(d.points().size(), 1u);
+        EXPECT_EQ(d.points()[0], c.point);
+        EXPECT_EQ(d.TypePoint(1), c.type);
+    }
+    for (const char *bad : { "X(99999999999)", "P(-1)", "P(256)", "X(1) Y(2) X(3)" }) {
+        lmnDraw d;
+        EXPECT_THROW(d.setSerialization(std::string("NumPoints(1) ") + bad), ConversionError)
+            << bad;
+    }
+}
+
 TEST(PathObject, InfoAndPointCopies)
 {
     lmnDraw d;
