@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 
 namespace render {
 
@@ -188,8 +190,106 @@ Region Region::fromPath(const PathData &path, FillMode mode)
 
 BoxL Region::boxOfPath(const PathData &path, FillMode mode)
 {
-    std::vector<Edge> edges = pathEdges(path);
-    return boxOf(edges, mode);
+    // A row meets the figures of two groups whose boxes do not meet only on either side of the
+    // gap between them, and a group of closed figures adds nothing to the winding count beyond
+    // its right end: so the area of the whole is the areas of such groups side by side, and
+    // its box theirs together. A group that cannot reach past the box found so far (a letter
+    // in the middle of a label) need not be scanned at all.
+    struct Figure
+    {
+        int start = 0, end = 0; // points [start, end)
+        QRect box; // of its points, bounds inclusive
+        int group = 0;
+    };
+    std::vector<Figure> figures;
+    const int n = path.size();
+    for (int i = 0; i < n; ++i) {
+        if (figures.empty()
+            || (path.types[size_t(i)] & ~PointType::CloseFigure) == PointType::MoveTo)
+            figures.push_back({ i, i, {}, int(figures.size()) });
+        figures.back().end = i + 1;
+    }
+    constexpr size_t kFewest = 3, kMost = 128;
+    if (figures.size() < kFewest || figures.size() > kMost) {
+        std::vector<Edge> edges = pathEdges(path);
+        return boxOf(edges, mode);
+    }
+    for (Figure &f : figures)
+        f.box
+            = boxOf(std::span<const QPoint>(path.points.data() + f.start, size_t(f.end - f.start)));
+    // Figures whose boxes meet are one group (each takes the smallest number among those it
+    // meets, until nothing changes).
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t a = 0; a < figures.size(); ++a)
+            for (size_t b = a + 1; b < figures.size(); ++b)
+                if (figures[a].group != figures[b].group
+                    && figures[a].box.intersects(figures[b].box)) {
+                    const int group = std::min(figures[a].group, figures[b].group);
+                    figures[a].group = figures[b].group = group;
+                    changed = true;
+                }
+    }
+    struct Group
+    {
+        std::vector<const Figure *> figures;
+        BoxL reach; // every pixel its area can have
+    };
+    std::vector<Group> groups(figures.size());
+    for (const Figure &f : figures) {
+        Group &g = groups[size_t(f.group)];
+        // A pixel is inside when its centre, a hair above and left, is: the centres of a
+        // figure's pixels lie within its points' box, so its pixels end where that box ends.
+        const BoxL reach { f.box.left(), f.box.top(), f.box.right(), f.box.bottom() };
+        if (g.figures.empty())
+            g.reach = reach;
+        g.reach = { std::min(g.reach.left, reach.left), std::min(g.reach.top, reach.top),
+            std::max(g.reach.right, reach.right), std::max(g.reach.bottom, reach.bottom) };
+        g.figures.push_back(&f);
+    }
+    std::erase_if(groups, [](const Group &g) { return g.figures.empty(); });
+    // Those reaching furthest first, so that the box soon holds most of the others.
+    std::stable_sort(groups.begin(), groups.end(),
+        [](const Group &a, const Group &b) { return a.reach.left < b.reach.left; });
+    auto furthest = [&](auto better) {
+        return std::min_element(groups.begin(), groups.end(), better) - groups.begin();
+    };
+    std::vector<size_t> order { 0, size_t(furthest([](const Group &a, const Group &b) {
+                                   return a.reach.right > b.reach.right;
+                               })),
+        size_t(furthest([](const Group &a, const Group &b) { return a.reach.top < b.reach.top; })),
+        size_t(furthest(
+            [](const Group &a, const Group &b) { return a.reach.bottom > b.reach.bottom; })) };
+    for (size_t i = 0; i < groups.size(); ++i)
+        order.push_back(i);
+
+    std::optional<BoxL> found;
+    std::vector<bool> done(groups.size(), false);
+    PathData part;
+    for (const size_t g : order) {
+        if (done[g])
+            continue;
+        done[g] = true;
+        const BoxL &reach = groups[g].reach;
+        if (found && reach.left >= found->left && reach.right <= found->right
+            && reach.top >= found->top && reach.bottom <= found->bottom)
+            continue;
+        part.clear();
+        for (const Figure *f : groups[g].figures) {
+            part.points.insert(
+                part.points.end(), path.points.begin() + f->start, path.points.begin() + f->end);
+            part.types.insert(
+                part.types.end(), path.types.begin() + f->start, path.types.begin() + f->end);
+        }
+        std::vector<Edge> edges = pathEdges(part);
+        const BoxL box = boxOf(edges, mode);
+        if (box == BoxL {})
+            continue;
+        found = found ? BoxL { std::min(found->left, box.left), std::min(found->top, box.top),
+            std::max(found->right, box.right), std::max(found->bottom, box.bottom) }
+                      : box;
+    }
+    return found.value_or(BoxL {});
 }
 
 Region Region::fromFlatPath(const FlatPath &path, FillMode mode)

@@ -1,8 +1,10 @@
 #include "common/test_env.h"
 #include "document/lmnScene.h"
 #include "render/Canvas.h"
+#include "render/NullDC.h"
 #include "render/Region.h"
 #include "render/StylePen.h"
+#include "render/TextRendering.h"
 #include "render/WmfDC.h"
 #include "tools/ShapeFactory.h"
 #include "tools/lmnEllipse.h"
@@ -269,6 +271,58 @@ TEST(RegionBox, IsTheBoxOfTheWholeArea)
                 << "trial " << trial;
     }
     EXPECT_EQ(render::Region::boxOfPath({}, FillMode::Alternate), render::BoxL {});
+
+    // Many small figures in a row, as a label's letters: apart, touching, overlapping, one
+    // inside another, turning either way, some empty, and a label's own outline at several
+    // angles. Groups of figures apart from each other are boxed one by one.
+    for (int trial = 0; trial < 300; ++trial) {
+        render::PathData path;
+        const int figures = 3 + next(30);
+        int x = next(40) - 20;
+        for (int figure = 0; figure < figures; ++figure) {
+            const int width = 1 + next(9), height = 1 + next(12), top = next(8) - 4;
+            const bool backwards = next(3) == 0;
+            const QPoint corners[] = { { x, top }, { x + width, top }, { x + width, top + height },
+                { x, top + height } };
+            path.points.push_back(corners[0]);
+            path.types.push_back(PointType::MoveTo);
+            for (int k = 1; k < 4; ++k) {
+                const bool curve = next(4) == 0;
+                const QPoint to = corners[backwards ? 4 - k : k];
+                if (curve) {
+                    path.points.push_back(path.points.back() + QPoint(next(5) - 2, next(5) - 2));
+                    path.points.push_back(to + QPoint(next(5) - 2, next(5) - 2));
+                    for (int c = 0; c < 2; ++c)
+                        path.types.push_back(PointType::BezierTo);
+                }
+                path.points.push_back(to);
+                path.types.push_back(uint8_t(curve ? PointType::BezierTo : PointType::LineTo));
+            }
+            path.types.back() |= PointType::CloseFigure;
+            // Most move on, some touch the one before, overlap it or sit inside it.
+            x += next(4) == 0 ? next(width + 1) : width + next(3);
+        }
+        for (const FillMode mode : { FillMode::Alternate, FillMode::Winding })
+            EXPECT_EQ(
+                render::Region::boxOfPath(path, mode), render::Region::fromPath(path, mode).box())
+                << "row trial " << trial;
+    }
+    for (const int escapement : { 0, 150, 900, 2700, 3350 }) {
+        for (const int size : { 9, 20, 47 }) {
+            render::NullDC dc(QSize(800, 600));
+            FontSpec font;
+            font.Size = float(size);
+            font.Italic = size == 20;
+            dc.beginPath();
+            render::DrawRotatedText(dc, 400.5f, 300, "Label 123 (gij) %&", font, escapement);
+            dc.endPath();
+            const render::PathData path = dc.takePath();
+            for (const FillMode mode : { FillMode::Alternate, FillMode::Winding })
+                EXPECT_EQ(render::Region::boxOfPath(path, mode),
+                    render::Region::fromPath(path, mode).box())
+                    << "escapement " << escapement << ", size " << size;
+        }
+    }
 }
 
 TEST_F(PathRendering, EllipseMetafileFillIsOneFigure)
