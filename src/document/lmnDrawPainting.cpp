@@ -569,10 +569,9 @@ void lmnDraw::DrawSelect(::Canvas &canvas)
         lockIcon(px(r), px(t - 6));
         lockIcon(px(r), px(b));
     } else {
-        canvas.Box(l - 6, t - 6, l, t, red, true);
-        canvas.Box(l - 6, b, l, b + 6, red, true);
-        canvas.Box(r, t - 6, r + 6, t, red, true);
-        canvas.Box(r, b, r + 6, b + 6, red, true);
+        const ::Canvas::Corners corners[] = { { l - 6, t - 6, l, t }, { l - 6, b, l, b + 6 },
+            { r, t - 6, r + 6, t }, { r, b, r + 6, b + 6 } };
+        canvas.FilledBoxes(corners, red);
     }
 
     if (canvas.view.singleSelection && !ObjLock()) {

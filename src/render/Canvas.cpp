@@ -94,18 +94,33 @@ void Canvas::LineTo(float x, float y, OleColor color)
 
 void Canvas::Box(float x1, float y1, float x2, float y2, OleColor color, bool filled)
 {
+    if (filled) {
+        const Corners box { x1, y1, x2, y2 };
+        FilledBoxes(std::span(&box, 1), color);
+        return;
+    }
     applyPenAndBrush(color);
-    render::DeviceContext &d = dc();
-    if (filled)
-        d.setBrush(render::Brush::solid(render::resolveColor(color == -1 ? ForeColor : color)));
-    else if (FillStyle == 1)
-        d.setBrush(render::Brush::null());
-    const int l = std::min(px(x1), px(x2)), r = std::max(px(x1), px(x2));
-    const int t = std::min(px(y1), px(y2)), b = std::max(px(y1), px(y2));
+    if (FillStyle == 1)
+        dc().setBrush(render::Brush::null());
+    drawBox({ x1, y1, x2, y2 });
+}
+
+void Canvas::FilledBoxes(std::span<const Corners> boxes, OleColor color)
+{
+    applyPenAndBrush(color);
+    dc().setBrush(render::Brush::solid(render::resolveColor(color == -1 ? ForeColor : color)));
+    for (const Corners &box : boxes)
+        drawBox(box);
+}
+
+void Canvas::drawBox(const Corners &box)
+{
+    const int l = std::min(px(box.x1), px(box.x2)), r = std::max(px(box.x1), px(box.x2));
+    const int t = std::min(px(box.y1), px(box.y2)), b = std::max(px(box.y1), px(box.y2));
     // A picture box's box covers both corner pixels.
-    d.rectangle(l, t, r + 1, b + 1);
-    CurrentX = x2;
-    CurrentY = y2;
+    dc().rectangle(l, t, r + 1, b + 1);
+    CurrentX = box.x2;
+    CurrentY = box.y2;
 }
 
 void Canvas::Circle(float x, float y, float radius, OleColor color)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace render {
 class RasterDC;
@@ -93,6 +94,13 @@ public:
     void LineTo(float x, float y, OleColor color = -1);
     // Outline box, or filled with the colour (not FillStyle) when `filled`.
     void Box(float x1, float y1, float x2, float y2, OleColor color = -1, bool filled = false);
+    // Boxes filled with the colour, each drawn as Box draws one, with the pen and brush made once
+    // for all of them: a selection of a million objects has four million corner boxes.
+    struct Corners
+    {
+        float x1, y1, x2, y2;
+    };
+    void FilledBoxes(std::span<const Corners> boxes, OleColor color);
     // Circle outline in the colour, filled by FillStyle and FillColor.
     void Circle(float x, float y, float radius, OleColor color = -1);
 
@@ -103,6 +111,10 @@ public:
     // Applies DrawWidth, DrawStyle, DrawMode and the colour to the surface's pen and mix mode,
     // and FillStyle/FillColor to its brush.
     void applyPenAndBrush(OleColor color);
+
+private:
+    // One box as Box draws it, in the pen and brush the surface has.
+    void drawBox(const Corners &box);
 };
 
 // A canvas over a surface someone else owns (a vector export, a printer page); Cls does nothing.
