@@ -44,8 +44,11 @@ public:
             return {};
         if (m_state->region)
             return m_state->region->box();
+        // A path still to be recorded is recorded for the box alone, and not kept: boxes are
+        // asked for every selected object, the pixels for few.
         if (!m_state->box)
-            m_state->box = Region::boxOfPath(path(), m_state->mode);
+            m_state->box = Region::boxOfPath(
+                m_state->record ? m_state->record() : m_state->path, m_state->mode);
         return *m_state->box;
     }
 

@@ -278,6 +278,17 @@ TEST(BandDrawing, ATextPaintedOverKeepsTheRegionDrawingItGives)
     EXPECT_EQ(firstDifference(expected.image, got.image), "");
     EXPECT_FALSE(expected.regions[40].isEmpty());
     EXPECT_EQ(expected.regions, got.regions);
+    // Its box alone, asked for first (as selection marks ask), is the region's box too.
+    {
+        ObjectList again = makeObjects();
+        ImageCanvas page(kWidth, kHeight);
+        page.view.keepsObjectState = true;
+        ASSERT_TRUE(bands::drawObjects(again, page, 2));
+        const render::BoxL box = again[40]->regionBox();
+        EXPECT_EQ(
+            QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)), expected.regions[40]);
+        EXPECT_EQ(again[40]->hRegion()->box(), box);
+    }
 
     std::vector<lmnDraw *> paths;
     std::vector<bands::Reach> reach;
