@@ -36,7 +36,6 @@ awk 'BEGIN {
   printf "  )\r\n"
 }' >"$saved"
 e2e_name=editor_crowded_page
-e2e_open=$saved
 e2e_data=$bin
 # The page is found on the screen while it is empty: the editor starts on an empty one, and
 # opens the crowded drawing through File > Open.
@@ -47,43 +46,13 @@ e2e_open=$empty
 source "$(dirname "$0")/editor_session.sh"
 trap 'cleanup; rm -rf "$drawing_dir"' EXIT
 
-xdotool key --clearmodifiers ctrl+o
-dialog=$(wait_window 10 '^Open$') || fail "the Open dialog did not appear"
-xdotool windowfocus "$dialog" 2>/dev/null || true
-sleep 0.5
-xdotool type --delay 5 "$saved"
-xdotool key Return
-wait_window 20 '^Tessary Draw \[crowded\.vemo\]$' >/dev/null || fail "the drawing was not opened"
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 1
+open_drawing "$saved"
 
 step=0
 check() { # what the step was
   step=$((step + 1))
-  local before after shot="$work/shot.png" drawn="$work/drawn.png" diff
-  xdotool key shift+F2
-  sleep 0.3
-  before=$(stat -c %Y.%s "$saved")
-  sleep 1 # a new modification time
-  xdotool key ctrl+s
-  for _ in $(seq 100); do
-    after=$(stat -c %Y.%s "$saved" 2>/dev/null || echo "$before")
-    [ "$after" != "$before" ] && break
-    sleep 0.1
-  done
-  [ "$after" != "$before" ] || fail "step $step ($1): Ctrl+S did not save"
-  sleep 0.5
-  import -window "$main" -crop "${pw}x${ph}+${px}+${py}" +repage "$shot"
-  "$convert_tool" "$saved" "$drawn" >/dev/null
-  diff=$(compare -metric AE "$shot" "$drawn" null: 2>&1 || true)
-  if [ "$diff" != 0 ]; then
-    cp "$shot" "${TMPDIR:-/tmp}/${e2e_name}_screen.png" 2>/dev/null || true
-    cp "$drawn" "${TMPDIR:-/tmp}/${e2e_name}_file.png" 2>/dev/null || true
-    cp "$saved" "${TMPDIR:-/tmp}/${e2e_name}.vemo" 2>/dev/null || true
-    import -window "$main" "$work/screen.png"
-    fail "step $step ($1): the screen differs from the saved drawing in $diff pixels"
-  fi
-  cp "$shot" "$work/step$step.png"
+  saved_page_is_file "$saved" "step $step ($1)"
+  cp "$work/shot.png" "$work/step$step.png"
   echo "step $step ($1): screen = file"
 }
 objects() { "$convert_tool" --info "$saved" | awk '/^Objects:/ { print $2 }'; }

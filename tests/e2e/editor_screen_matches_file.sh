@@ -44,28 +44,8 @@ zoom_arg=$(awk -v z="$zoom" 'BEGIN { print z / 100 }')
 objects=0 step=0
 check() { # what the step was
   step=$((step + 1))
-  local before after shot="$work/shot.png" drawn="$work/drawn.png" count diff
-  xdotool key shift+F2
-  sleep 0.2
-  before=$(stat -c %i "$saved")
-  xdotool key ctrl+s
-  for _ in $(seq 50); do
-    after=$(stat -c %i "$saved" 2>/dev/null || echo "$before")
-    [ "$after" != "$before" ] && break
-    sleep 0.1
-  done
-  [ "$after" != "$before" ] || fail "step $step ($1): Ctrl+S did not save"
-  sleep 0.3
-  import -window "$main" -crop "${pw}x${ph}+${px}+${py}" +repage "$shot"
-  "$convert_tool" "$saved" "$drawn" --zoom "$zoom_arg" >/dev/null
-  diff=$(compare -metric AE "$shot" "$drawn" null: 2>&1 || true)
-  if [ "$diff" != 0 ]; then
-    cp "$shot" "${TMPDIR:-/tmp}/${e2e_name}_screen.png" 2>/dev/null || true
-    cp "$drawn" "${TMPDIR:-/tmp}/${e2e_name}_file.png" 2>/dev/null || true
-    cp "$saved" "${TMPDIR:-/tmp}/${e2e_name}.vemo" 2>/dev/null || true
-    import -window "$main" "$work/screen.png"
-    fail "step $step ($1): the screen differs from the saved drawing in $diff pixels"
-  fi
+  local count
+  saved_page_is_file "$saved" "step $step ($1)" --zoom "$zoom_arg"
   count=$("$convert_tool" --info "$saved" | awk '/^Objects:/ { print $2 }')
   [ "$count" = "$objects" ] || fail "step $step ($1): the file holds $count objects, not $objects"
   echo "step $step ($1): $count objects, screen = file"

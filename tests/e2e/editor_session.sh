@@ -84,3 +84,50 @@ drag() { # x1 y1 x2 y2
 click() { move "$1" "$2"; xdotool click 1; sleep 0.3; }
 
 rclick() { move "$1" "$2"; xdotool click 3; sleep 0.3; }
+
+# File > Open of the drawing $1 through the dialog (a typed full path and Enter); waits until the
+# title names it and the page has the keys again.
+open_drawing() {
+  local file=$1 title dialog
+  title=$(basename "$file")
+  xdotool key --clearmodifiers ctrl+o
+  dialog=$(wait_window 10 '^Open$') || fail "the Open dialog did not appear"
+  xdotool windowfocus "$dialog" 2>/dev/null || true
+  sleep 0.5
+  xdotool type --delay 5 "$file"
+  xdotool key Return
+  wait_window 20 "^Tessary Draw \\[${title//./\\.}\\]\$" >/dev/null || fail "$title was not opened"
+  xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+  sleep 1
+}
+
+# What the user sees is what the file holds: unselects everything (Shift+F2), saves (Ctrl+S) to
+# the drawing's own file $1, and the page grabbed from the screen (left in $work/shot.png) must
+# equal $convert_tool's drawing of the file, with the converter options after $2, pixel for
+# pixel. $2 says what the step was.
+saved_page_is_file() {
+  local file=$1 what=$2 before after shot="$work/shot.png" drawn="$work/drawn.png" diff
+  shift 2
+  xdotool key shift+F2
+  sleep 0.2
+  # The file is replaced whole on saving, so a new one is a save even of the same text.
+  before=$(stat -c %i "$file")
+  xdotool key ctrl+s
+  for _ in $(seq 100); do
+    after=$(stat -c %i "$file" 2>/dev/null || echo "$before")
+    [ "$after" != "$before" ] && break
+    sleep 0.1
+  done
+  [ "$after" != "$before" ] || fail "$what: Ctrl+S did not save"
+  sleep 0.3
+  import -window "$main" -crop "${pw}x${ph}+${px}+${py}" +repage "$shot"
+  "$convert_tool" "$file" "$drawn" "$@" >/dev/null
+  diff=$(compare -metric AE "$shot" "$drawn" null: 2>&1 || true)
+  if [ "$diff" != 0 ]; then
+    cp "$shot" "${TMPDIR:-/tmp}/${e2e_name}_screen.png" 2>/dev/null || true
+    cp "$drawn" "${TMPDIR:-/tmp}/${e2e_name}_file.png" 2>/dev/null || true
+    cp "$file" "${TMPDIR:-/tmp}/${e2e_name}.vemo" 2>/dev/null || true
+    import -window "$main" "$work/screen.png"
+    fail "$what: the screen differs from the saved drawing in $diff pixels"
+  fi
+}

@@ -43,15 +43,7 @@ page_is() { # what, converter options...
   echo "$what: screen = converter $*"
 }
 
-xdotool key --clearmodifiers ctrl+o
-dialog=$(wait_window 10 '^Open$') || fail "the Open dialog did not appear"
-xdotool windowfocus "$dialog" 2>/dev/null || true
-sleep 0.5
-xdotool type --delay 5 "$sample"
-xdotool key Return
-wait_window 10 '^Tessary Draw \[Showcase\.vemo\]$' >/dev/null || fail "the sample was not opened"
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 1
+open_drawing "$sample"
 page_is exact
 
 # View > Smooth drawing: the third entry of the View menu (separators are passed over).
