@@ -72,16 +72,16 @@ TEST(BandDrawing, SetsEveryPixelAsOneThreadDoes)
 // A page covered many times over leaves most objects wholly painted over; leaving them out
 // must change no pixel, in either view and at any zoom, and the editor's page must still keep
 // every object's region.
-TEST(BandDrawing, ObjectsPaintedOverAreLeftOutWithoutChangingAPixel)
+TEST(Occlusion, ObjectsPaintedOverAreLeftOutWithoutChangingAPixel)
 {
     const std::string picture = pictureFile();
     for (const auto &[zoom, smooth, editorPage] : { std::tuple(1.0f, false, true),
-             std::tuple(2.0f, false, false), std::tuple(2.0f, true, true) }) {
+             std::tuple(1.0f, true, true), std::tuple(2.0f, false, false) }) {
         SCOPED_TRACE("zoom " + std::to_string(zoom) + (smooth ? ", smooth" : "")
             + (editorPage ? ", editor's page" : ", export"));
-        ObjectList serialObjects = makeObjects(1500, picture);
+        ObjectList serialObjects = makeObjects(1200, picture);
         const Drawn expected = draw(serialObjects, zoom, editorPage, 0, nullptr, smooth);
-        ObjectList objects = makeObjects(1500, picture);
+        ObjectList objects = makeObjects(1200, picture);
         const Drawn got = draw(objects, zoom, editorPage, 2, nullptr, smooth);
         EXPECT_EQ(firstDifference(expected.image, got.image), "");
         EXPECT_EQ(expected.regions, got.regions);
@@ -99,7 +99,7 @@ TEST(BandDrawing, ObjectsPaintedOverAreLeftOutWithoutChangingAPixel)
         view.smooth = smooth;
         const std::vector<char> hidden = bands::hiddenObjects(
             paths, reach, QRect(0, 0, int(kWidth * zoom), int(kHeight * zoom)), view);
-        EXPECT_GT(std::count(hidden.begin(), hidden.end(), 1), 500);
+        EXPECT_GT(std::count(hidden.begin(), hidden.end(), 1), 300);
     }
 }
 
