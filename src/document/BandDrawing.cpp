@@ -174,9 +174,8 @@ bool drawObjects(const ObjectList &objects, Canvas &canvas, int count, const Pro
 
     // Objects wholly painted over by opaque fills above them are left out: they would cost as
     // much as the rest, and on a page covered many times over they are nearly all of it.
-    const std::vector<char> hidden = surface->rop2() == render::Rop2::CopyPen
-        ? hiddenObjects(paths, reach, page, canvas.view)
-        : std::vector<char>(paths.size(), 0);
+    const std::vector<char> hidden
+        = hiddenObjects(paths, reach, page, canvas.view, surface->rop2());
     std::vector<Reach> shown = reach;
     for (size_t i = 0; i < shown.size(); ++i)
         if (hidden[i])

@@ -7,15 +7,13 @@
 
 #include <QPointF>
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace bands {
 
 namespace {
 
-    constexpr int kCellShift = 3;
-    constexpr int kCell = 1 << kCellShift;
+    constexpr int kCell = 8;
     // How near an edge may pass to a cell that still counts as inside: the fill's flattening,
     // its sample points and a smooth edge's partly covered pixels all lie well within it.
     constexpr double kMargin = 2.0;
@@ -219,10 +217,10 @@ namespace {
 } // namespace
 
 std::vector<char> hiddenObjects(const std::vector<lmnDraw *> &paths,
-    const std::vector<Reach> &reach, const QRect &area, const Canvas::View &view)
+    const std::vector<Reach> &reach, const QRect &area, const Canvas::View &view, render::Rop2 mode)
 {
     std::vector<char> hidden(paths.size(), 0);
-    if (view.wireframe || area.isEmpty())
+    if (view.wireframe || mode != render::Rop2::CopyPen || area.isEmpty())
         return hidden;
     CoverGrid grid(area);
     // Outlines are recorded on a surface that paints nothing, as the region is.

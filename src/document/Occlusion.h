@@ -21,8 +21,9 @@ namespace bands {
 
 // One flag per object of `paths` (in stacking order, display points made for the view, reaching
 // as `reach` says): whether nothing it could draw inside `area` would show. All false when the
-// view fills nothing (wireframe).
+// view fills nothing (wireframe) or the surface mixes (`mode`) rather than copies.
 std::vector<char> hiddenObjects(const std::vector<lmnDraw *> &paths,
-    const std::vector<Reach> &reach, const QRect &area, const Canvas::View &view);
+    const std::vector<Reach> &reach, const QRect &area, const Canvas::View &view,
+    render::Rop2 mode = render::Rop2::CopyPen);
 
 } // namespace bands

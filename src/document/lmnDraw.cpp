@@ -245,10 +245,15 @@ uint64_t lmnDraw::contentKey() const
 
 namespace {
 
-// The value of an item "X(n)", "Y(n)" or "P(n)" at the start of `text`, where n is a whole number
-// of at most seven digits (so that the single it is read through holds it exactly), maybe
-// negative; nullopt for anything else.
-std::optional<double> plainPointValue(std::string_view text)
+// An item "X(n)", "Y(n)" or "P(n)" at the start of `text`, where n is a whole number of at most
+// seven digits (so that the single it is read through holds it exactly), maybe negative: its
+// value and where its closing bracket is; nullopt for anything else.
+struct PlainPoint
+{
+    double value;
+    size_t close;
+};
+std::optional<PlainPoint> plainPoint(std::string_view text)
 {
     if (text.size() < 4 || (text[0] != 'X' && text[0] != 'Y' && text[0] != 'P') || text[1] != '(')
         return std::nullopt;
@@ -262,7 +267,7 @@ std::optional<double> plainPointValue(std::string_view text)
         value = value * 10 + (text[i++] - '0');
     if (i == first || i >= text.size() || text[i] != ')')
         return std::nullopt;
-    return double(negative ? -value : value);
+    return PlainPoint { double(negative ? -value : value), i };
 }
 
 } // namespace
@@ -276,14 +281,14 @@ void lmnDraw::setSerialization(std::string_view text)
     while (!text.empty()) {
         // Points make up most of a drawing, and nearly all are written "X(12)": such a point
         // is read as it stands, as splitting it off and converting its text would read it.
-        if (const std::optional<double> plain = plainPointValue(text)) {
+        if (const std::optional<PlainPoint> plain = plainPoint(text)) {
             if (text[0] == 'X')
-                setX(xi++, *plain);
+                setX(xi++, plain->value);
             else if (text[0] == 'Y')
-                setY(yi++, *plain);
+                setY(yi++, plain->value);
             else
-                setTypePoint(pi++, *plain);
-            text = vb::trimSpaces(text.substr(text.find(')') + 1));
+                setTypePoint(pi++, plain->value);
+            text = vb::trimSpaces(text.substr(plain->close + 1));
             continue;
         }
         lmnStuff::SplitToken(text, keyword, value);

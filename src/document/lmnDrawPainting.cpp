@@ -183,6 +183,21 @@ namespace {
         return px(double(o.Angle() * -10.0f));
     }
 
+    // Where a text object's line is laid from: the centre of the box of its points, its font at
+    // the view's zoom, and its escapement, as drawBoxText lays it.
+    struct TextPlace
+    {
+        float cx, cy;
+        FontSpec font;
+        int escapement;
+    };
+    TextPlace textPlaceOf(const lmnDraw &o, float zoom)
+    {
+        const Box b = boundOf(o);
+        return { (b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, objectFont(o, zoom),
+            textEscapement(o) };
+    }
+
     // A text object's `text`: one line in its colour, centred on the box of its points.
     void drawBoxText(const lmnDraw &o, const std::string &text, DeviceContext &dc,
         const FontSpec &font, const Box &box)
@@ -356,11 +371,7 @@ QRect lmnDraw::textInk(float zoom)
         return {};
     // Where the outlines DrawPath records for the text can lie, placed the same way on a
     // surface that paints nothing.
-    float xmin, ymin, xmax, ymax;
-    Bound(xmin, ymin, xmax, ymax);
-    const float cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
-    const FontSpec font = objectFont(*this, zoom);
-    const int escapement = textEscapement(*this);
+    const auto [cx, cy, font, escapement] = textPlaceOf(*this, zoom);
     Drawn::Ink &memo = m_drawn.get().ink;
     const bool same = memo.valid && memo.escapement == escapement && memo.font == font
         && memo.text == m_props.TextDraw;
@@ -420,15 +431,12 @@ void lmnDraw::recordDisplayedRegion(::Canvas &canvas)
     }
     // A text's outline is recorded as drawing it would record it, with what it is drawn from
     // now, when the region is first asked for.
-    float xmin, ymin, xmax, ymax;
-    Bound(xmin, ymin, xmax, ymax);
     m_hRegion.setDeferred(
-        [surface = canvas.dc().size(), cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2,
-            text = m_props.TextDraw, font = objectFont(*this, canvas.view.zoom),
-            escapement = textEscapement(*this)] {
+        [surface = canvas.dc().size(), place = textPlaceOf(*this, canvas.view.zoom),
+            text = m_props.TextDraw] {
             NullDC dc(surface);
             dc.beginPath();
-            DrawRotatedText(dc, cx, cy, text, font, escapement);
+            DrawRotatedText(dc, place.cx, place.cy, text, place.font, place.escapement);
             dc.endPath();
             return dc.takePath();
         },

@@ -281,9 +281,8 @@ std::optional<PageCache::Result> PageCache::patch(
             drawnReach.push_back(reaches[i]);
             changed.push_back(edited);
         }
-        const std::vector<char> hidden = part->dc().rop2() == render::Rop2::CopyPen
-            ? bands::hiddenObjects(drawn, drawnReach, area, canvas.view)
-            : std::vector<char>(drawn.size(), 0);
+        const std::vector<char> hidden
+            = bands::hiddenObjects(drawn, drawnReach, area, canvas.view, part->dc().rop2());
         for (size_t k = 0; k < drawn.size(); ++k) {
             if (!hidden[k])
                 drawn[k]->drawDisplayed(*part, changed[k]);

@@ -101,13 +101,27 @@ open_drawing() {
   sleep 1
 }
 
-# What the user sees is what the file holds: unselects everything (Shift+F2), saves (Ctrl+S) to
-# the drawing's own file $1, and the page grabbed from the screen (left in $work/shot.png) must
-# equal $convert_tool's drawing of the file, with the converter options after $2, pixel for
-# pixel. $2 says what the step was.
-saved_page_is_file() {
-  local file=$1 what=$2 before after shot="$work/shot.png" drawn="$work/drawn.png" diff
+# The page grabbed from the screen (left in $work/shot.png) must equal $convert_tool's drawing of
+# the file $1, with the converter options after $2, pixel for pixel. $2 says what the step was.
+page_is_file() {
+  local file=$1 what=$2 shot="$work/shot.png" drawn="$work/drawn.png" diff
   shift 2
+  import -window "$main" -crop "${pw}x${ph}+${px}+${py}" +repage "$shot"
+  "$convert_tool" "$file" "$drawn" "$@" >/dev/null
+  diff=$(compare -metric AE "$shot" "$drawn" null: 2>&1 || true)
+  if [ "$diff" != 0 ]; then
+    cp "$shot" "${TMPDIR:-/tmp}/${e2e_name}_screen.png" 2>/dev/null || true
+    cp "$drawn" "${TMPDIR:-/tmp}/${e2e_name}_file.png" 2>/dev/null || true
+    cp "$file" "${TMPDIR:-/tmp}/${e2e_name}.vemo" 2>/dev/null || true
+    import -window "$main" "$work/screen.png"
+    fail "$what: the screen differs from the converter's drawing of $(basename "$file") in $diff pixels"
+  fi
+}
+
+# What the user sees is what the file holds: unselects everything (Shift+F2), saves (Ctrl+S) to
+# the drawing's own file $1, and checks the page against it as page_is_file does.
+saved_page_is_file() {
+  local file=$1 what=$2 before after
   xdotool key shift+F2
   sleep 0.2
   # The file is replaced whole on saving, so a new one is a save even of the same text.
@@ -120,14 +134,5 @@ saved_page_is_file() {
   done
   [ "$after" != "$before" ] || fail "$what: Ctrl+S did not save"
   sleep 0.3
-  import -window "$main" -crop "${pw}x${ph}+${px}+${py}" +repage "$shot"
-  "$convert_tool" "$file" "$drawn" "$@" >/dev/null
-  diff=$(compare -metric AE "$shot" "$drawn" null: 2>&1 || true)
-  if [ "$diff" != 0 ]; then
-    cp "$shot" "${TMPDIR:-/tmp}/${e2e_name}_screen.png" 2>/dev/null || true
-    cp "$drawn" "${TMPDIR:-/tmp}/${e2e_name}_file.png" 2>/dev/null || true
-    cp "$file" "${TMPDIR:-/tmp}/${e2e_name}.vemo" 2>/dev/null || true
-    import -window "$main" "$work/screen.png"
-    fail "$what: the screen differs from the saved drawing in $diff pixels"
-  fi
+  page_is_file "$@"
 }

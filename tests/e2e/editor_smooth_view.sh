@@ -26,20 +26,12 @@ trap 'cleanup; rm -rf "$drawing_dir"' EXIT
 
 # The page grabbed from the screen must be the converter's drawing of the sample ($1: how).
 page_is() { # what, converter options...
-  local what=$1 shot="$work/shot.png" drawn="$work/drawn.png" diff
+  local what=$1
   shift
   xdotool windowraise "$main" 2>/dev/null || true
   sleep 0.5
-  import -window "$main" -crop "${pw}x${ph}+${px}+${py}" +repage "$shot"
-  "$convert_tool" "$sample" "$drawn" "$@" >/dev/null
-  diff=$(compare -metric AE "$shot" "$drawn" null: 2>&1 || true)
-  if [ "$diff" != 0 ]; then
-    cp "$shot" "${TMPDIR:-/tmp}/${e2e_name}_screen.png" 2>/dev/null || true
-    cp "$drawn" "${TMPDIR:-/tmp}/${e2e_name}_file.png" 2>/dev/null || true
-    import -window "$main" "$work/screen.png"
-    fail "$what: the screen differs from the converter's drawing in $diff pixels"
-  fi
-  cp "$shot" "$work/$what.png"
+  page_is_file "$sample" "$what" "$@"
+  cp "$work/shot.png" "$work/$what.png"
   echo "$what: screen = converter $*"
 }
 
