@@ -1,6 +1,7 @@
 #include "base/CodePage.h"
 
 #include <cstdint>
+#include <emmintrin.h>
 
 namespace codepage {
 
@@ -76,7 +77,15 @@ namespace {
 
     size_t firstNonAscii(const std::string &s)
     {
-        for (size_t i = 0; i < s.size(); ++i)
+        // A drawing is almost always ASCII throughout: sixteen bytes at a time to the first
+        // byte with its high bit set.
+        size_t i = 0;
+        for (; i + 16 <= s.size(); i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s.data() + i));
+            if (const int high = _mm_movemask_epi8(block))
+                return i + unsigned(__builtin_ctz(unsigned(high)));
+        }
+        for (; i < s.size(); ++i)
             if (static_cast<unsigned char>(s[i]) >= 0x80)
                 return i;
         return s.size();

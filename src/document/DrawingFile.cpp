@@ -2,6 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/ConversionError.h"
+#include "base/ParallelTasks.h"
 #include "base/SafeFile.h"
 #include "document/Kinds.h"
 #include "document/lmnStuff.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <emmintrin.h>
+#include <exception>
 #include <sys/mman.h>
 #include <vector>
 
@@ -76,8 +78,12 @@ namespace {
     // short (a partial copy, a disk that filled up, a broken download) is refused here, naming
     // the line to look at, instead of being read with invented points. `from` is where the
     // scene's keyword starts; the text is the file's, line ends and all.
-    void checkComplete(std::string_view text, size_t from)
+    //
+    // The check goes from bracket to bracket with the items open so far; it can start anywhere
+    // those are known, so a large drawing is checked in two parts at once (see checkComplete).
+    class CompletenessCheck
     {
+    public:
         struct Item
         {
             size_t open; // its "("
@@ -85,63 +91,121 @@ namespace {
             int32_t promised; // the NumPoints of a path, or -1
             size_t promisedAt;
             int32_t points;
+            friend bool operator==(const Item &, const Item &) = default;
         };
-        // Nesting deeper than any drawing goes is the reader's to refuse.
-        constexpr size_t kDeepest = 4096;
+        enum class Stop {
+            Reached, // the end given, with items open
+            Ended, // the scene closed, with nothing after it
+            TooDeep, // nesting deeper than any drawing goes: the reader's to refuse
+        };
+
+        CompletenessCheck(std::string_view text, size_t from)
+            : m_text(text)
+            , m_data(text.data())
+            , m_n(text.size())
+            , m_from(from)
+        { }
+
+        // The scene's own item, as opening it leaves it.
+        Item sceneItem() const { return { nextBracket(m_from), false, -1, 0, 0 }; }
+
+        // Checks the brackets from `at` up to `end`, which is the text's end or just past a
+        // closing bracket. Throws the first fault met.
+        Stop run(size_t at, size_t end)
+        {
+            at = nextBracket(at);
+            while (at < end) {
+                if (m_data[at] == ')') {
+                    if (closing(at))
+                        return Stop::Ended;
+                    at = nextBracket(at + 1);
+                    continue;
+                }
+                const size_t after = nextBracket(at + 1);
+                if (after < m_n && m_data[after] == ')' && !open.empty()) {
+                    leaf(at, after);
+                    at = nextBracket(after + 1);
+                    continue;
+                }
+                if (open.size() >= kDeepest)
+                    return Stop::TooDeep;
+                opening(at);
+                at = after;
+            }
+            if (end < m_n || open.empty())
+                return Stop::Reached;
+            const size_t unclosed = open.back().open;
+            const size_t keyEnd = keywordEnd(unclosed);
+            size_t begin = keyEnd;
+            while (begin > m_from && std::isalnum(static_cast<unsigned char>(m_data[begin - 1])))
+                --begin;
+            throw damaged(vberr::InputPastEnd, m_text, unclosed,
+                "The drawing is cut short: \"" + std::string(m_data + begin, keyEnd - begin)
+                    + "(\" is never closed");
+        }
+
         std::vector<Item> open;
-        const char *data = text.data();
-        const size_t n = text.size();
+
+    private:
+        static constexpr size_t kDeepest = 4096;
+
         // Whether the keyword that ends just before `end` is `word` (a whole word).
-        auto endsWithWord = [&](size_t end, std::string_view word) {
-            if (end < from + word.size()
-                || std::string_view(data + end - word.size(), word.size()) != word)
+        bool endsWithWord(size_t end, std::string_view word) const
+        {
+            if (end < m_from + word.size()
+                || std::string_view(m_data + end - word.size(), word.size()) != word)
                 return false;
             const size_t begin = end - word.size();
-            return begin == from || !std::isalnum(static_cast<unsigned char>(data[begin - 1]));
-        };
-        auto keywordEnd = [&](size_t paren) {
-            while (paren > from && data[paren - 1] == ' ')
+            return begin == m_from || !std::isalnum(static_cast<unsigned char>(m_data[begin - 1]));
+        }
+        size_t keywordEnd(size_t paren) const
+        {
+            while (paren > m_from && m_data[paren - 1] == ' ')
                 --paren;
             return paren;
-        };
+        }
         // The next bracket at or after `at`, sixteen bytes at a time as the reader's own scan.
-        const __m128i openV = _mm_set1_epi8('(');
-        const __m128i closeV = _mm_set1_epi8(')');
-        auto nextBracket = [&](size_t at) {
-            for (; at + 16 <= n; at += 16) {
-                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        size_t nextBracket(size_t at) const
+        {
+            const __m128i openV = _mm_set1_epi8('(');
+            const __m128i closeV = _mm_set1_epi8(')');
+            for (; at + 16 <= m_n; at += 16) {
+                const __m128i block
+                    = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_data + at));
                 const unsigned mask = unsigned(_mm_movemask_epi8(
                     _mm_or_si128(_mm_cmpeq_epi8(block, openV), _mm_cmpeq_epi8(block, closeV))));
                 if (mask)
                     return at + unsigned(__builtin_ctz(mask));
             }
-            while (at < n && data[at] != '(' && data[at] != ')')
+            while (at < m_n && m_data[at] != '(' && m_data[at] != ')')
                 ++at;
             return at;
-        };
+        }
         // An item with no items inside (a point's "X(30)", a colour, a count): most of a
         // drawing. A point's X counts for its path; a NumPoints says how many there must be.
-        auto leaf = [&](size_t paren, size_t close) {
+        void leaf(size_t paren, size_t close)
+        {
             if (open.back().freeText)
                 return;
             const size_t end = keywordEnd(paren);
-            const char last = end > from ? data[end - 1] : 0;
+            const char last = end > m_from ? m_data[end - 1] : 0;
             if (last == 'X' && endsWithWord(end, "X")) {
                 ++open.back().points;
             } else if (last == 's' && endsWithWord(end, "NumPoints")) {
                 int64_t count = 0;
                 size_t j = paren + 1;
-                for (; j < close && std::isdigit(static_cast<unsigned char>(data[j]))
+                for (; j < close && std::isdigit(static_cast<unsigned char>(m_data[j]))
                      && j - paren <= 10;
                      ++j)
-                    count = count * 10 + (data[j] - '0');
+                    count = count * 10 + (m_data[j] - '0');
                 if (j == close && j > paren + 1) {
                     open.back().promised = int32_t(std::min<int64_t>(count, INT32_MAX));
                     open.back().promisedAt = paren;
                 }
             }
-        };
-        auto opening = [&](size_t paren) {
+        }
+        void opening(size_t paren)
+        {
             Item item { paren, !open.empty() && open.back().freeText, -1, 0, 0 };
             if (!item.freeText) {
                 const size_t end = keywordEnd(paren);
@@ -149,55 +213,94 @@ namespace {
                     || endsWithWord(end, "Pattern");
             }
             open.push_back(item);
-        };
+        }
         // True once the scene has closed and only spaces and line ends follow it.
-        auto closing = [&](size_t at) {
+        bool closing(size_t at)
+        {
             if (open.empty())
-                throw damaged(vberr::InvalidFileFormat, text, at,
+                throw damaged(vberr::InvalidFileFormat, m_text, at,
                     "A closing bracket follows the end of the drawing");
             const Item closed = open.back();
             open.pop_back();
             if (closed.promised > closed.points)
-                throw damaged(vberr::InvalidFileFormat, text, closed.promisedAt,
+                throw damaged(vberr::InvalidFileFormat, m_text, closed.promisedAt,
                     "NumPoints(" + std::to_string(closed.promised) + ") is followed by only "
                         + std::to_string(closed.points) + " points");
             if (!open.empty())
                 return false;
-            for (size_t j = at + 1; j < n; ++j)
-                if (static_cast<unsigned char>(data[j]) > ' ')
+            for (size_t j = at + 1; j < m_n; ++j)
+                if (static_cast<unsigned char>(m_data[j]) > ' ')
                     throw damaged(
-                        vberr::InvalidFileFormat, text, j, "Text follows the end of the drawing");
+                        vberr::InvalidFileFormat, m_text, j, "Text follows the end of the drawing");
             return true;
-        };
-        size_t at = nextBracket(from);
-        while (at < n) {
-            if (data[at] == ')') {
-                if (closing(at))
-                    return;
-                at = nextBracket(at + 1);
-                continue;
-            }
-            const size_t after = nextBracket(at + 1);
-            if (after < n && data[after] == ')' && !open.empty()) {
-                leaf(at, after);
-                at = nextBracket(after + 1);
-                continue;
-            }
-            if (open.size() >= kDeepest)
-                return;
-            opening(at);
-            at = after;
         }
-        if (!open.empty()) {
-            const size_t unclosed = open.back().open;
-            const size_t end = keywordEnd(unclosed);
-            size_t begin = end;
-            while (begin > from && std::isalnum(static_cast<unsigned char>(data[begin - 1])))
-                --begin;
-            throw damaged(vberr::InputPastEnd, text, unclosed,
-                "The drawing is cut short: \"" + std::string(data + begin, end - begin)
-                    + "(\" is never closed");
+
+        std::string_view m_text;
+        const char *m_data;
+        size_t m_n;
+        size_t m_from;
+    };
+
+    // Where a top-level item seems to end at or after `middle`: just past the ")" that ends a
+    // line when the next line starts, indented by two, with a keyword, as drawings are written.
+    // Only a guess (a text may hold such lines); npos when there is none near.
+    size_t lineEndAfterItem(std::string_view text, size_t middle)
+    {
+        constexpr size_t kLookAhead = size_t(4) << 20;
+        const size_t last = std::min(text.size(), middle + kLookAhead);
+        for (size_t at = text.find("\n  ", middle); at != std::string_view::npos && at < last;
+             at = text.find("\n  ", at + 1)) {
+            if (at + 3 >= text.size() || !std::isalpha(static_cast<unsigned char>(text[at + 3])))
+                continue;
+            size_t close = at;
+            if (close > 0 && text[close - 1] == '\r')
+                --close;
+            if (close > 0 && text[close - 1] == ')')
+                return close;
         }
+        return std::string_view::npos;
+    }
+
+    // A large drawing is checked in two parts at once: the second from where a top-level item
+    // seems to end, as if only the scene were open there. When the first part, checked up to
+    // there, has exactly that open, the second part's result is the one a single pass gives;
+    // when not, the first part's check goes on alone. A fault of the first part is met first.
+    void checkComplete(std::string_view text, size_t from)
+    {
+        constexpr size_t kInParts = size_t(1) << 20;
+        CompletenessCheck first(text, from);
+        const size_t cut = text.size() >= kInParts && processorCount() > 1
+            ? lineEndAfterItem(text, from + (text.size() - from) / 2)
+            : std::string_view::npos;
+        if (cut == std::string_view::npos) {
+            first.run(from, text.size());
+            return;
+        }
+        CompletenessCheck second(text, from);
+        const CompletenessCheck::Item scene = first.sceneItem();
+        second.open.push_back(scene);
+        CompletenessCheck::Stop stop {};
+        std::exception_ptr failed[2];
+        runTasks(2, 2, [&](int part) {
+            try {
+                if (part == 0)
+                    stop = first.run(from, cut);
+                else
+                    second.run(cut, text.size());
+            } catch (...) {
+                failed[part] = std::current_exception();
+            }
+        });
+        if (failed[0])
+            std::rethrow_exception(failed[0]);
+        if (stop != CompletenessCheck::Stop::Reached)
+            return;
+        if (first.open.size() == 1 && first.open.front() == scene) {
+            if (failed[1])
+                std::rethrow_exception(failed[1]);
+            return;
+        }
+        first.run(cut, text.size());
     }
 
     ConversionError fileError(int err)

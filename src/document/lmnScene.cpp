@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <exception>
 #include <typeinfo>
 
@@ -107,21 +108,57 @@ constexpr size_t kSplitText = size_t(256) << 10;
 // all through (the reader checks them only so deep), which is then read from the start.
 size_t middleItemEnd(std::string_view text)
 {
-    const size_t middle = text.size() / 2;
-    size_t cut = text.size();
+    const size_t n = text.size();
+    const size_t middle = n / 2;
+    size_t cut = n;
     long depth = 0;
-    for (size_t at = 0; at < text.size(); ++at) {
+    auto step = [&](size_t at) {
         const char c = text[at];
         if (c == '(') {
             ++depth;
         } else if (c == ')') {
             if (--depth < 0)
-                return text.size();
-            if (depth == 0 && at + 1 >= middle && cut == text.size())
+                return false;
+            if (depth == 0 && at + 1 >= middle && cut == n)
                 cut = at + 1;
         }
+        return true;
+    };
+    // Sixteen bytes at a time, by the running depth inside them, where none takes the depth
+    // below zero, nor to zero at a closing bracket past the middle before the cut is found.
+    const char *data = text.data();
+    const __m128i one = _mm_set1_epi8(1);
+    size_t at = 0;
+    for (; at + 16 <= n; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        const __m128i closes = _mm_cmpeq_epi8(block, _mm_set1_epi8(')'));
+        __m128i sum = _mm_sub_epi8(_mm_and_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('(')), one),
+            _mm_and_si128(closes, one));
+        sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 1));
+        sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 2));
+        sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 4));
+        sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 8));
+        if (depth > 16) {
+            depth += static_cast<int8_t>(_mm_extract_epi16(sum, 7) >> 8);
+            continue;
+        }
+        const __m128i level = _mm_add_epi8(sum, _mm_set1_epi8(static_cast<char>(depth)));
+        const bool below = _mm_movemask_epi8(_mm_cmplt_epi8(level, _mm_setzero_si128())) != 0;
+        const bool cutHere = cut == n && at + 16 >= middle
+            && _mm_movemask_epi8(_mm_and_si128(closes, _mm_cmpeq_epi8(level, _mm_setzero_si128())))
+                != 0;
+        if (!below && !cutHere) {
+            depth += static_cast<int8_t>(_mm_extract_epi16(sum, 7) >> 8);
+            continue;
+        }
+        for (size_t k = at; k < at + 16; ++k)
+            if (!step(k))
+                return n;
     }
-    return depth == 0 ? cut : text.size();
+    for (; at < n; ++at)
+        if (!step(at))
+            return n;
+    return depth == 0 ? cut : n;
 }
 
 } // namespace

@@ -204,8 +204,8 @@ TEST(DrawingFileRead, ALargeDrawingReadsBackAsWritten)
         DrawingFile::SceneFromSnapshot(scene, &tools::CreateObjectForKeyword)->Serialization());
 }
 
-// A large drawing is read in two halves on two threads: groups, texts holding brackets and
-// plain shapes on either side of the cut read back exactly as a reading from the start reads
+// A large drawing is read in two halves on two threads: groups (some deep), texts holding brackets
+// and plain shapes on either side of the cut read back exactly as a reading from the start reads
 // them, in the same order; a damaged item gives the error the reading from the start meets
 // first, whichever half holds it.
 TEST(DrawingFileRead, TwoThreadsReadALargeDrawingAsOneDoes)
@@ -218,7 +218,12 @@ TEST(DrawingFileRead, TwoThreadsReadALargeDrawingAsOneDoes)
         else if (i % 500 == 250)
             items.push_back("Scene( " + testdrawings::boxText(1, 2, 30, 40, i) + " "
                 + testdrawings::boxText(5, 6, 50, 60, i + 1) + " )");
-        else
+        else if (i % 50 == 1) { // a group twenty deep
+            std::string group = testdrawings::boxText(1, 2, 30, 40, i);
+            for (int depth = 0; depth < 20; ++depth)
+                group = "Scene( " + group + " )";
+            items.push_back(group);
+        } else
             items.push_back(testdrawings::boxText(i % 500, i % 300, i % 500 + 20, i % 300 + 9, i));
     }
     auto sceneText = [&items] {
@@ -261,6 +266,74 @@ TEST(DrawingFileRead, TwoThreadsReadALargeDrawingAsOneDoes)
     const std::string early = errorOf([&] { fromTheStart(damaged); });
     EXPECT_NE(early, late);
     EXPECT_EQ(errorOf([&] { parse(damaged); }), early);
+}
+
+// The checks of ALargeDrawingIsCheckedInTwoPartsAsInOne, with texts of `words`.
+void checkedInTwoParts(const std::string &words)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < 2000; ++i)
+        items.push_back(i % 2 ? testdrawings::boxText(i % 500, i % 300, i % 500 + 20, 40, i)
+                              : testdrawings::textObjectText(words, 10, 20, 90, 40));
+    auto lineOf = [](const std::string &text, size_t at) {
+        return std::to_string(1 + std::count(text.begin(), text.begin() + long(at), '\n'));
+    };
+    auto errorOf = [](const std::string &text) {
+        try {
+            DrawingFile::ParseDrawing(text, &tools::CreateObjectForKeyword);
+        } catch (const ConversionError &e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    const std::string whole = testdrawings::drawingText(640, 480, 16777215, items);
+    ASSERT_GT(whole.size(), size_t(1) << 20);
+    EXPECT_EQ(errorOf(whole), "no error");
+    const auto parsed = DrawingFile::ParseDrawing(whole, &tools::CreateObjectForKeyword);
+    ASSERT_EQ(parsed.scene->SceneObjects().size(), items.size());
+    std::string read = words;
+    std::erase_if(read, [](char c) { return c == '\r' || c == '\n'; });
+    EXPECT_EQ(parsed.scene->SceneObjects()[1000]->TextDraw(), read);
+
+    // A box whose NumPoints promises a point more than it has, in either half or both.
+    const std::string box = testdrawings::boxText(1, 2, 3, 4, 5);
+    const std::string shortBox
+        = std::string(box).replace(box.find("NumPoints(4)"), 12, "NumPoints(5)");
+    auto withShortBoxes = [&](std::vector<int> at) {
+        std::vector<std::string> damaged = items;
+        for (int k : at)
+            damaged[size_t(k)] = shortBox;
+        return testdrawings::drawingText(640, 480, 16777215, damaged);
+    };
+    auto shortMessage = [&](const std::string &text) {
+        return "NumPoints(5) is followed by only 4 points (line "
+            + lineOf(text, text.find("NumPoints(5)")) + ").";
+    };
+    for (const std::vector<int> &at :
+        std::vector<std::vector<int>> { { 1901 }, { 301 }, { 301, 1901 } }) {
+        const std::string text = withShortBoxes(at);
+        EXPECT_EQ(errorOf(text), shortMessage(text)) << at.size() << " faults";
+    }
+
+    // Cut short before the scene's last bracket, or with a stray bracket after it.
+    std::string cut = whole.substr(0, whole.rfind(')'));
+    EXPECT_EQ(errorOf(cut), "The drawing is cut short: \"Scene(\" is never closed (line 2).");
+    std::string extra = whole + "x)";
+    EXPECT_EQ(errorOf(extra),
+        "Text follows the end of the drawing (line " + lineOf(extra, extra.size() - 2) + ").");
+}
+
+// A large drawing is checked for completeness in two parts at once, the second from a line
+// that looks like the start of a top-level item. Each fault is the one a single pass meets
+// first, on its line, wherever it lies; texts that hold such lines mislead neither part.
+TEST(DrawingFileRead, ALargeDrawingIsCheckedInTwoPartsAsInOne)
+{
+    // Every text ends with a line that looks like an item of the scene, or none does.
+    for (const std::string &words :
+        { std::string(1500, 'w') + " (x)\r\n  RectAngle( y )", std::string(1500, 'w') + " (x)" }) {
+        SCOPED_TRACE(words.substr(1500));
+        checkedInTwoParts(words);
+    }
 }
 
 // Words that look like items inside a text are the text's: a complete drawing whose text says
