@@ -351,8 +351,11 @@ namespace {
 
 } // namespace
 
-Parsed ParseDrawing(std::string text, ObjectFactory factory)
+Parsed ParseDrawing(std::string drawingText, ObjectFactory factory, bool keepText)
 {
+    // The objects' texts point into it, when kept: it is not moved once read.
+    auto owner = std::make_shared<std::string>(std::move(drawingText));
+    std::string &text = *owner;
     Parsed result;
     std::string_view rest(text);
     std::string_view keyword, arguments;
@@ -403,9 +406,14 @@ Parsed ParseDrawing(std::string text, ObjectFactory factory)
         sceneText = std::string_view(text).substr(begin, length);
     }
     auto scene = std::make_shared<lmnScene>(factory);
-    ReadTextRelease release[2];
-    scene->readCheckedSceneText(
-        sceneText, [&](int part, const char *upTo) { release[part].upTo(upTo); });
+    if (keepText) {
+        scene->readCheckedSceneText(sceneText, {}, &result.objectTexts);
+        result.text = std::move(owner);
+    } else {
+        ReadTextRelease release[2];
+        scene->readCheckedSceneText(
+            sceneText, [&](int part, const char *upTo) { release[part].upTo(upTo); });
+    }
     result.scene = std::move(scene);
     return result;
 }

@@ -35,12 +35,18 @@ struct Parsed
     std::optional<int32_t> width;
     std::optional<int32_t> height;
     std::optional<OleColor> backColor;
+    // When the text is kept: the text as read (line ends taken out, control characters
+    // blanked), and each of the scene's objects' own item of it, in order. Each item reads
+    // back as its object.
+    std::shared_ptr<const std::string> text;
+    std::vector<std::string_view> objectTexts;
 };
 
 // Reads a whole drawing text (already decoded). Conversion errors propagate as
 // ConversionError; a text whose first object item is not a scene gives a null scene.
-// Shapes are made by `factory`.
-Parsed ParseDrawing(std::string text, ObjectFactory factory);
+// Shapes are made by `factory`. Unless `keepText`, the text is handed back to the system as
+// it is read, so that reading peaks near the size of the objects.
+Parsed ParseDrawing(std::string text, ObjectFactory factory, bool keepText = false);
 
 // The largest drawing file read: a million objects take about a gigabyte, and a file past it
 // is more likely a device, a disk image or a mistake than a drawing.

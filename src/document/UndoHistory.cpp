@@ -47,10 +47,12 @@ std::vector<UndoHistory::Text> UndoHistory::writeTexts(
             objects[p.index]->appendSerialization(scratch);
             if (scratch.empty())
                 continue; // writes nothing, so a restore would not bring it back either
-            if (p.previous && *p.previous == scratch)
+            if (p.previous && p.previous.text == scratch) {
                 texts[k] = p.previous;
-            else
-                texts[k] = std::make_shared<const std::string>(scratch);
+            } else {
+                auto own = std::make_shared<const std::string>(scratch);
+                texts[k] = { own, *own };
+            }
         }
     });
     return texts;
@@ -94,7 +96,7 @@ void UndoHistory::push(const lmnScene &scene)
             if (previous && previous->key == keys[i])
                 text = previous->text;
             else
-                toWrite.push_back({ i, previous ? previous->text : nullptr });
+                toWrite.push_back({ i, previous ? previous->text : Text {} });
             now.push_back({ objects[i].get(), objects[i], keys[i], std::move(text) });
         }
         std::vector<Text> texts = writeTexts(objects, toWrite);
@@ -102,7 +104,28 @@ void UndoHistory::push(const lmnScene &scene)
             now[toWrite[k].index].text = std::move(texts[k]);
         m_last = std::move(now);
     }
+    appendSnapshot();
+}
 
+void UndoHistory::push(const lmnScene &scene, Source source)
+{
+    const ObjectList &objects = scene.SceneObjects();
+    if (!m_snapshots.empty() || !source.text || source.objectTexts.size() != objects.size()) {
+        push(scene);
+        return;
+    }
+    const std::vector<uint64_t> keys = objectKeys(objects);
+    m_last.clear();
+    m_last.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+        m_last.push_back(
+            { objects[i].get(), objects[i], keys[i], Text { source.text, source.objectTexts[i] } });
+    m_whereBuilt = false;
+    appendSnapshot();
+}
+
+void UndoHistory::appendSnapshot()
+{
     // Blocks whose texts are all those of the snapshot before, in order, are shared with it.
     const Snapshot *before = m_snapshots.empty() ? nullptr : &m_snapshots.back();
     Snapshot snapshot;
@@ -155,14 +178,14 @@ std::string UndoHistory::snapshotText(int index) const
     size_t size = 16;
     for (const auto &block : snapshot)
         for (const Text &text : *block)
-            size += text->size() + 4;
+            size += text.text.size() + 4;
     std::string out;
     out.reserve(size);
     out += "Scene(";
     for (const auto &block : snapshot)
         for (const Text &text : *block) {
             out += "\r\n  ";
-            out += *text;
+            out += text.text;
         }
     out += "\r\n  )";
     return out;
@@ -182,13 +205,13 @@ std::optional<ObjectList> UndoHistory::readTexts(
         const size_t last = readAt.size() * size_t(part + 1) / parts;
         size_t size = 16;
         for (size_t k = first; k < last; ++k)
-            size += texts[readAt[k]]->size() + 4;
+            size += texts[readAt[k]].text.size() + 4;
         std::string toRead;
         toRead.reserve(size);
         toRead += "Scene(";
         for (size_t k = first; k < last; ++k) {
             toRead += "\r\n  ";
-            toRead += *texts[readAt[k]];
+            toRead += texts[readAt[k]].text;
         }
         toRead += "\r\n  )";
         read[size_t(part)]
@@ -215,7 +238,7 @@ std::shared_ptr<lmnScene> UndoHistory::restore(int index)
     // Texts the last scene's objects still hold are taken over with those objects: the record
     // at the same place first, else any record of the same shared text, each record once.
     std::vector<char> taken(m_last.size(), 0);
-    std::unordered_map<const std::string *, size_t> byText;
+    std::unordered_map<const char *, size_t> byText;
     bool byTextBuilt = false;
     auto recordFor = [&](size_t i) -> size_t {
         if (i < m_last.size() && m_last[i].text == texts[i] && !taken[i])
@@ -223,11 +246,13 @@ std::shared_ptr<lmnScene> UndoHistory::restore(int index)
         if (!byTextBuilt) {
             for (size_t j = 0; j < m_last.size(); ++j)
                 if (m_last[j].text)
-                    byText.emplace(m_last[j].text.get(), j);
+                    byText.emplace(m_last[j].text.text.data(), j);
             byTextBuilt = true;
         }
-        auto it = byText.find(texts[i].get());
-        return it == byText.end() || taken[it->second] ? m_last.size() : it->second;
+        auto it = byText.find(texts[i].text.data());
+        return it == byText.end() || taken[it->second] || !(m_last[it->second].text == texts[i])
+            ? m_last.size()
+            : it->second;
     };
     std::vector<size_t> readAt;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -311,8 +336,8 @@ size_t UndoHistory::memoryUsed() const
                 continue;
             bytes += blockOverhead + block->capacity() * sizeof(Text);
             for (const Text &text : *block)
-                if (seen.insert(text.get()).second)
-                    bytes += textOverhead + text->capacity();
+                if (seen.insert(text.owner.get()).second)
+                    bytes += textOverhead + text.owner->capacity();
         }
     }
     return bytes;

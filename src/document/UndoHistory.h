@@ -33,6 +33,16 @@ public:
     // Drops the redo states, appends the scene's text, and keeps at most MaxSnapshots. The objects
     // are held weakly until the next push or restore, which may take them over.
     void push(const lmnScene &scene);
+    // The text a scene was just read from, and each of its objects' own item of that text, in
+    // order (see DrawingFile::Parsed).
+    struct Source
+    {
+        std::shared_ptr<const std::string> text;
+        std::vector<std::string_view> objectTexts;
+    };
+    // The first push of a scene just read from `source`: the items are the snapshot's texts, so
+    // a large drawing is not written again for it. Any other push writes the scene as push does.
+    void push(const lmnScene &scene, Source source);
     // Steps back or forward and gives the scene the new position's snapshot describes, as a new
     // scene; null (position unchanged) when there is nowhere to go. Objects of the last scene
     // pushed or restored that still hold the text they were recorded with are taken over as
@@ -57,7 +67,18 @@ public:
     size_t memoryUsed() const;
 
 private:
-    using Text = std::shared_ptr<const std::string>;
+    // One object's text: a string of its own, or its item of the text a drawing was read from.
+    // Texts are shared, and told apart, by where they lie.
+    struct Text
+    {
+        std::shared_ptr<const std::string> owner;
+        std::string_view text;
+        explicit operator bool() const { return owner != nullptr; }
+        bool operator==(const Text &other) const
+        {
+            return text.data() == other.text.data() && text.size() == other.text.size();
+        }
+    };
     static constexpr size_t BlockSize = 64;
     using Block = std::vector<Text>;
     using Snapshot = std::vector<std::shared_ptr<const Block>>;
@@ -90,6 +111,8 @@ private:
     // The texts of the objects `toWrite` names, in that order (null for one that writes nothing).
     std::vector<Text> writeTexts(
         const ObjectList &objects, const std::vector<Pending> &toWrite) const;
+    // Appends the snapshot of the records, sharing blocks with the snapshot before.
+    void appendSnapshot();
 
     ObjectFactory m_factory;
     std::vector<Snapshot> m_snapshots;

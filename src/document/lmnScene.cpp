@@ -72,20 +72,33 @@ void lmnScene::readSceneText(std::string_view text, int depth, bool alreadyBlank
 }
 
 void lmnScene::readItems(std::string_view text, int depth, ObjectList &into,
-    const std::function<void(const char *)> &readUpTo) const
+    const std::function<void(const char *)> &readUpTo,
+    std::vector<std::string_view> *itemTexts) const
 {
     std::string_view keyword, arguments;
     while (!text.empty()) {
         memoryguard::check();
         if (readUpTo)
             readUpTo(text.data());
+        const char *itemStart = text.data();
         lmnStuff::SplitToken(text, keyword, arguments);
+        auto itemRead = [&] {
+            if (!itemTexts)
+                return;
+            std::string_view item(itemStart, size_t(text.data() - itemStart));
+            while (!item.empty() && static_cast<unsigned char>(item.front()) <= ' ')
+                item.remove_prefix(1);
+            while (!item.empty() && static_cast<unsigned char>(item.back()) <= ' ')
+                item.remove_suffix(1);
+            itemTexts->push_back(item);
+        };
         if (keyword == "Scene") {
             auto scene = std::make_shared<lmnScene>(m_factory);
             // Appended before it is read, so that what a failed read got so far stays visible.
             into.push_back(scene);
             scene->readSceneText(arguments, depth + 1, true);
             scene->MakeTransformation(1.0f);
+            itemRead();
             continue;
         }
         ObjectPtr object = m_factory ? m_factory(keyword) : nullptr;
@@ -95,6 +108,7 @@ void lmnScene::readItems(std::string_view text, int depth, ObjectList &into,
         // Display points at the drawing's own scale; a view draws them at its zoom.
         object->MakeTransformation(1.0f);
         into.push_back(std::move(object));
+        itemRead();
     }
 }
 
@@ -163,8 +177,9 @@ size_t middleItemEnd(std::string_view text)
 
 } // namespace
 
-void lmnScene::readCheckedSceneText(
-    std::string_view text, const std::function<void(int part, const char *at)> &readUpTo)
+void lmnScene::readCheckedSceneText(std::string_view text,
+    const std::function<void(int part, const char *at)> &readUpTo,
+    std::vector<std::string_view> *itemTexts)
 {
     m_SceneObjects.clear();
     auto told = [&readUpTo](int part) -> std::function<void(const char *)> {
@@ -175,19 +190,23 @@ void lmnScene::readCheckedSceneText(
     const size_t cut
         = text.size() >= kSplitText && processorCount() > 1 ? middleItemEnd(text) : text.size();
     if (cut >= text.size()) {
-        readItems(text, 0, m_SceneObjects, told(0));
+        readItems(text, 0, m_SceneObjects, told(0), itemTexts);
         return;
     }
     const std::string_view parts[2] = { text.substr(0, cut), text.substr(cut) };
     ObjectList read[2];
+    std::vector<std::string_view> texts[2];
     std::exception_ptr failed[2];
     runTasks(2, 2, [&](int part) {
         try {
-            readItems(parts[part], 0, read[part], told(part));
+            readItems(parts[part], 0, read[part], told(part), itemTexts ? &texts[part] : nullptr);
         } catch (...) {
             failed[part] = std::current_exception();
         }
     });
+    if (itemTexts)
+        for (const auto &part : texts)
+            itemTexts->insert(itemTexts->end(), part.begin(), part.end());
     // As a reading from the start: what came before the first fault, then that fault.
     m_SceneObjects = std::move(read[0]);
     if (failed[0])

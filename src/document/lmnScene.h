@@ -39,8 +39,10 @@ public:
     // between its halves, and the halves are read on two threads into the same objects in the
     // same order, with the same error a reading from the start meets first. `readUpTo(part,
     // at)` is told, on the thread reading part 0 or 1, where that part's unread text begins.
-    void readCheckedSceneText(
-        std::string_view text, const std::function<void(int part, const char *at)> &readUpTo);
+    // `itemTexts`, when given, gets each object's own item of the text, in the objects' order.
+    void readCheckedSceneText(std::string_view text,
+        const std::function<void(int part, const char *at)> &readUpTo,
+        std::vector<std::string_view> *itemTexts = nullptr);
     static constexpr int MaxNesting = 200;
 
     // A scene stores its own property values only; they are not passed to its children. It has
@@ -93,9 +95,11 @@ public:
     void MoveToBackward(const ObjectList &targets);
 
 private:
-    // The items of `text` read in order and appended to `into`.
+    // The items of `text` read in order and appended to `into`, and the text of each item that
+    // made an object to `itemTexts` when given.
     void readItems(std::string_view text, int depth, ObjectList &into,
-        const std::function<void(const char *)> &readUpTo) const;
+        const std::function<void(const char *)> &readUpTo,
+        std::vector<std::string_view> *itemTexts = nullptr) const;
 
     ObjectFactory m_factory;
     ObjectList m_SceneObjects;

@@ -28,11 +28,12 @@ std::string SaveErrorMessage(
         + description;
 }
 
-std::optional<DrawingFile::Parsed> Read(const std::string &file_name, ObjectFactory factory)
+std::optional<DrawingFile::Parsed> Read(
+    const std::string &file_name, ObjectFactory factory, bool keepText)
 {
     DrawingFile::Parsed parsed;
     try {
-        parsed = DrawingFile::ParseDrawing(DrawingFile::ReadFileText(file_name), factory);
+        parsed = DrawingFile::ParseDrawing(DrawingFile::ReadFileText(file_name), factory, keepText);
     } catch (const ConversionError &e) {
         ui().messageBox(LoadErrorMessage(file_name, e.number(), e.description()));
         return std::nullopt;

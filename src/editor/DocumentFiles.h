@@ -11,8 +11,10 @@ struct EditorState;
 // and the error, and nothing else changes. The editor and the converter share these.
 namespace DocumentFiles {
 
-// The drawing in the file, or nothing after the message was shown.
-std::optional<DrawingFile::Parsed> Read(const std::string &file_name, ObjectFactory factory);
+// The drawing in the file, or nothing after the message was shown; with its text when
+// `keepText` (see DrawingFile::ParseDrawing).
+std::optional<DrawingFile::Parsed> Read(
+    const std::string &file_name, ObjectFactory factory, bool keepText = false);
 // The page a drawing's header gives, starting from `page` (items the header lacks keep their
 // value; sizes are kept within the page size limits).
 PageSettings PageOf(const DrawingFile::Parsed &parsed, PageSettings page);

@@ -16,14 +16,14 @@ Editor::~Editor() = default;
 
 // The one place where a drawing takes the place of another: the selection goes, the display
 // points follow the zoom and the history starts again, once.
-void Editor::replaceDocument(std::shared_ptr<lmnScene> scene)
+void Editor::replaceDocument(std::shared_ptr<lmnScene> scene, ::UndoHistory::Source source)
 {
     ModLumeno::ClearSelection(m_state);
     m_state.RootScene = std::move(scene);
     m_state.Selection = {};
     m_state.IsDirty = false;
     ModLumeno::RetransformAll(m_state);
-    PrepareToEdit();
+    PrepareToEdit(std::move(source));
     emit documentReplaced();
 }
 
@@ -45,15 +45,18 @@ void Editor::NewDraw(bool SelectPage)
 
 bool Editor::OpenDraw(const std::string &file_name, const std::string &file_title)
 {
+    // The text read is kept as the first undo snapshot's: a drawing is not written again
+    // for it.
     std::optional<DrawingFile::Parsed> parsed
-        = DocumentFiles::Read(file_name, m_state.RootScene->factory());
+        = DocumentFiles::Read(file_name, m_state.RootScene->factory(), true);
     if (!parsed)
         return false;
     m_state.Page = DocumentFiles::PageOf(*parsed, m_state.Page);
     m_state.FileName = file_name;
     m_state.FileTitle = file_title;
     DocumentFiles::RememberStamp(m_state);
-    replaceDocument(std::move(parsed->scene));
+    replaceDocument(
+        std::move(parsed->scene), { std::move(parsed->text), std::move(parsed->objectTexts) });
     return true;
 }
 
@@ -69,10 +72,13 @@ bool Editor::SaveDraw(const std::string &file_name, const std::string &file_titl
     return true;
 }
 
-void Editor::PrepareToEdit()
+void Editor::PrepareToEdit(::UndoHistory::Source source)
 {
     ModLumeno::RestartUndoHistory(m_state);
-    ModLumeno::PushUndoSnapshot(m_state);
+    if (source.text && m_state.UndoHistory && m_state.RootScene)
+        m_state.UndoHistory->push(*m_state.RootScene, std::move(source));
+    else
+        ModLumeno::PushUndoSnapshot(m_state);
     emit stateChanged();
 }
 

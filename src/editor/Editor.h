@@ -32,8 +32,9 @@ public:
     bool OpenDraw(const std::string &file_name, const std::string &file_title);
     bool SaveDraw(const std::string &file_name, const std::string &file_title);
 
-    // A new undo history with the current drawing as its one snapshot.
-    void PrepareToEdit();
+    // A new undo history with the current drawing as its one snapshot; `source`, when given,
+    // is the text the drawing was just read from (see UndoHistory::push).
+    void PrepareToEdit(::UndoHistory::Source source = {});
     // The drawing changed: it is marked unsaved and an undo snapshot is recorded.
     void SetDirty();
     // What a command or a tool did to the drawing, told to whoever shows it: changed() is
@@ -115,7 +116,7 @@ signals:
     void objectSelected();
 
 private:
-    void replaceDocument(std::shared_ptr<lmnScene> scene);
+    void replaceDocument(std::shared_ptr<lmnScene> scene, ::UndoHistory::Source source = {});
     bool stepHistory(bool forward);
 
     EditorState &m_state;

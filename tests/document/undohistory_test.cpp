@@ -308,4 +308,60 @@ TEST(UndoHistory, UndoAfterChangingManyObjectsReadsThemBackInOrder)
         ASSERT_EQ(now[i] == original[i], i % 2 == 1) << "object " << i;
 }
 
+// A drawing opened is not written again for its first snapshot: each object's own item of the
+// file's text stands for it, however the file spaced it, and reads back as that object when
+// an Undo needs it (in parts, on several threads, for a large drawing).
+TEST(UndoHistory, ADrawingJustReadIsItsOwnFirstSnapshot)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < 1200; ++i) {
+        std::string box = testdrawings::boxText(i % 300, i % 200, i % 300 + 30, i % 200 + 20, i);
+        if (i % 3 == 0) // spaced as no writer of ours spaces it
+            box.replace(box.find("X("), 2, "X(  ");
+        if (i % 100 == 50)
+            items.push_back(
+                "Scene( " + box + "\r\n    " + testdrawings::boxText(1, 2, 3, 4) + " )");
+        else if (i % 7 == 3)
+            items.push_back(testdrawings::textObjectText("a (b) c", 5, 5, 90, 30));
+        else if (i == 600)
+            items.push_back("Gizmo( A(1) )"); // no object of ours: left out
+        else
+            items.push_back(box);
+    }
+    const std::string file = testdrawings::drawingText(640, 480, 16777215, items);
+    ASSERT_GT(file.size(), size_t(256) << 10) << "large enough to be read in two parts";
+    const auto parsed = DrawingFile::ParseDrawing(file, &tools::CreateObjectForKeyword, true);
+    const std::shared_ptr<lmnScene> scene = parsed.scene;
+    ASSERT_EQ(scene->SceneObjects().size(), items.size() - 1);
+    ASSERT_EQ(parsed.objectTexts.size(), scene->SceneObjects().size());
+    const std::string read = scene->Serialization();
+
+    UndoHistory history(&tools::CreateObjectForKeyword);
+    history.push(*scene, { parsed.text, parsed.objectTexts });
+    const std::string first = history.snapshotText(1);
+    EXPECT_NE(first.find("X(  "), std::string::npos) << "the file's own items";
+    EXPECT_EQ(
+        DrawingFile::SceneFromSnapshot(first, &tools::CreateObjectForKeyword)->Serialization(),
+        read);
+
+    for (const ObjectPtr &object : scene->SceneObjects())
+        if (!dynamic_cast<lmnScene *>(object.get()) && !object->ReadPoint().x.empty())
+            moveFirstPointOf(*object, 4);
+    history.push(*scene);
+    const std::string moved = scene->Serialization();
+    auto undone = history.undo();
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(undone->Serialization(), read);
+    auto redone = history.redo();
+    ASSERT_TRUE(redone);
+    EXPECT_EQ(redone->Serialization(), moved);
+
+    // Items that do not stand for the scene's objects one for one are not taken: the scene is
+    // written as any push writes it.
+    UndoHistory other(&tools::CreateObjectForKeyword);
+    other.push(
+        *undone, { parsed.text, { parsed.objectTexts.begin(), parsed.objectTexts.end() - 1 } });
+    EXPECT_EQ(other.snapshotText(1), read);
+}
+
 } // namespace
