@@ -4,6 +4,7 @@
 #include "document/DrawingFile.h"
 #include "document/ObjectKeys.h"
 #include "document/lmnScene.h"
+#include "document/lmnStuff.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -203,19 +204,24 @@ std::optional<ObjectList> UndoHistory::readTexts(
     runTasks(int(parts), threads, [&](int part) {
         const size_t first = readAt.size() * size_t(part) / parts;
         const size_t last = readAt.size() * size_t(part + 1) / parts;
-        size_t size = 16;
-        for (size_t k = first; k < last; ++k)
-            size += texts[readAt[k]].text.size() + 4;
-        std::string toRead;
-        toRead.reserve(size);
-        toRead += "Scene(";
+        // Each text is read where it lies, as the scene's text would read it (control
+        // characters blanked), without putting the texts together first.
+        lmnScene reader(m_factory);
+        std::string cleaned;
+        ObjectList &objects = read[size_t(part)];
+        objects.reserve(last - first);
         for (size_t k = first; k < last; ++k) {
-            toRead += "\r\n  ";
-            toRead += texts[readAt[k]].text;
+            std::string_view text = texts[readAt[k]].text;
+            if (lmnStuff::HasControlChars(text)) {
+                cleaned.assign(text);
+                lmnStuff::BlankControlCharsInPlace(cleaned);
+                text = cleaned;
+            }
+            reader.readSceneText(text, 0, true);
+            if (reader.SceneObjects().size() != 1)
+                return; // the part comes short: the whole snapshot is read instead
+            objects.push_back(std::move(reader.SceneObjects().front()));
         }
-        toRead += "\r\n  )";
-        read[size_t(part)]
-            = std::move(DrawingFile::SceneFromSnapshot(toRead, m_factory)->SceneObjects());
     });
     ObjectList objects;
     objects.reserve(readAt.size());

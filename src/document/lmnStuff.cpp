@@ -99,28 +99,53 @@ void ParseTransformation(std::string_view arguments, Matrix3 &M)
         *element = vb::toReal(vb::leadingNumber(NextWord(arguments, " ")));
 }
 
+namespace {
+
+    // The control characters (codes 1..31 and 127) among sixteen bytes, as a mask of bytes.
+    // Signed compares: bytes 1..31 are above 0 and below 32; bytes of 128 and up are negative.
+    __m128i controlBytes(__m128i v)
+    {
+        return _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_setzero_si128()),
+                                _mm_cmplt_epi8(v, _mm_set1_epi8(' '))),
+            _mm_cmpeq_epi8(v, _mm_set1_epi8(127)));
+    }
+
+    bool isControl(char c)
+    {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return (u >= 1 && u <= 31) || u == 127;
+    }
+
+} // namespace
+
+bool HasControlChars(std::string_view text)
+{
+    size_t i = 0;
+    for (; i + 16 <= text.size(); i += 16)
+        if (_mm_movemask_epi8(
+                controlBytes(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i)))))
+            return true;
+    for (; i < text.size(); ++i)
+        if (isControl(text[i]))
+            return true;
+    return false;
+}
+
 void BlankControlCharsInPlace(char *data, size_t size)
 {
     size_t i = 0;
-    const __m128i zero = _mm_setzero_si128();
     const __m128i space = _mm_set1_epi8(' ');
-    const __m128i del = _mm_set1_epi8(127);
     for (; i + 16 <= size; i += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        // Signed compares: bytes 1..31 are above 0 and below 32; bytes of 128 and up are negative.
-        const __m128i control
-            = _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(v, zero), _mm_cmplt_epi8(v, space)),
-                _mm_cmpeq_epi8(v, del));
+        const __m128i control = controlBytes(v);
         if (_mm_movemask_epi8(control) == 0)
             continue;
         v = _mm_or_si128(_mm_and_si128(control, space), _mm_andnot_si128(control, v));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(data + i), v);
     }
-    for (; i < size; ++i) {
-        const unsigned char u = static_cast<unsigned char>(data[i]);
-        if ((u >= 1 && u <= 31) || u == 127)
+    for (; i < size; ++i)
+        if (isControl(data[i]))
             data[i] = ' ';
-    }
 }
 
 void BlankControlCharsInPlace(std::string &text)

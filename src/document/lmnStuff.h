@@ -25,5 +25,7 @@ void ParseTransformation(std::string_view arguments, Matrix3 &M);
 std::string BlankControlChars(std::string text);
 void BlankControlCharsInPlace(std::string &text);
 void BlankControlCharsInPlace(char *data, size_t size);
+// Whether BlankControlChars would change `text`.
+bool HasControlChars(std::string_view text);
 
 } // namespace lmnStuff

@@ -364,4 +364,27 @@ TEST(UndoHistory, ADrawingJustReadIsItsOwnFirstSnapshot)
     EXPECT_EQ(other.snapshotText(1), read);
 }
 
+// An Undo reads each text as a file's scene would read it: a control character in a text
+// (a tab typed into a label) comes back as the space a saved drawing would read back.
+TEST(UndoHistory, UndoReadsATextAsTheDrawingFileWould)
+{
+    auto scene = DrawingFile::SceneFromSnapshot("Scene(\r\n  "
+            + testdrawings::textObjectText("a b", 10, 10, 90, 40) + "\r\n  "
+            + testdrawings::boxText(1, 2, 30, 40) + "\r\n  )",
+        &tools::CreateObjectForKeyword);
+    scene->SceneObjects()[0]->setTextDraw("tab\there");
+    UndoHistory history(&tools::CreateObjectForKeyword);
+    history.push(*scene);
+    const std::string asSaved
+        = DrawingFile::SceneFromSnapshot(scene->Serialization(), &tools::CreateObjectForKeyword)
+              ->Serialization();
+    scene->SceneObjects()[0]->setTextDraw("other");
+    moveFirstPointOf(*scene->SceneObjects()[1], 3);
+    history.push(*scene);
+    auto undone = history.undo();
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(undone->SceneObjects()[0]->TextDraw(), "tab here");
+    EXPECT_EQ(undone->Serialization(), asSaved);
+}
+
 } // namespace
