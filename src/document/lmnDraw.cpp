@@ -14,6 +14,7 @@ lmnDraw::~lmnDraw() = default;
 
 void lmnDraw::setNumPoints(int32_t n)
 {
+    keepDisplayPoints();
     if (n > 0) {
         Points.resize(static_cast<size_t>(n));
         PointTypes.resize(static_cast<size_t>(n));
@@ -41,6 +42,7 @@ void lmnDraw::setX(int i, double v)
 {
     if (i < 1 || i > static_cast<int>(Points.size()))
         throw ConversionError::invalidIndex("Draw.X");
+    keepDisplayPoints();
     Points[static_cast<size_t>(i - 1)].x = vb::toInt32(v);
 }
 
@@ -48,6 +50,7 @@ void lmnDraw::setY(int i, double v)
 {
     if (i < 1 || i > static_cast<int>(Points.size()))
         throw ConversionError::invalidIndex("Draw.Y");
+    keepDisplayPoints();
     Points[static_cast<size_t>(i - 1)].y = vb::toInt32(v);
 }
 
@@ -69,6 +72,7 @@ uint8_t lmnDraw::TypePoint(int i) const
 void lmnDraw::setPoints(std::vector<PathPoint> points, std::vector<uint8_t> types)
 {
     types.resize(points.size());
+    keepDisplayPoints();
     Points = std::move(points);
     PointTypes = std::move(types);
 }
@@ -77,10 +81,19 @@ void lmnDraw::TransformPoints(float pZoomFactor)
 {
     if (Points.empty())
         return;
-    TrPoints.resize(Points.size());
     m_displayZoom = pZoomFactor;
     const double zoom = pZoomFactor;
     const Matrix3 &M = Matrix;
+    if (zoom == 1.0 && M.m11 == 1 && M.m12 == 0 && M.m21 == 0 && M.m22 == 1 && M.m31 == 0
+        && M.m32 == 0) {
+        // Every point maps to itself.
+        m_displayIsPoints = true;
+        std::vector<PathPoint>().swap(TrPoints);
+        measureDisplayPoints();
+        return;
+    }
+    m_displayIsPoints = false;
+    TrPoints.resize(Points.size());
     for (size_t i = 0; i < Points.size(); ++i) {
         const double x = Points[i].x;
         const double y = Points[i].y;
@@ -95,12 +108,13 @@ void lmnDraw::TransformPoints(float pZoomFactor)
 
 void lmnDraw::measureDisplayPoints()
 {
-    if (TrPoints.empty()) {
+    const std::vector<PathPoint> &display = displayPoints();
+    if (display.empty()) {
         m_displayBox = {};
         return;
     }
-    DisplayBox box { TrPoints[0].x, TrPoints[0].y, TrPoints[0].x, TrPoints[0].y };
-    for (const PathPoint &p : TrPoints) {
+    DisplayBox box { display[0].x, display[0].y, display[0].x, display[0].y };
+    for (const PathPoint &p : display) {
         box.left = std::min(box.left, p.x);
         box.right = std::max(box.right, p.x);
         box.top = std::min(box.top, p.y);
@@ -124,13 +138,14 @@ void lmnDraw::AddTransformation(const Matrix3 &M)
 void lmnDraw::ClearTransformation()
 {
     M2Ops::SetIdentity(Matrix);
-    TrPoints = Points;
+    m_displayIsPoints = true;
+    std::vector<PathPoint>().swap(TrPoints);
     measureDisplayPoints();
 }
 
 void lmnDraw::Bound(float &xmin, float &ymin, float &xmax, float &ymax)
 {
-    if (Points.empty() || TrPoints.empty()) {
+    if (Points.empty() || displayPoints().empty()) {
         xmin = ymin = xmax = ymax = 0;
         return;
     }
@@ -152,18 +167,20 @@ void lmnDraw::StartBound(float &xmin, float &ymin)
 
 bool lmnDraw::IsAt(float x, float y)
 {
-    if (TrPoints.empty()) {
-        TrPoints = Points;
+    if (displayPoints().empty()) {
+        m_displayIsPoints = true;
+        std::vector<PathPoint>().swap(TrPoints);
         measureDisplayPoints();
     }
-    if (TrPoints.empty())
+    const std::vector<PathPoint> &display = displayPoints();
+    if (display.empty())
         return false;
-    if (lmnStuff::IsNearOutline(IsClosed != 0, x, y, TrPoints))
+    if (lmnStuff::IsNearOutline(IsClosed != 0, x, y, display))
         return true;
     // A frame's border is not drawn: the user points at its text, anywhere inside it.
     const bool solidInside
         = m_props.FillStyle != FillStyle::Transparent || m_props.TypeDraw == TypeDraw::TextFrame;
-    return IsClosed != 0 && solidInside && lmnStuff::IsInsidePolygon(x, y, TrPoints);
+    return IsClosed != 0 && solidInside && lmnStuff::IsInsidePolygon(x, y, display);
 }
 
 std::string lmnDraw::Info() const
@@ -199,7 +216,7 @@ PointList lmnDraw::ReadTrPoint(float zoom)
     MakeTransformation(zoom);
     if (Points.empty())
         return {};
-    return copyPoints(TrPoints, PointTypes);
+    return copyPoints(displayPoints(), PointTypes);
 }
 
 void lmnDraw::appendSerialization(std::string &out) const

@@ -59,7 +59,7 @@ public:
 
     const std::vector<PathPoint> &points() const { return Points; }
     const std::vector<uint8_t> &pointTypes() const { return PointTypes; }
-    const std::vector<PathPoint> &trPoints() const { return TrPoints; }
+    const std::vector<PathPoint> &trPoints() const { return displayPoints(); }
     // The smallest box holding the display points (all zero when there are none).
     struct DisplayBox
     {
@@ -80,6 +80,7 @@ public:
     {
         std::vector<PathPoint> points;
         float zoom = 1.0f;
+        bool samePoints = false; // see m_displayIsPoints
     };
     DisplayPoints takeDisplayPoints();
     void restoreDisplayPoints(DisplayPoints &&kept);
@@ -151,6 +152,21 @@ private:
     std::vector<uint8_t> PointTypes;
     std::vector<PathPoint> Points;
     std::vector<PathPoint> TrPoints;
+    // The display points are the stored points themselves (no transformation, zoom 1: most
+    // objects of a drawing as read), and TrPoints holds none: a copy per object is a large
+    // drawing's memory for nothing. The stored points are copied out before they change.
+    bool m_displayIsPoints = false;
+    const std::vector<PathPoint> &displayPoints() const
+    {
+        return m_displayIsPoints ? Points : TrPoints;
+    }
+    void keepDisplayPoints()
+    {
+        if (m_displayIsPoints) {
+            TrPoints = Points;
+            m_displayIsPoints = false;
+        }
+    }
     // Asked for several times by each drawing of the object: kept up to date wherever TrPoints
     // changes.
     DisplayBox m_displayBox;

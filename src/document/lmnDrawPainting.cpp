@@ -330,8 +330,9 @@ void drawObject(lmnDraw &o, DeviceContext &dc, const ::Canvas::View &view,
 
 lmnDraw::DisplayPoints lmnDraw::takeDisplayPoints()
 {
-    DisplayPoints kept { std::move(TrPoints), m_displayZoom };
+    DisplayPoints kept { std::move(TrPoints), m_displayZoom, m_displayIsPoints };
     TrPoints.clear();
+    m_displayIsPoints = false;
     return kept;
 }
 
@@ -339,6 +340,7 @@ void lmnDraw::restoreDisplayPoints(DisplayPoints &&kept)
 {
     TrPoints = std::move(kept.points);
     m_displayZoom = kept.zoom;
+    m_displayIsPoints = kept.samePoints;
     measureDisplayPoints();
 }
 
@@ -493,7 +495,7 @@ void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
         canvas.font = objectFont(*this, canvas.view.zoom);
         drawFrameText(*this, dc, canvas.font, canvas.view.zoom);
     } else if (drawsByTypes(m_props.TypeDraw)) {
-        const std::vector<QPoint> points = toQPoints(TrPoints);
+        const std::vector<QPoint> points = toQPoints(displayPoints());
         if (WithPath) {
             dc.beginPath();
             dc.polyDraw(points, PointTypes);
@@ -508,9 +510,9 @@ void lmnDraw::DrawPath(::Canvas &canvas, bool WithPath)
             dc.polyDraw(points, PointTypes);
         }
     } else if (IsClosed) {
-        dc.polygon(toQPoints(TrPoints));
+        dc.polygon(toQPoints(displayPoints()));
     } else {
-        dc.polyline(toQPoints(TrPoints));
+        dc.polyline(toQPoints(displayPoints()));
     }
 
     if (haveSnapshot)
@@ -642,7 +644,7 @@ void lmnDraw::DrawObjectWMF(DeviceContext &picwm, bool WithPath, float zoom)
         }
         return;
     }
-    const std::vector<QPoint> points = toQPoints(TrPoints);
+    const std::vector<QPoint> points = toQPoints(displayPoints());
     if (IsClosed)
         picwm.polygon(points);
     else
@@ -652,13 +654,14 @@ void lmnDraw::DrawObjectWMF(DeviceContext &picwm, bool WithPath, float zoom)
 void lmnDraw::DrawTypedPoints(DeviceContext &picwm)
 {
     int k = 0;
-    const size_t n = std::min(TrPoints.size(), PointTypes.size());
+    const std::vector<PathPoint> &shown = displayPoints();
+    const size_t n = std::min(shown.size(), PointTypes.size());
     for (size_t i = 0; i < n; ++i) {
         const uint8_t type = PointTypes[i];
         if (!(type & PointType::BezierTo))
             k = 0;
         const uint8_t t = type & ~PointType::CloseFigure;
-        const QPoint p(TrPoints[i].x, TrPoints[i].y);
+        const QPoint p(shown[i].x, shown[i].y);
         if (t == PointType::LineTo) {
             picwm.lineTo(p);
         } else if (t == PointType::MoveTo) {
@@ -667,9 +670,9 @@ void lmnDraw::DrawTypedPoints(DeviceContext &picwm)
             if (k == 2 && i >= 3) {
                 // Each segment starts with a move to its start point; the surface keeps a move
                 // to where the figure already ends in the same figure.
-                picwm.moveTo(TrPoints[i - 3].x, TrPoints[i - 3].y);
-                const QPoint segment[] = { { TrPoints[i - 2].x, TrPoints[i - 2].y },
-                    { TrPoints[i - 1].x, TrPoints[i - 1].y }, p };
+                picwm.moveTo(shown[i - 3].x, shown[i - 3].y);
+                const QPoint segment[]
+                    = { { shown[i - 2].x, shown[i - 2].y }, { shown[i - 1].x, shown[i - 1].y }, p };
                 picwm.polyBezierTo(segment);
             }
             k = (k + 1) % 3;

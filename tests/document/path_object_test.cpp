@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 TEST(PathObject, PointWritesRoundHalfToEven)
@@ -187,6 +189,41 @@ TEST_F(TransformPipeline, BoundFollowsTheLastRebuild)
     EXPECT_EQ(std::tuple(x0, y0, x1, y1), std::tuple(5.f, 7.f, 5.f, 7.f));
     d.StartBound(x0, y0);
     EXPECT_EQ(std::pair(x0, y0), std::pair(5.f, 7.f));
+}
+
+// Display points made with nothing to transform are the stored points themselves until the
+// next rebuild, whatever changes the stored points in between (a point moved, a new list, a
+// new count, a text read), and through a view that draws at a zoom of its own.
+TEST_F(TransformPipeline, DisplayPointsStayAsMadeUntilTheNextRebuild)
+{
+    const std::vector<std::pair<const char *, std::function<void(lmnDraw &)>>> changes = {
+        { "a point moved", [](lmnDraw &d) { d.setX(1, 50); } },
+        { "a new list",
+            [](lmnDraw &d) {
+                d.setPoints({ { 50, 60 } }, { 6 });
+            } },
+        { "a new count", [](lmnDraw &d) { d.setNumPoints(3); } },
+        { "a text read", [](lmnDraw &d) { d.setSerialization("NumPoints(1) X(50) Y(9) P(6)"); } },
+    };
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        lmnDraw d;
+        d.setSerialization("NumPoints(2) X(1) Y(2) P(6) X(3) Y(4) P(2)");
+        d.MakeTransformation(1);
+        auto kept = d.takeDisplayPoints(); // as a view with a zoom of its own does
+        d.MakeTransformation(2);
+        EXPECT_EQ(d.trPoints()[1], (PathPoint { 6, 8 }));
+        d.restoreDisplayPoints(std::move(kept));
+        change(d);
+        ASSERT_EQ(d.trPoints().size(), 2u);
+        EXPECT_EQ(d.trPoints()[0], (PathPoint { 1, 2 }));
+        EXPECT_EQ(d.trPoints()[1], (PathPoint { 3, 4 }));
+        float x0, y0, x1, y1;
+        d.Bound(x0, y0, x1, y1);
+        EXPECT_EQ(std::tuple(x0, y0, x1, y1), std::tuple(1.f, 2.f, 3.f, 4.f));
+        d.MakeTransformation(1);
+        EXPECT_EQ(d.trPoints(), d.points());
+    }
 }
 
 } // namespace
