@@ -5,6 +5,7 @@
 #include "document/PropertyHolder.h"
 #include "render/LazyRegion.h"
 #include "render/ShapeCache.h"
+#include "render/TextRendering.h"
 
 #include <memory>
 
@@ -133,6 +134,19 @@ private:
             QRect box;
             bool valid = false;
         } ink;
+        // The box of the text's region the last time it was worked out, with how the text
+        // was laid: Select All asks for every text's box, and again after a drag moved them
+        // all by whole pixels, which moves each box as far.
+        struct TextBox
+        {
+            FontSpec font;
+            std::string text;
+            int escapement = 0;
+            QSize surface;
+            render::TextPlacement placed;
+            render::BoxL box;
+            bool valid = false;
+        } textBox;
         render::ShapeMemo shapes; // see render::ShapeMemo
     };
     struct DrawnHolder

@@ -11,12 +11,14 @@
 #include "render/NullDC.h"
 #include "render/Picture.h"
 #include "render/StylePen.h"
+#include "render/TextCache.h"
 #include "render/TextRendering.h"
 
 #include <QPoint>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace render {
@@ -196,6 +198,20 @@ namespace {
         const Box b = boundOf(o);
         return { (b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, objectFont(o, zoom),
             textEscapement(o) };
+    }
+
+    // The box of a text's region laid with its corner at `corner`, from the box `box` it gave
+    // laid as `placed`: its outlines are those laid there, moved as far as the corner. Nothing
+    // for a long line, of which only what the surface shows is laid.
+    std::optional<BoxL> movedTextBox(
+        const std::string &text, const BoxL &box, const TextPlacement &placed, QPoint corner)
+    {
+        if (text.size() > size_t(kLongLine))
+            return std::nullopt;
+        if (box.right <= box.left || box.bottom <= box.top)
+            return box; // no ink, wherever it goes
+        const int dx = corner.x() - placed.corner.x(), dy = corner.y() - placed.corner.y();
+        return BoxL { box.left + dx, box.top + dy, box.right + dx, box.bottom + dy };
     }
 
     // A text object's `text`: one line in its colour, centred on the box of its points.
@@ -432,17 +448,40 @@ void lmnDraw::recordDisplayedRegion(::Canvas &canvas)
         return;
     }
     // A text's outline is recorded as drawing it would record it, with what it is drawn from
-    // now, when the region is first asked for.
+    // now, when the region is first asked for. Its box may be known already: that of the same
+    // text laid the same way, moved as far as the text's corner moved.
+    const QSize surface = canvas.dc().size();
+    const TextPlace place = textPlaceOf(*this, canvas.view.zoom);
+    Drawn::TextBox &memo = m_drawn.get().textBox;
+    std::optional<BoxL> known;
+    if (memo.valid && memo.surface == surface && memo.escapement == place.escapement
+        && memo.font == place.font && memo.text == m_props.TextDraw)
+        known = movedTextBox(m_props.TextDraw, memo.box, memo.placed,
+            RotatedTextCorner(place.cx, place.cy, memo.placed, place.escapement));
+    // What both the recording and the box's memo need, shared.
+    struct Laying
+    {
+        QSize surface;
+        TextPlace place;
+        std::string text;
+        std::optional<TextPlacement> laid;
+    };
+    auto laying = std::make_shared<Laying>(Laying { surface, place, m_props.TextDraw, {} });
     m_hRegion.setDeferred(
-        [surface = canvas.dc().size(), place = textPlaceOf(*this, canvas.view.zoom),
-            text = m_props.TextDraw] {
-            NullDC dc(surface);
+        [laying] {
+            NullDC dc(laying->surface);
             dc.beginPath();
-            DrawRotatedText(dc, place.cx, place.cy, text, place.font, place.escapement);
+            const TextPlace &at = laying->place;
+            laying->laid
+                = DrawRotatedTextPlaced(dc, at.cx, at.cy, laying->text, at.font, at.escapement);
             dc.endPath();
             return dc.takePath();
         },
-        fillModeOf(m_props.FillMode));
+        fillModeOf(m_props.FillMode), known,
+        [&memo, laying](const BoxL &box) {
+            memo = { laying->place.font, laying->text, laying->place.escapement, laying->surface,
+                laying->laid.value_or(TextPlacement {}), box, true };
+        });
 }
 
 PathData lmnDraw::figurePath(::Canvas &canvas)

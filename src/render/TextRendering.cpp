@@ -87,36 +87,51 @@ namespace {
 
     // Sets the font and returns where the cell's top-left corner goes so that the advance
     // width and the em box have their centre on (cx, cy); the caller puts the font back.
-    QPoint placeRotatedText(DeviceContext &dc, float cx, float cy, const QString &line,
+    TextPlacement placeRotatedText(DeviceContext &dc, float cx, float cy, const QString &line,
         const FontSpec &font, int escapement)
     {
         dc.setFont(font, escapement);
         const TextMetrics metrics = dc.textMetrics();
-        const float H = float(metrics.height);
-        const float L = float(metrics.internalLeading);
-        const float E = H - L;
-        const float W = float(dc.textWidth(line));
-        constexpr float pi = 3.14159265358979f;
-        const float theta = float(escapement) / 10.0f / 180.0f * pi;
-        const float d = pi / 2 - theta;
-        const float x = cx - (W / 2) * std::cos(theta) - (L + E / 2) * std::cos(d);
-        const float y = cy + (W / 2) * std::sin(theta) - (L + E / 2) * std::sin(d);
-        return { roundEven(x), roundEven(y) };
+        TextPlacement placed { float(metrics.height), float(metrics.internalLeading),
+            float(dc.textWidth(line)), {} };
+        placed.corner = RotatedTextCorner(cx, cy, placed, escapement);
+        return placed;
     }
 
 } // namespace
 
+QPoint RotatedTextCorner(float cx, float cy, const TextPlacement &placed, int escapement)
+{
+    const float H = placed.height;
+    const float L = placed.leading;
+    const float E = H - L;
+    const float W = placed.width;
+    constexpr float pi = 3.14159265358979f;
+    const float theta = float(escapement) / 10.0f / 180.0f * pi;
+    const float d = pi / 2 - theta;
+    const float x = cx - (W / 2) * std::cos(theta) - (L + E / 2) * std::cos(d);
+    const float y = cy + (W / 2) * std::sin(theta) - (L + E / 2) * std::sin(d);
+    return { roundEven(x), roundEven(y) };
+}
+
 void DrawRotatedText(DeviceContext &dc, float cx, float cy, const std::string &text,
     const FontSpec &font, int escapement)
 {
+    DrawRotatedTextPlaced(dc, cx, cy, text, font, escapement);
+}
+
+std::optional<TextPlacement> DrawRotatedTextPlaced(DeviceContext &dc, float cx, float cy,
+    const std::string &text, const FontSpec &font, int escapement)
+{
     const QString line = drawnText(text);
     if (line.isEmpty())
-        return;
+        return std::nullopt;
     const QFont previous = dc.font();
     const int previousEscapement = dc.escapement();
-    const QPoint at = placeRotatedText(dc, cx, cy, line, font, escapement);
-    dc.textOut(at.x(), at.y(), line);
+    const TextPlacement placed = placeRotatedText(dc, cx, cy, line, font, escapement);
+    dc.textOut(placed.corner.x(), placed.corner.y(), line);
     dc.setFont(previous, previousEscapement);
+    return placed;
 }
 
 QRect RotatedTextBox(DeviceContext &dc, float cx, float cy, const std::string &text,
@@ -127,7 +142,7 @@ QRect RotatedTextBox(DeviceContext &dc, float cx, float cy, const std::string &t
         return {};
     const QFont previous = dc.font();
     const int previousEscapement = dc.escapement();
-    const QPoint at = placeRotatedText(dc, cx, cy, line, font, escapement);
+    const QPoint at = placeRotatedText(dc, cx, cy, line, font, escapement).corner;
     const QRect box = dc.textOutBox(at.x(), at.y(), line);
     dc.setFont(previous, previousEscapement);
     return box;

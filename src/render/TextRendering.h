@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTransform>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,21 @@ QString drawnText(const std::string &text, qsizetype longest = kMaxLineLength);
 // background mode in force are used.
 void DrawRotatedText(DeviceContext &dc, float cx, float cy, const std::string &text,
     const FontSpec &font, int escapement);
+// What laid a rotated text: its cell (the font's height and internal leading, the line's
+// advance width) and the corner the cell's top-left went to. The corner for another centre
+// follows from the cell alone (RotatedTextCorner), and the text's outlines are those laid at
+// the first corner moved as far.
+struct TextPlacement
+{
+    float height = 0, leading = 0, width = 0;
+    QPoint corner;
+};
+// DrawRotatedText, telling how the text was laid; nothing when it lays nothing.
+std::optional<TextPlacement> DrawRotatedTextPlaced(DeviceContext &dc, float cx, float cy,
+    const std::string &text, const FontSpec &font, int escapement);
+// Where DrawRotatedText puts the top-left corner of a cell laid as `placed` when the centre is
+// (cx, cy): worked out as drawing works it out.
+QPoint RotatedTextCorner(float cx, float cy, const TextPlacement &placed, int escapement);
 // Device pixels holding every point DrawRotatedText records into a path on `dc`; empty when
 // the text has no ink. Much cheaper than recording the outlines to measure them.
 QRect RotatedTextBox(DeviceContext &dc, float cx, float cy, const std::string &text,

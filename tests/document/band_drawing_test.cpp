@@ -334,6 +334,50 @@ TEST(BandDrawing, AMovedTextStillReachesAllItsInk)
     }
 }
 
+// An object moved by whole pixels (as a drag moves everything) has the region box that drawing
+// it where it went gives, though the box may come from where it was: every kind (texts at any
+// angle and size, curves, turned shapes), drawn or painted over, at two zooms.
+TEST(BandDrawing, AMovedObjectHasTheRegionBoxDrawingItThereGives)
+{
+    const std::string picture = pictureFile();
+    int compared = 0;
+    for (const float zoom : { 1.0f, 2.0f })
+        for (const bool drawn : { true, false })
+            for (const QPoint move :
+                { QPoint(7, 0), QPoint(0, -13), QPoint(250, 91), QPoint(-95, 1) }) {
+                SCOPED_TRACE("zoom " + std::to_string(zoom) + (drawn ? ", drawn" : ", painted over")
+                    + ", moved by " + std::to_string(move.x()) + ", " + std::to_string(move.y()));
+                ImageCanvas page(int(kWidth * zoom), int(kHeight * zoom));
+                page.view.keepsObjectState = true;
+                page.view.zoom = zoom;
+                auto show = [&](lmnDraw &o) {
+                    if (drawn)
+                        o.Draw(page);
+                    else
+                        o.recordRegion(page);
+                };
+                Matrix3 by;
+                M2Ops::SetTranslation(by, float(move.x()), float(move.y()));
+                const ObjectList moved = makeObjects(180, picture),
+                                 fresh = makeObjects(180, picture);
+                for (size_t i = 0; i < moved.size(); ++i) {
+                    lmnDraw &was = *moved[i]->pathObject();
+                    show(was);
+                    was.regionBox(); // as Select All asks, before the drag
+                    was.AddTransformation(by);
+                    show(was);
+                    lmnDraw &now = *fresh[i]->pathObject();
+                    now.AddTransformation(by);
+                    show(now);
+                    ASSERT_TRUE(now.hRegion());
+                    EXPECT_EQ(was.regionBox(), now.regionBox()) << "object " << i;
+                    EXPECT_EQ(was.regionBox(), now.hRegion()->box()) << "object " << i;
+                    ++compared;
+                }
+            }
+    EXPECT_EQ(compared, 2 * 2 * 4 * 180);
+}
+
 // Bands share the work, not the rows: objects crowded into the top of the page put the cut
 // there; the bands always tile the page, each at least 32 rows high; an empty page is cut in
 // even parts.
