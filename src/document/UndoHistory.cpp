@@ -31,6 +31,42 @@ const UndoHistory::Recorded *UndoHistory::recordOf(const lmnObject *object, size
     return nullptr;
 }
 
+std::string_view UndoHistory::Text::whole(std::string &scratch) const
+{
+    if (!edit)
+        return text;
+    std::string base;
+    const std::string_view before = edit->before.whole(base);
+    scratch.clear();
+    scratch.reserve(edit->prefix + edit->middle.size() + edit->suffix);
+    scratch.append(before.substr(0, edit->prefix));
+    scratch.append(edit->middle);
+    scratch.append(before.substr(before.size() - edit->suffix));
+    return scratch;
+}
+
+std::optional<UndoHistory::Text> UndoHistory::editAfter(
+    const Text &before, std::string_view beforeText, std::string_view now)
+{
+    // Edits stack only so deep, so that putting a text together stays cheap.
+    constexpr int kDeepest = 4;
+    const size_t shorter = std::min(beforeText.size(), now.size());
+    size_t prefix = 0;
+    while (prefix < shorter && beforeText[prefix] == now[prefix])
+        ++prefix;
+    size_t suffix = 0;
+    while (suffix < shorter - prefix
+        && beforeText[beforeText.size() - 1 - suffix] == now[now.size() - 1 - suffix])
+        ++suffix;
+    const size_t middle = now.size() - prefix - suffix;
+    const int depth = before.edit ? before.edit->depth + 1 : 1;
+    if (!before || depth > kDeepest || middle + sizeof(Edit) >= now.size() / 2)
+        return std::nullopt;
+    auto edit = std::make_shared<const Edit>(
+        Edit { before, prefix, suffix, std::string(now.substr(prefix, middle)), depth });
+    return Text { nullptr, {}, std::move(edit) };
+}
+
 std::vector<UndoHistory::Text> UndoHistory::writeTexts(
     const ObjectList &objects, const std::vector<Pending> &toWrite) const
 {
@@ -40,7 +76,7 @@ std::vector<UndoHistory::Text> UndoHistory::writeTexts(
     std::vector<Text> texts(toWrite.size());
     const int parts = int((toWrite.size() + kPart - 1) / kPart);
     runTasks(parts, processorCount(), [&](int part) {
-        std::string scratch;
+        std::string scratch, previous, flat;
         const size_t end = std::min(toWrite.size(), (size_t(part) + 1) * kPart);
         for (size_t k = size_t(part) * kPart; k < end; ++k) {
             const Pending &p = toWrite[k];
@@ -48,11 +84,26 @@ std::vector<UndoHistory::Text> UndoHistory::writeTexts(
             objects[p.index]->appendSerialization(scratch);
             if (scratch.empty())
                 continue; // writes nothing, so a restore would not bring it back either
-            if (p.previous && p.previous.text == scratch) {
+            const std::string_view before
+                = p.previous ? p.previous.whole(previous) : std::string_view();
+            // A text first kept as a file's item has no line ends (reading takes them out):
+            // what it became is compared, and kept, the same way.
+            std::string_view now = scratch;
+            if (p.previous && before.find('\n') == std::string_view::npos
+                && scratch.find('\n') != std::string::npos) {
+                flat.clear();
+                for (char c : scratch)
+                    if (c != '\r' && c != '\n')
+                        flat += c;
+                now = flat;
+            }
+            if (p.previous && before == now) {
                 texts[k] = p.previous;
+            } else if (std::optional<Text> edit = editAfter(p.previous, before, now)) {
+                texts[k] = std::move(*edit);
             } else {
                 auto own = std::make_shared<const std::string>(scratch);
-                texts[k] = { own, *own };
+                texts[k] = { own, *own, nullptr };
             }
         }
     });
@@ -119,8 +170,8 @@ void UndoHistory::push(const lmnScene &scene, Source source)
     m_last.clear();
     m_last.reserve(objects.size());
     for (size_t i = 0; i < objects.size(); ++i)
-        m_last.push_back(
-            { objects[i].get(), objects[i], keys[i], Text { source.text, source.objectTexts[i] } });
+        m_last.push_back({ objects[i].get(), objects[i], keys[i],
+            Text { source.text, source.objectTexts[i], nullptr } });
     m_whereBuilt = false;
     appendSnapshot();
 }
@@ -176,17 +227,12 @@ std::vector<UndoHistory::Text> UndoHistory::textsOf(const Snapshot &snapshot) co
 std::string UndoHistory::snapshotText(int index) const
 {
     const Snapshot &snapshot = m_snapshots.at(static_cast<size_t>(index - 1));
-    size_t size = 16;
-    for (const auto &block : snapshot)
-        for (const Text &text : *block)
-            size += text.text.size() + 4;
-    std::string out;
-    out.reserve(size);
-    out += "Scene(";
+    std::string out = "Scene(";
+    std::string scratch;
     for (const auto &block : snapshot)
         for (const Text &text : *block) {
             out += "\r\n  ";
-            out += text.text;
+            out += text.whole(scratch);
         }
     out += "\r\n  )";
     return out;
@@ -207,11 +253,11 @@ std::optional<ObjectList> UndoHistory::readTexts(
         // Each text is read where it lies, as the scene's text would read it (control
         // characters blanked), without putting the texts together first.
         lmnScene reader(m_factory);
-        std::string cleaned;
+        std::string whole, cleaned;
         ObjectList &objects = read[size_t(part)];
         objects.reserve(last - first);
         for (size_t k = first; k < last; ++k) {
-            std::string_view text = texts[readAt[k]].text;
+            std::string_view text = texts[readAt[k]].whole(whole);
             if (lmnStuff::HasControlChars(text)) {
                 cleaned.assign(text);
                 lmnStuff::BlankControlCharsInPlace(cleaned);
@@ -244,7 +290,7 @@ std::shared_ptr<lmnScene> UndoHistory::restore(int index)
     // Texts the last scene's objects still hold are taken over with those objects: the record
     // at the same place first, else any record of the same shared text, each record once.
     std::vector<char> taken(m_last.size(), 0);
-    std::unordered_map<const char *, size_t> byText;
+    std::unordered_map<const void *, size_t> byText;
     bool byTextBuilt = false;
     auto recordFor = [&](size_t i) -> size_t {
         if (i < m_last.size() && m_last[i].text == texts[i] && !taken[i])
@@ -252,10 +298,10 @@ std::shared_ptr<lmnScene> UndoHistory::restore(int index)
         if (!byTextBuilt) {
             for (size_t j = 0; j < m_last.size(); ++j)
                 if (m_last[j].text)
-                    byText.emplace(m_last[j].text.text.data(), j);
+                    byText.emplace(m_last[j].text.identity(), j);
             byTextBuilt = true;
         }
-        auto it = byText.find(texts[i].text.data());
+        auto it = byText.find(texts[i].identity());
         return it == byText.end() || taken[it->second] || !(m_last[it->second].text == texts[i])
             ? m_last.size()
             : it->second;
@@ -333,8 +379,21 @@ size_t UndoHistory::memoryUsed() const
     // Rough per-allocation overheads: a make_shared control block with its string, and a block.
     constexpr size_t textOverhead = sizeof(std::string) + 16;
     constexpr size_t blockOverhead = sizeof(Block) + 16;
+    constexpr size_t editOverhead = sizeof(Edit) + 16;
     std::unordered_set<const void *> seen;
     size_t bytes = 0;
+    // A text and, for an edit, the texts it was made from (which may be no snapshot's now).
+    auto count = [&](const Text *text) {
+        for (; text; text = text->edit ? &text->edit->before : nullptr) {
+            if (text->edit) {
+                if (!seen.insert(text->edit.get()).second)
+                    return;
+                bytes += editOverhead + text->edit->middle.capacity();
+            } else if (text->owner && seen.insert(text->owner.get()).second) {
+                bytes += textOverhead + text->owner->capacity();
+            }
+        }
+    };
     for (const Snapshot &snapshot : m_snapshots) {
         bytes += snapshot.capacity() * sizeof(Snapshot::value_type);
         for (const auto &block : snapshot) {
@@ -342,8 +401,7 @@ size_t UndoHistory::memoryUsed() const
                 continue;
             bytes += blockOverhead + block->capacity() * sizeof(Text);
             for (const Text &text : *block)
-                if (seen.insert(text.owner.get()).second)
-                    bytes += textOverhead + text.owner->capacity();
+                count(&text);
         }
     }
     return bytes;

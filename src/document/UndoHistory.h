@@ -67,18 +67,40 @@ public:
     size_t memoryUsed() const;
 
 private:
-    // One object's text: a string of its own, or its item of the text a drawing was read from.
-    // Texts are shared, and told apart, by where they lie.
+    // One object's text: a string of its own, its item of the text a drawing was read from, or
+    // an edit of the text it had before. Texts are shared, and told apart, by where they lie.
+    struct Edit;
     struct Text
     {
         std::shared_ptr<const std::string> owner;
-        std::string_view text;
-        explicit operator bool() const { return owner != nullptr; }
+        std::string_view text; // all of it, unless an edit
+        std::shared_ptr<const Edit> edit;
+        explicit operator bool() const { return owner != nullptr || edit != nullptr; }
+        const void *identity() const
+        {
+            return edit ? static_cast<const void *>(edit.get()) : text.data();
+        }
         bool operator==(const Text &other) const
         {
-            return text.data() == other.text.data() && text.size() == other.text.size();
+            return identity() == other.identity() && text.size() == other.text.size();
         }
+        // The whole text: `text`, or the edit put together in `scratch`.
+        std::string_view whole(std::string &scratch) const;
     };
+    // A text kept as the one before it with its middle replaced: moving an object, or giving it
+    // another colour, changes a few characters of its text, and a change to every object of a
+    // large drawing would otherwise keep the whole drawing's text again.
+    struct Edit
+    {
+        Text before;
+        size_t prefix = 0, suffix = 0; // of `before`, kept
+        std::string middle;
+        int depth = 1; // edits down to a whole text
+    };
+    // The text `now`, written where `before` (whose text is `beforeText`) was written: an edit
+    // of it when that is much the smaller, else nothing.
+    static std::optional<Text> editAfter(
+        const Text &before, std::string_view beforeText, std::string_view now);
     static constexpr size_t BlockSize = 64;
     using Block = std::vector<Text>;
     using Snapshot = std::vector<std::shared_ptr<const Block>>;

@@ -334,7 +334,7 @@ TEST(UndoHistory, ADrawingJustReadIsItsOwnFirstSnapshot)
     const std::shared_ptr<lmnScene> scene = parsed.scene;
     ASSERT_EQ(scene->SceneObjects().size(), items.size() - 1);
     ASSERT_EQ(parsed.objectTexts.size(), scene->SceneObjects().size());
-    const std::string read = scene->Serialization();
+    const std::string asRead = scene->Serialization();
 
     UndoHistory history(&tools::CreateObjectForKeyword);
     history.push(*scene, { parsed.text, parsed.objectTexts });
@@ -342,16 +342,19 @@ TEST(UndoHistory, ADrawingJustReadIsItsOwnFirstSnapshot)
     EXPECT_NE(first.find("X(  "), std::string::npos) << "the file's own items";
     EXPECT_EQ(
         DrawingFile::SceneFromSnapshot(first, &tools::CreateObjectForKeyword)->Serialization(),
-        read);
+        asRead);
 
+    const size_t held = history.memoryUsed();
     for (const ObjectPtr &object : scene->SceneObjects())
         if (!dynamic_cast<lmnScene *>(object.get()) && !object->ReadPoint().x.empty())
             moveFirstPointOf(*object, 4);
     history.push(*scene);
+    // What each moved object's text became is kept as an edit of its item of the file.
+    EXPECT_LT(history.memoryUsed() - held, file.size() * 3 / 4);
     const std::string moved = scene->Serialization();
     auto undone = history.undo();
     ASSERT_TRUE(undone);
-    EXPECT_EQ(undone->Serialization(), read);
+    EXPECT_EQ(undone->Serialization(), asRead);
     auto redone = history.redo();
     ASSERT_TRUE(redone);
     EXPECT_EQ(redone->Serialization(), moved);
@@ -361,7 +364,7 @@ TEST(UndoHistory, ADrawingJustReadIsItsOwnFirstSnapshot)
     UndoHistory other(&tools::CreateObjectForKeyword);
     other.push(
         *undone, { parsed.text, { parsed.objectTexts.begin(), parsed.objectTexts.end() - 1 } });
-    EXPECT_EQ(other.snapshotText(1), read);
+    EXPECT_EQ(other.snapshotText(1), asRead);
 }
 
 // An Undo reads each text as a file's scene would read it: a control character in a text
@@ -385,6 +388,41 @@ TEST(UndoHistory, UndoReadsATextAsTheDrawingFileWould)
     ASSERT_TRUE(undone);
     EXPECT_EQ(undone->SceneObjects()[0]->TextDraw(), "tab here");
     EXPECT_EQ(undone->Serialization(), asSaved);
+}
+
+// Moving every object again and again keeps, each time, what changed in each object's text,
+// not the drawing's text again; every step still undoes and redoes to exactly what it was.
+TEST(UndoHistory, ChangesToEveryObjectKeepOnlyWhatChanged)
+{
+    auto scene = sceneOfBoxes(2000);
+    UndoHistory history(&tools::CreateObjectForKeyword);
+    history.push(*scene);
+    const size_t first = history.memoryUsed();
+    std::vector<std::string> texts { scene->Serialization() };
+    for (int step = 1; step <= 9; ++step) { // edits of edits stack only so deep
+        for (const ObjectPtr &object : scene->SceneObjects())
+            moveFirstPointOf(*object, step);
+        if (step == 3)
+            scene->SceneObjects()[5]->setFillColor(0x123456);
+        if (step == 6)
+            scene->SceneObjects()[7]->setTextDraw(std::string(500, 'x'));
+        history.push(*scene);
+        texts.push_back(scene->Serialization());
+        ASSERT_EQ(history.snapshotText(history.position()), texts.back()) << "step " << step;
+    }
+    // Written whole, the ten snapshots would hold ten times the first.
+    EXPECT_LT(history.memoryUsed(), 6 * first);
+    for (int back = 8; back >= 0; --back) {
+        auto restored = history.undo();
+        ASSERT_TRUE(restored);
+        ASSERT_EQ(restored->Serialization(), texts[size_t(back)]) << "undo to " << back;
+        scene = restored;
+    }
+    for (int forward = 1; forward <= 9; ++forward) {
+        auto restored = history.redo();
+        ASSERT_TRUE(restored);
+        ASSERT_EQ(restored->Serialization(), texts[size_t(forward)]) << "redo to " << forward;
+    }
 }
 
 } // namespace
