@@ -86,10 +86,7 @@ void lmnDraw::TransformPoints(float pZoomFactor)
     const Matrix3 &M = Matrix;
     if (zoom == 1.0 && M.m11 == 1 && M.m12 == 0 && M.m21 == 0 && M.m22 == 1 && M.m31 == 0
         && M.m32 == 0) {
-        // Every point maps to itself.
-        m_displayIsPoints = true;
-        std::vector<PathPoint>().swap(TrPoints);
-        measureDisplayPoints();
+        showStoredPoints(); // every point maps to itself
         return;
     }
     m_displayIsPoints = false;
@@ -103,6 +100,13 @@ void lmnDraw::TransformPoints(float pZoomFactor)
         TrPoints[i].x = static_cast<int32_t>(std::clamp(tx, -2147483648.0, 2147483647.0));
         TrPoints[i].y = static_cast<int32_t>(std::clamp(ty, -2147483648.0, 2147483647.0));
     }
+    measureDisplayPoints();
+}
+
+void lmnDraw::showStoredPoints()
+{
+    m_displayIsPoints = true;
+    std::vector<PathPoint>().swap(TrPoints);
     measureDisplayPoints();
 }
 
@@ -138,9 +142,7 @@ void lmnDraw::AddTransformation(const Matrix3 &M)
 void lmnDraw::ClearTransformation()
 {
     M2Ops::SetIdentity(Matrix);
-    m_displayIsPoints = true;
-    std::vector<PathPoint>().swap(TrPoints);
-    measureDisplayPoints();
+    showStoredPoints();
 }
 
 void lmnDraw::Bound(float &xmin, float &ymin, float &xmax, float &ymax)
@@ -167,11 +169,8 @@ void lmnDraw::StartBound(float &xmin, float &ymin)
 
 bool lmnDraw::IsAt(float x, float y)
 {
-    if (displayPoints().empty()) {
-        m_displayIsPoints = true;
-        std::vector<PathPoint>().swap(TrPoints);
-        measureDisplayPoints();
-    }
+    if (displayPoints().empty())
+        showStoredPoints();
     const std::vector<PathPoint> &display = displayPoints();
     if (display.empty())
         return false;

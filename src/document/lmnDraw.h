@@ -174,6 +174,8 @@ private:
     {
         return m_displayIsPoints ? Points : TrPoints;
     }
+    // The display points become the stored points.
+    void showStoredPoints();
     void keepDisplayPoints()
     {
         if (m_displayIsPoints) {

@@ -208,10 +208,7 @@ namespace {
     {
         if (text.size() > size_t(kLongLine))
             return std::nullopt;
-        if (box.right <= box.left || box.bottom <= box.top)
-            return box; // no ink, wherever it goes
-        const int dx = corner.x() - placed.corner.x(), dy = corner.y() - placed.corner.y();
-        return BoxL { box.left + dx, box.top + dy, box.right + dx, box.bottom + dy };
+        return box.moved(corner.x() - placed.corner.x(), corner.y() - placed.corner.y());
     }
 
     // A text object's `text`: one line in its colour, centred on the box of its points.

@@ -75,10 +75,7 @@ bool Editor::SaveDraw(const std::string &file_name, const std::string &file_titl
 void Editor::PrepareToEdit(::UndoHistory::Source source)
 {
     ModLumeno::RestartUndoHistory(m_state);
-    if (source.text && m_state.UndoHistory && m_state.RootScene)
-        m_state.UndoHistory->push(*m_state.RootScene, std::move(source));
-    else
-        ModLumeno::PushUndoSnapshot(m_state);
+    m_state.UndoHistory->push(*m_state.RootScene, std::move(source));
     emit stateChanged();
 }
 

@@ -77,10 +77,7 @@ private:
         for (size_t i = 0; i < now.points.size(); ++i)
             if (now.points[i] != was.points[i] + by)
                 return std::nullopt;
-        if (box.right <= box.left || box.bottom <= box.top)
-            return box;
-        return BoxL { box.left + by.x(), box.top + by.y(), box.right + by.x(),
-            box.bottom + by.y() };
+        return box.moved(by.x(), by.y());
     }
     void reset(FillMode mode)
     {

@@ -17,6 +17,12 @@ struct BoxL
     int bottom = 0;
 
     bool operator==(const BoxL &) const = default;
+    bool isEmpty() const { return right <= left || bottom <= top; }
+    // The box moved by (dx, dy); an empty box stays as it is.
+    BoxL moved(int dx, int dy) const
+    {
+        return isEmpty() ? *this : BoxL { left + dx, top + dy, right + dx, bottom + dy };
+    }
 };
 
 // A set of device pixels. A pixel belongs to a region built from a polygon or path when its
