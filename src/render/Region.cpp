@@ -29,9 +29,53 @@ namespace {
         bool operator<(const Crossing &o) const { return x < o.x; }
     };
 
-    // Scan conversion at pixel centres: row y samples the line y + 0.5, and a span [xa, xb) covers
-    // the pixels whose centres x + 0.5 fall inside it. `row(y, spans)` gets every row from the
-    // first to the last the edges reach, its spans sorted, touching ones joined.
+    // The spans of one row from its crossings (sorted here): a span [xa, xb) covers the pixels
+    // whose centres x + 0.5 fall inside it; touching spans are joined so the band stays in
+    // QRegion's canonical form.
+    void rowSpans(
+        std::vector<Crossing> &crossings, FillMode mode, std::vector<std::pair<int, int>> &spans)
+    {
+        std::sort(crossings.begin(), crossings.end());
+        spans.clear();
+        int winding = 0;
+        for (size_t i = 0; i < crossings.size(); ++i) {
+            const int before = winding;
+            winding += (mode == FillMode::Winding) ? crossings[i].direction : 1;
+            const bool insideAfter = (mode == FillMode::Winding) ? winding != 0 : (winding & 1);
+            const bool insideBefore = (mode == FillMode::Winding) ? before != 0 : (before & 1);
+            if (!insideBefore && insideAfter) {
+                spans.emplace_back(static_cast<int>(std::ceil(crossings[i].x - 0.5)), 0);
+            } else if (insideBefore && !insideAfter && !spans.empty()) {
+                const int end = static_cast<int>(std::ceil(crossings[i].x - 0.5));
+                if (end > spans.back().first)
+                    spans.back().second = end;
+                else
+                    spans.pop_back();
+            }
+        }
+        size_t w = 0;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            if (w > 0 && spans[i].first <= spans[w - 1].second)
+                spans[w - 1].second = std::max(spans[w - 1].second, spans[i].second);
+            else
+                spans[w++] = spans[i];
+        }
+        spans.resize(w);
+    }
+
+    // Where an edge crosses the sampling line of row y: the one expression every scan uses.
+    double crossingAt(const Edge &e, double yc)
+    {
+        return e.x0 + (yc - e.yTop) * e.slope;
+    }
+
+    // Coordinates far outside any surface would only cost time: regions live within int16-ish
+    // page space anyway, so scans are limited to a generous band.
+    constexpr double kLimit = 1 << 24;
+
+    // Scan conversion at pixel centres: row y samples the line y + 0.5. `row(y, spans)` gets
+    // every row from the first to the last the edges reach, its spans sorted, touching ones
+    // joined.
     template <typename Row> void scanRows(std::vector<Edge> &edges, FillMode mode, Row row)
     {
         if (edges.empty())
@@ -41,9 +85,6 @@ namespace {
         double yMin = edges.front().yTop, yMax = yMin;
         for (const Edge &e : edges)
             yMax = std::max(yMax, e.yBottom);
-        // Coordinates far outside any surface would only cost time: regions live within int16-ish
-        // page space anyway, so the scan is limited to a generous band.
-        constexpr double kLimit = 1 << 24;
         const int rowFirst = static_cast<int>(std::ceil(std::max(yMin, -kLimit) - 0.5));
         const int rowEnd = static_cast<int>(std::ceil(std::min(yMax, kLimit) - 0.5));
 
@@ -59,34 +100,8 @@ namespace {
             crossings.clear();
             for (const Edge *e : active)
                 if (e->yTop <= yc)
-                    crossings.push_back({ e->x0 + (yc - e->yTop) * e->slope, e->direction });
-            std::sort(crossings.begin(), crossings.end());
-            spans.clear();
-            int winding = 0;
-            for (size_t i = 0; i < crossings.size(); ++i) {
-                const int before = winding;
-                winding += (mode == FillMode::Winding) ? crossings[i].direction : 1;
-                const bool insideAfter = (mode == FillMode::Winding) ? winding != 0 : (winding & 1);
-                const bool insideBefore = (mode == FillMode::Winding) ? before != 0 : (before & 1);
-                if (!insideBefore && insideAfter) {
-                    spans.emplace_back(static_cast<int>(std::ceil(crossings[i].x - 0.5)), 0);
-                } else if (insideBefore && !insideAfter && !spans.empty()) {
-                    const int end = static_cast<int>(std::ceil(crossings[i].x - 0.5));
-                    if (end > spans.back().first)
-                        spans.back().second = end;
-                    else
-                        spans.pop_back();
-                }
-            }
-            // Touching spans become one so the band stays in QRegion's canonical form.
-            size_t w = 0;
-            for (size_t i = 0; i < spans.size(); ++i) {
-                if (w > 0 && spans[i].first <= spans[w - 1].second)
-                    spans[w - 1].second = std::max(spans[w - 1].second, spans[i].second);
-                else
-                    spans[w++] = spans[i];
-            }
-            spans.resize(w);
+                    crossings.push_back({ crossingAt(*e, yc), e->direction });
+            rowSpans(crossings, mode, spans);
             row(y, spans);
         }
     }
@@ -115,8 +130,90 @@ namespace {
         return region;
     }
 
+    // The box of the area from the few rows that decide it, when they do: its top and bottom
+    // are the first and last rows with pixels, a few rows in from those the edges reach, and its
+    // left and right the leftmost and rightmost crossings of any row (where a crossing is furthest
+    // out, its row's crossing x moves linearly along each edge, so at one of the edge's end rows)
+    // when the span starting or ending there has pixels. Every span starts and ends at a crossing,
+    // so no row reaches further. Null when one of those rows says nothing (a sliver with no pixel).
+    std::optional<BoxL> boxFromExtremeRows(const std::vector<Edge> &edges, FillMode mode)
+    {
+        if (edges.empty())
+            return std::nullopt;
+        double yMin = edges.front().yTop, yMax = edges.front().yBottom;
+        for (const Edge &e : edges) {
+            yMin = std::min(yMin, e.yTop);
+            yMax = std::max(yMax, e.yBottom);
+        }
+        if (yMin < -kLimit || yMax > kLimit)
+            return std::nullopt;
+        const int rowFirst = static_cast<int>(std::ceil(yMin - 0.5));
+        const int rowEnd = static_cast<int>(std::ceil(yMax - 0.5));
+        if (rowFirst >= rowEnd)
+            return std::nullopt;
+        // The rows an edge is active on, as the scan takes it: yTop <= y + 0.5 < yBottom.
+        auto firstRow = [](double yTop) {
+            int y = static_cast<int>(std::ceil(yTop - 0.5));
+            while (y + 0.5 < yTop)
+                ++y;
+            while (y - 0.5 >= yTop)
+                --y;
+            return y;
+        };
+        double leftX = std::numeric_limits<double>::infinity(), rightX = -leftX;
+        int leftRow = 0, rightRow = 0;
+        for (const Edge &e : edges) {
+            const int first = std::max(firstRow(e.yTop), rowFirst);
+            const int last = std::min(firstRow(e.yBottom) - 1, rowEnd - 1);
+            if (first > last)
+                continue;
+            for (const int y : { first, last }) {
+                const double x = crossingAt(e, y + 0.5);
+                if (x < leftX) {
+                    leftX = x;
+                    leftRow = y;
+                }
+                if (x > rightX) {
+                    rightX = x;
+                    rightRow = y;
+                }
+            }
+        }
+        if (!(leftX <= rightX))
+            return std::nullopt;
+        std::vector<Crossing> crossings;
+        std::vector<std::pair<int, int>> spans;
+        auto spansAt = [&](int y) -> const std::vector<std::pair<int, int>> & {
+            const double yc = y + 0.5;
+            crossings.clear();
+            for (const Edge &e : edges)
+                if (e.yTop <= yc && yc < e.yBottom)
+                    crossings.push_back({ crossingAt(e, yc), e.direction });
+            rowSpans(crossings, mode, spans);
+            return spans;
+        };
+        const int left = static_cast<int>(std::ceil(leftX - 0.5));
+        const int right = static_cast<int>(std::ceil(rightX - 0.5));
+        // A curve's first and last rows are often slivers with no pixel: a few rows in.
+        constexpr int kRowsIn = 8;
+        int top = rowFirst, bottom = rowEnd;
+        while (spansAt(top).empty())
+            if (++top == rowEnd || top - rowFirst > kRowsIn)
+                return std::nullopt;
+        while (spansAt(bottom - 1).empty())
+            if (--bottom == top || rowEnd - bottom > kRowsIn)
+                return std::nullopt;
+        if (spansAt(leftRow).empty() || spans.front().first != left)
+            return std::nullopt;
+        if (spansAt(rightRow).empty() || spans.back().second != right)
+            return std::nullopt;
+        return BoxL { left, top, right, bottom };
+    }
+
     BoxL boxOf(std::vector<Edge> &edges, FillMode mode)
     {
+        if (const std::optional<BoxL> box = boxFromExtremeRows(edges, mode))
+            return *box;
         BoxL box { std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
             std::numeric_limits<int>::min(), std::numeric_limits<int>::min() };
         scanRows(edges, mode, [&box](int y, const std::vector<std::pair<int, int>> &spans) {
