@@ -1,5 +1,7 @@
 #include "render/TextCache.h"
 
+#include "render/GlyphOutline.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <algorithm>
@@ -145,11 +147,11 @@ ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &
         const QFontMetrics fm(font);
         if (!inPieces) {
             shaped.advance = fm.horizontalAdvance(text);
-            shaped.outline.addText(0, fm.ascent(), font, text);
+            addTextOutline(shaped.outline, 0, fm.ascent(), font, fontKey, text);
             return shaped;
         }
         shaped.advance = forEachPiece(font, text, [&](qsizetype, const QString &piece, int x) {
-            shaped.outline.addText(x, fm.ascent(), font, piece);
+            addTextOutline(shaped.outline, x, fm.ascent(), font, fontKey, piece);
         });
         return shaped;
     };
