@@ -91,10 +91,15 @@ std::vector<UndoHistory::Text> UndoHistory::writeTexts(
             std::string_view now = scratch;
             if (p.previous && before.find('\n') == std::string_view::npos
                 && scratch.find('\n') != std::string::npos) {
-                flat.clear();
-                for (char c : scratch)
-                    if (c != '\r' && c != '\n')
-                        flat += c;
+                // Every character is written and only those kept move the end on: a
+                // drag of a million objects passes hundreds of megabytes through here.
+                flat.resize(scratch.size());
+                char *out = flat.data();
+                for (const char c : scratch) {
+                    *out = c;
+                    out += c != '\r' && c != '\n';
+                }
+                flat.resize(size_t(out - flat.data()));
                 now = flat;
             }
             if (p.previous && before == now) {

@@ -235,11 +235,25 @@ void RasterDC::mixSpans(std::span<const PixelSpan> spans, QRgb colour)
 {
     uchar *bits = const_cast<uchar *>(m_target->constBits());
     const qsizetype stride = m_target->bytesPerLine();
-    const bool invert = rop2() == Rop2::Not;
+    // Both mixes are the pen's colour (every bit, to invert) over the pixel's complement:
+    // selection marks of a large drawing mix hundreds of millions of pixels this way.
+    const quint32 mask = (rop2() == Rop2::Not ? 0xffffffffu : colour) & 0x00ffffffu;
+    constexpr quint32 kOpaque = 0xff000000u;
+#ifdef __SSE2__
+    const __m128i masks = _mm_set1_epi32(int(mask)), opaque = _mm_set1_epi32(int(kOpaque));
+#endif
     for (const PixelSpan &s : spans) {
         auto *line = reinterpret_cast<QRgb *>(bits + stride * s.y);
-        for (int x = s.x0; x < s.x1; ++x)
-            line[x] = ((invert ? ~line[x] : colour & ~line[x]) & 0x00ffffffu) | 0xff000000u;
+        int x = s.x0;
+#ifdef __SSE2__
+        for (; x + 4 <= s.x1; x += 4) {
+            auto *at = reinterpret_cast<__m128i *>(line + x);
+            _mm_storeu_si128(
+                at, _mm_or_si128(_mm_andnot_si128(_mm_loadu_si128(at), masks), opaque));
+        }
+#endif
+        for (; x < s.x1; ++x)
+            line[x] = (mask & ~line[x]) | kOpaque;
     }
 }
 
