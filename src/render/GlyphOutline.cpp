@@ -28,7 +28,16 @@ namespace {
         Kind kind;
         QPointF a, b, c;
     };
-    using Glyph = std::vector<Step>;
+
+} // namespace
+
+struct GlyphSteps
+{
+    std::vector<Step> steps;
+    size_t elements = 0; // of the path it makes
+};
+
+namespace {
 
     bool same(const QPointF &p, const QPointF &q)
     {
@@ -41,9 +50,11 @@ namespace {
         return { (2 * q + c0) / 3, (2 * q + e) / 3 };
     }
 
-    std::optional<Glyph> stepsOf(const QPainterPath &path)
+    std::optional<GlyphSteps> stepsOf(const QPainterPath &path)
     {
-        Glyph steps;
+        GlyphSteps glyph;
+        glyph.elements = size_t(path.elementCount());
+        std::vector<Step> &steps = glyph.steps;
         QPointF last, start;
         const int count = path.elementCount();
         for (int i = 0; i < count; ++i) {
@@ -78,13 +89,13 @@ namespace {
                 return std::nullopt;
             }
         }
-        return steps;
+        return glyph;
     }
 
-    void replay(QPainterPath &path, const Glyph &glyph, const QPointF &at)
+    void replay(QPainterPath &path, const GlyphSteps &glyph, const QPointF &at)
     {
         QPointF last;
-        for (const Step &s : glyph) {
+        for (const Step &s : glyph.steps) {
             switch (s.kind) {
             case Step::Move:
                 last = s.a + at;
@@ -155,12 +166,12 @@ namespace {
             m_trust[size_t(engine)] = trust;
         }
 
-        std::shared_ptr<const Glyph> find(int engine, quint32 glyph) const
+        std::shared_ptr<const GlyphSteps> find(int engine, quint32 glyph) const
         {
             const auto it = m_glyphs.find(keyOf(engine, glyph));
             return it == m_glyphs.end() ? nullptr : it->second;
         }
-        void put(int engine, quint32 glyph, std::shared_ptr<const Glyph> steps)
+        void put(int engine, quint32 glyph, std::shared_ptr<const GlyphSteps> steps)
         {
             if (m_glyphs.size() >= kMostGlyphs)
                 m_glyphs.clear();
@@ -176,7 +187,7 @@ namespace {
         static constexpr size_t kMostEngines = 1024;
         std::unordered_map<QString, int> m_engines;
         std::vector<Trust> m_trust;
-        std::unordered_map<uint64_t, std::shared_ptr<const Glyph>> m_glyphs;
+        std::unordered_map<uint64_t, std::shared_ptr<const GlyphSteps>> m_glyphs;
     };
 
     Glyphs &glyphs()
@@ -192,22 +203,21 @@ namespace {
         return lock;
     }
 
-    struct Run
-    {
-        int engine;
-        QRawFont font;
-        QList<quint32> indexes;
-        QList<QPointF> positions;
-    };
-
 } // namespace
 
-void addTextOutline(QPainterPath &path, qreal x, qreal y, const QFont &font, const QString &fontKey,
-    const QString &text)
+struct GlyphLine::Run
 {
-    auto byQt = [&] { path.addText(x, y, font, text); };
+    int engine;
+    QRawFont font;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+};
+
+bool GlyphLine::lay(
+    qreal x, qreal y, const QFont &font, const QString &fontKey, const QString &text)
+{
     if (text.isEmpty())
-        return;
+        return true;
     // Decorations, and tabs, objects and line breaks (laid out by addText in its own way),
     // are left to Qt.
     if (font.underline() || font.overline() || font.strikeOut()
@@ -215,7 +225,7 @@ void addTextOutline(QPainterPath &path, qreal x, qreal y, const QFont &font, con
                return c.unicode() < 0x20 || c == QChar::LineSeparator
                    || c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter;
            }))
-        return byQt();
+        return false;
     // Laid out as QPainterPath::addText lays it out: one line, as wide as it needs.
     QTextLayout layout(text, font);
     layout.setCacheEnabled(true);
@@ -223,17 +233,16 @@ void addTextOutline(QPainterPath &path, qreal x, qreal y, const QFont &font, con
     const QTextLine line = layout.createLine();
     layout.endLayout();
     if (!line.isValid())
-        return byQt();
+        return false;
     // The runs' positions are on the line's baseline, the line at the origin.
     const QPointF offset(x, y - line.ascent());
     std::vector<Run> runs;
     for (const QGlyphRun &run : line.glyphRuns()) {
         if (run.isRightToLeft() || run.overline() || run.underline() || run.strikeOut())
-            return byQt();
-        const QRawFont raw = run.rawFont();
-        runs.push_back({ 0, raw, run.glyphIndexes(), run.positions() });
+            return false;
+        runs.push_back({ 0, run.rawFont(), run.glyphIndexes(), run.positions() });
         if (runs.back().indexes.size() != runs.back().positions.size())
-            return byQt();
+            return false;
     }
     // Each engine by what makes its outlines: the font asked for, and the face and size used.
     bool check = false;
@@ -244,57 +253,85 @@ void addTextOutline(QPainterPath &path, qreal x, qreal y, const QFont &font, con
                 + run.font.styleName() + QChar(0) + QString::number(run.font.pixelSize());
             run.engine = glyphs().engineOf(key);
             if (run.engine < 0)
-                return byQt();
+                return false;
             const Glyphs::Trust trust = glyphs().trust(run.engine);
             if (trust == Glyphs::Trust::No)
-                return byQt();
+                return false;
             check |= trust == Glyphs::Trust::Unknown;
         }
     }
     // Every glyph first, so a glyph that cannot be kept leaves the whole text to Qt.
-    std::vector<std::vector<std::shared_ptr<const Glyph>>> steps(runs.size());
-    for (size_t r = 0; r < runs.size(); ++r) {
-        const Run &run = runs[r];
-        steps[r].resize(size_t(run.indexes.size()));
+    std::vector<Placed> placed;
+    for (const Run &run : runs) {
+        const size_t first = placed.size();
         {
             const std::lock_guard guard(glyphsLock());
             for (qsizetype i = 0; i < run.indexes.size(); ++i)
-                steps[r][size_t(i)] = glyphs().find(run.engine, run.indexes[i]);
+                placed.push_back(
+                    { glyphs().find(run.engine, run.indexes[i]), run.positions[i] + offset });
         }
         for (qsizetype i = 0; i < run.indexes.size(); ++i) {
-            std::shared_ptr<const Glyph> &glyph = steps[r][size_t(i)];
+            std::shared_ptr<const GlyphSteps> &glyph = placed[first + size_t(i)].glyph;
             if (glyph)
                 continue;
-            std::optional<Glyph> found = stepsOf(run.font.pathForGlyph(run.indexes[i]));
+            std::optional<GlyphSteps> found = stepsOf(run.font.pathForGlyph(run.indexes[i]));
             const std::lock_guard guard(glyphsLock());
             if (!found) {
                 glyphs().setTrust(run.engine, Glyphs::Trust::No);
-                return byQt();
+                return false;
             }
-            glyph = std::make_shared<const Glyph>(std::move(*found));
+            glyph = std::make_shared<const GlyphSteps>(std::move(*found));
             glyphs().put(run.engine, run.indexes[i], glyph);
         }
     }
-    QPainterPath made;
-    QPainterPath &into = check ? made : path;
-    // addText gives a path with no element the one element every path that holds something
-    // starts with, a move to the origin, even when no glyph has an outline.
-    if (into.elementCount() == 0)
-        into.moveTo(0, 0);
-    for (size_t r = 0; r < runs.size(); ++r)
-        for (qsizetype i = 0; i < runs[r].indexes.size(); ++i)
-            replay(into, *steps[r][size_t(i)], runs[r].positions[i] + offset);
-    if (!check)
-        return;
-    QPainterPath reference;
-    reference.addText(x, y, font, text);
-    const bool agrees = sameElements(made, reference);
-    {
+    if (check) {
+        GlyphLine alone;
+        alone.m_placed = placed;
+        alone.m_laid = true;
+        QPainterPath made, reference;
+        alone.addTo(made);
+        reference.addText(x, y, font, text);
+        const bool agrees = sameElements(made, reference);
         const std::lock_guard guard(glyphsLock());
         for (const Run &run : runs)
             glyphs().setTrust(run.engine, agrees ? Glyphs::Trust::Yes : Glyphs::Trust::No);
+        if (!agrees)
+            return false;
     }
-    byQt();
+    m_placed.insert(m_placed.end(), placed.begin(), placed.end());
+    m_laid = true;
+    return true;
+}
+
+void GlyphLine::addTo(QPainterPath &path) const
+{
+    if (!m_laid)
+        return;
+    // addText gives a path with no element the one element every path that holds something
+    // starts with, a move to the origin, even when no glyph has an outline.
+    if (path.elementCount() == 0)
+        path.moveTo(0, 0);
+    size_t elements = 0;
+    for (const Placed &p : m_placed)
+        elements += p.glyph->elements;
+    path.reserve(path.elementCount() + int(std::min<size_t>(elements, 1 << 24)));
+    for (const Placed &p : m_placed)
+        replay(path, *p.glyph, p.at);
+}
+
+size_t GlyphLine::bytes() const
+{
+    return sizeof(GlyphLine) + m_placed.capacity() * sizeof(Placed);
+}
+
+void addTextOutline(QPainterPath &path, qreal x, qreal y, const QFont &font, const QString &fontKey,
+    const QString &text)
+{
+    GlyphLine line;
+    if (line.lay(x, y, font, fontKey, text))
+        line.addTo(path);
+    else
+        path.addText(x, y, font, text);
 }
 
 int fontEnginesLeftToQt()

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace render {
@@ -65,21 +66,15 @@ namespace {
         std::unordered_map<QString, typename std::list<Entry>::iterator, Hash> m_index;
     };
 
-    // Enough for the outlines of every label of a large drawing, so a repaint shapes nothing
-    // that the one before shaped, while a drawing of many long texts cannot make the cache
-    // grow past a small fixed amount.
-    constexpr size_t kShapedBytes = size_t(48) << 20;
+    // Enough for the glyphs of every label of a large drawing (a million objects have an
+    // eighth of a million labels), so a repaint shapes nothing that the one before shaped,
+    // while a drawing of many long texts cannot make the cache grow past a fixed amount.
+    constexpr size_t kShapedBytes = size_t(96) << 20;
     // Long lines' measures: a few kilobytes for every long text a drawing has.
     constexpr size_t kStepsBytes = size_t(16) << 20;
     constexpr size_t kFontBytes = 64 * 256;
     constexpr qsizetype kKeptFontKeys = 256;
     constexpr qsizetype kLongestKeptText = 4096;
-
-    size_t costOf(const QString &key, const ShapedText &shaped)
-    {
-        return 128 + size_t(key.size()) * sizeof(QChar)
-            + size_t(shaped.outline.elementCount()) * sizeof(QPainterPath::Element);
-    }
 
     std::mutex &cacheLock()
     {
@@ -142,24 +137,57 @@ ShapedText shapedText(const QFont &font, const QString &text, bool inPieces)
 
 ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &text, bool inPieces)
 {
-    auto shape = [&] {
-        ShapedText shaped;
-        const QFontMetrics fm(font);
-        if (!inPieces) {
-            shaped.advance = fm.horizontalAdvance(text);
-            addTextOutline(shaped.outline, 0, fm.ascent(), font, fontKey, text);
-            return shaped;
+    // What is kept of a shaped line: its glyphs and where each goes, which make its outline
+    // again in a fraction of the time shaping takes, and in a fraction of the outline's
+    // memory, so the labels of a large drawing all fit; or, for a line Qt outlines in its own
+    // way, the outline itself.
+    struct Kept
+    {
+        int advance = 0;
+        std::optional<GlyphLine> glyphs;
+        QPainterPath outline;
+
+        ShapedText shaped() const
+        {
+            if (!glyphs)
+                return { advance, outline };
+            ShapedText made { advance, {} };
+            glyphs->addTo(made.outline);
+            return made;
         }
-        shaped.advance = forEachPiece(font, text, [&](qsizetype, const QString &piece, int x) {
-            addTextOutline(shaped.outline, x, fm.ascent(), font, fontKey, piece);
-        });
-        return shaped;
+        size_t bytes() const
+        {
+            return glyphs ? glyphs->bytes()
+                          : size_t(outline.elementCount()) * sizeof(QPainterPath::Element);
+        }
+    };
+    auto shape = [&] {
+        Kept kept;
+        const QFontMetrics fm(font);
+        std::vector<std::pair<int, QString>> pieces;
+        if (inPieces) {
+            kept.advance = forEachPiece(font, text,
+                [&](qsizetype, const QString &piece, int x) { pieces.emplace_back(x, piece); });
+        } else {
+            kept.advance = fm.horizontalAdvance(text);
+            pieces.emplace_back(0, text);
+        }
+        GlyphLine line;
+        if (std::all_of(pieces.begin(), pieces.end(), [&](const auto &piece) {
+                return line.lay(piece.first, fm.ascent(), font, fontKey, piece.second);
+            })) {
+            kept.glyphs = std::move(line);
+        } else {
+            for (const auto &[x, piece] : pieces)
+                kept.outline.addText(x, fm.ascent(), font, piece);
+        }
+        return kept;
     };
     // Texts longer than any label are shaped afresh rather than kept, so a few huge texts
     // cannot make the cache hold far more than the drawing itself.
     if (text.size() > kLongestKeptText)
-        return shape();
-    static LruCache<ShapedText> cache(kShapedBytes);
+        return shape().shaped();
+    static LruCache<Kept> cache(kShapedBytes);
     QString key;
     key.reserve(fontKey.size() + 1 + text.size());
     key += fontKey;
@@ -167,14 +195,16 @@ ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &
     key += text;
     {
         const std::lock_guard guard(cacheLock());
-        if (const ShapedText *kept = cache.find(key))
-            return *kept;
+        if (const Kept *kept = cache.find(key))
+            return kept->shaped();
     }
     // Shaped outside the lock, so threads drawing other parts of a page shape at the same time.
-    ShapedText shaped = shape();
-    const size_t cost = costOf(key, shaped);
+    Kept kept = shape();
+    ShapedText shaped = kept.shaped();
+    const size_t cost = 128 + size_t(key.size()) * sizeof(QChar) + kept.bytes();
     const std::lock_guard guard(cacheLock());
-    return cache.put(key, std::move(shaped), cost);
+    cache.put(key, std::move(kept), cost);
+    return shaped;
 }
 
 QString keyOfFont(const QFont &font)
