@@ -92,4 +92,27 @@ TEST(GlyphOutline, AddsToAPathAsAddTextDoes)
     }
 }
 
+// A shaped line, kept as its glyphs, gives the same outline when shaped and when found kept,
+// whole or in pieces.
+TEST(GlyphOutline, AKeptLineGivesTheOutlineItWasShapedWith)
+{
+    QFont font("Liberation Sans");
+    font.setPixelSize(17);
+    const QString key = render::keyOfFont(font);
+    const QFontMetrics fm(font);
+    for (const bool inPieces : { false, true }) {
+        const QString text = QString("kept line %1 ").arg(inPieces).repeated(6);
+        QPainterPath qt;
+        if (inPieces)
+            render::forEachPiece(font, text, [&](qsizetype, const QString &piece, int x) {
+                qt.addText(x, fm.ascent(), font, piece);
+            });
+        else
+            qt.addText(0, fm.ascent(), font, text);
+        for (int time = 0; time < 2; ++time)
+            EXPECT_TRUE(sameElements(render::shapedText(font, key, text, inPieces).outline, qt))
+                << "in pieces " << inPieces << ", time " << time;
+    }
+}
+
 } // namespace
