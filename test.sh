@@ -71,10 +71,10 @@ cmake --build build-sanitize -j"$jobs"
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTESSARY_TSAN=ON -DTESSARY_UI=OFF \
   -DTESSARY_BENCH=OFF -DTESSARY_WERROR=ON >/dev/null
-cmake --build build-tsan -j"$jobs" --target test_document test_editor test_render test_output
+cmake --build build-tsan -j"$jobs" --target test_base test_document test_editor test_render test_output
 # tests/tsan.supp names the races the sanitizer cannot judge inside the Qt libraries.
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/../tests/tsan.supp" \
-  ctest --output-on-failure -j"$jobs" -L core -R 'BandDrawing|PageCache|ThinStroke|DrawingFileRead|PngWriter|UndoHistory' \
+  ctest --output-on-failure -j"$jobs" -L core -R 'BandDrawing|PageCache|ThinStroke|DrawingFileRead|PngWriter|UndoHistory|ParallelTasks' \
   --timeout 600) || status=1
 
 exit $status

@@ -274,15 +274,22 @@ void lmnScene::drawPage(::Canvas &canvas, std::vector<bands::Reach> &reaches)
 void lmnScene::drawSelectionMarks(::Canvas &canvas)
 {
     // The marks sit on the boxes of the objects' areas: those not known yet are worked out on
-    // every core first (Select All on a large drawing needs all of them), the marks then drawn
-    // in stacking order.
+    // every core (Select All on a large drawing needs all of them), and the marks of each part
+    // drawn in stacking order as soon as its boxes are known.
     std::vector<lmnObject *> selected;
     for (const ObjectPtr &child : m_SceneObjects)
         if (child->Selected())
             selected.push_back(child.get());
-    runForEach(selected.size(), 256, processorCount(), [&](size_t i) { selected[i]->regionBox(); });
-    for (lmnObject *object : selected)
-        object->DrawSelect(canvas);
+    constexpr size_t kPart = 256;
+    auto part = [&](int index, auto each) {
+        const size_t end = std::min(selected.size(), (size_t(index) + 1) * kPart);
+        for (size_t i = size_t(index) * kPart; i < end; ++i)
+            each(selected[i]);
+    };
+    runTasksThen(
+        int((selected.size() + kPart - 1) / kPart), processorCount(),
+        [&](int index) { part(index, [](lmnObject *object) { object->regionBox(); }); },
+        [&](int index) { part(index, [&](lmnObject *object) { object->DrawSelect(canvas); }); });
 }
 
 void lmnScene::DrawInMetafile(render::DeviceContext &mf_dc, float zoom)
