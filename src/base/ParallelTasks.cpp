@@ -9,56 +9,9 @@
 #include <memory>
 #include <mutex>
 
-namespace {
-
-struct Work
-{
-    std::function<void(int)> task;
-    int count = 0;
-    std::atomic<int> next { 0 };
-    std::mutex lock;
-    std::condition_variable finished;
-    int done = 0;
-    std::exception_ptr error;
-
-    void run()
-    {
-        for (;;) {
-            const int index = next.fetch_add(1);
-            if (index >= count)
-                return;
-            try {
-                task(index);
-            } catch (...) {
-                const std::lock_guard guard(lock);
-                if (!error)
-                    error = std::current_exception();
-            }
-            const std::lock_guard guard(lock);
-            if (++done == count)
-                finished.notify_all();
-        }
-    }
-};
-
-} // namespace
-
 void runTasks(int count, int threads, std::function<void(int)> task)
 {
-    if (count <= 0)
-        return;
-    auto work = std::make_shared<Work>();
-    work->task = std::move(task);
-    work->count = count;
-    for (int helper = 1; helper < std::min(threads, count); ++helper)
-        QThreadPool::globalInstance()->start([work] { work->run(); });
-    work->run();
-    {
-        std::unique_lock guard(work->lock);
-        work->finished.wait(guard, [&] { return work->done == work->count; });
-    }
-    if (work->error)
-        std::rethrow_exception(work->error);
+    runTasksThen(count, threads, std::move(task), [](int) { });
 }
 
 void runTasksThen(
