@@ -7,6 +7,7 @@
 #include "document/lmnStuff.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 UndoHistory::UndoHistory(ObjectFactory factory)
@@ -46,15 +47,28 @@ std::string_view UndoHistory::Text::whole(std::string &scratch) const
 }
 
 std::optional<UndoHistory::Text> UndoHistory::editAfter(
-    const Text &before, std::string_view beforeText, std::string_view now)
+    const Text &before, std::string_view beforeText, std::string_view now, bool flat)
 {
     // Edits stack only so deep, so that putting a text together stays cheap.
     constexpr int kDeepest = 4;
     const size_t shorter = std::min(beforeText.size(), now.size());
+    // Eight characters at a time while they agree: a drag of a million objects compares each
+    // object's whole text with the one before.
+    auto word = [](const char *at) {
+        uint64_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
     size_t prefix = 0;
+    while (prefix + 8 <= shorter && word(beforeText.data() + prefix) == word(now.data() + prefix))
+        prefix += 8;
     while (prefix < shorter && beforeText[prefix] == now[prefix])
         ++prefix;
     size_t suffix = 0;
+    while (suffix + 8 <= shorter - prefix
+        && word(beforeText.data() + beforeText.size() - suffix - 8)
+            == word(now.data() + now.size() - suffix - 8))
+        suffix += 8;
     while (suffix < shorter - prefix
         && beforeText[beforeText.size() - 1 - suffix] == now[now.size() - 1 - suffix])
         ++suffix;
@@ -63,8 +77,17 @@ std::optional<UndoHistory::Text> UndoHistory::editAfter(
     if (!before || depth > kDeepest || middle + sizeof(Edit) >= now.size() / 2)
         return std::nullopt;
     auto edit = std::make_shared<const Edit>(
-        Edit { before, prefix, suffix, std::string(now.substr(prefix, middle)), depth });
+        Edit { before, prefix, suffix, std::string(now.substr(prefix, middle)), depth, flat });
     return Text { nullptr, {}, std::move(edit) };
+}
+
+bool UndoHistory::isFlat(const Text &text) const
+{
+    if (text.edit)
+        return text.edit->flat;
+    // Compared by owner, which stays apart from any other while the weak pointer lives.
+    return text.owner && !m_fileText.owner_before(text.owner)
+        && !text.owner.owner_before(m_fileText);
 }
 
 std::vector<UndoHistory::Text> UndoHistory::writeTexts(
@@ -89,8 +112,8 @@ std::vector<UndoHistory::Text> UndoHistory::writeTexts(
             // A text first kept as a file's item has no line ends (reading takes them out):
             // what it became is compared, and kept, the same way.
             std::string_view now = scratch;
-            if (p.previous && before.find('\n') == std::string_view::npos
-                && scratch.find('\n') != std::string::npos) {
+            const bool flatten = p.previous && isFlat(p.previous);
+            if (flatten) {
                 // Every character is written and only those kept move the end on: a
                 // drag of a million objects passes hundreds of megabytes through here.
                 flat.resize(scratch.size());
@@ -104,7 +127,7 @@ std::vector<UndoHistory::Text> UndoHistory::writeTexts(
             }
             if (p.previous && before == now) {
                 texts[k] = p.previous;
-            } else if (std::optional<Text> edit = editAfter(p.previous, before, now)) {
+            } else if (std::optional<Text> edit = editAfter(p.previous, before, now, flatten)) {
                 texts[k] = std::move(*edit);
             } else {
                 auto own = std::make_shared<const std::string>(scratch);
@@ -172,6 +195,7 @@ void UndoHistory::push(const lmnScene &scene, Source source)
         return;
     }
     const std::vector<uint64_t> keys = objectKeys(objects);
+    m_fileText = source.text;
     m_last.clear();
     m_last.reserve(objects.size());
     for (size_t i = 0; i < objects.size(); ++i)

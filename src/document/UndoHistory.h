@@ -96,11 +96,14 @@ private:
         size_t prefix = 0, suffix = 0; // of `before`, kept
         std::string middle;
         int depth = 1; // edits down to a whole text
+        bool flat = false; // written without line ends, as a file's item is
     };
     // The text `now`, written where `before` (whose text is `beforeText`) was written: an edit
     // of it when that is much the smaller, else nothing.
     static std::optional<Text> editAfter(
-        const Text &before, std::string_view beforeText, std::string_view now);
+        const Text &before, std::string_view beforeText, std::string_view now, bool flat);
+    // Whether `text` was kept without line ends: a file's item, or an edit of one.
+    bool isFlat(const Text &text) const;
     static constexpr size_t BlockSize = 64;
     using Block = std::vector<Text>;
     using Snapshot = std::vector<std::shared_ptr<const Block>>;
@@ -140,6 +143,9 @@ private:
     std::vector<Snapshot> m_snapshots;
     int16_t m_position = 0;
     std::vector<Recorded> m_last;
+    // The text of the file the first snapshot was read from: its items have no line ends.
+    // Weak: the history may have let go of it.
+    std::weak_ptr<const std::string> m_fileText;
     std::unordered_map<const lmnObject *, size_t> m_where;
     bool m_whereBuilt = false;
 };
