@@ -6,6 +6,7 @@
 #include <QHash>
 #include <algorithm>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -24,7 +25,7 @@ namespace {
         { }
 
         // The entry for `key`, or null.
-        const Value *find(const QString &key)
+        Value *find(const QString &key)
         {
             const auto it = m_index.find(key);
             if (it == m_index.end())
@@ -70,6 +71,8 @@ namespace {
     // eighth of a million labels), so a repaint shapes nothing that the one before shaped,
     // while a drawing of many long texts cannot make the cache grow past a fixed amount.
     constexpr size_t kShapedBytes = size_t(96) << 20;
+    // The outlines of the labels of a drawing of ten thousand objects, and more.
+    constexpr size_t kOutlineBytes = size_t(48) << 20;
     // Long lines' measures: a few kilobytes for every long text a drawing has.
     constexpr size_t kStepsBytes = size_t(16) << 20;
     constexpr size_t kFontBytes = 64 * 256;
@@ -144,8 +147,9 @@ ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &
     struct Kept
     {
         int advance = 0;
-        std::optional<GlyphLine> glyphs;
+        std::shared_ptr<const GlyphLine> glyphs;
         QPainterPath outline;
+        int uses = 0; // found kept since it was shaped
 
         ShapedText shaped() const
         {
@@ -176,7 +180,7 @@ ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &
         if (std::all_of(pieces.begin(), pieces.end(), [&](const auto &piece) {
                 return line.lay(piece.first, fm.ascent(), font, fontKey, piece.second);
             })) {
-            kept.glyphs = std::move(line);
+            kept.glyphs = std::make_shared<const GlyphLine>(std::move(line));
         } else {
             for (const auto &[x, piece] : pieces)
                 kept.outline.addText(x, fm.ascent(), font, piece);
@@ -188,17 +192,42 @@ ShapedText shapedText(const QFont &font, const QString &fontKey, const QString &
     if (text.size() > kLongestKeptText)
         return shape().shaped();
     static LruCache<Kept> cache(kShapedBytes);
+    // The outlines last made as well, shared: a small drawing's repaints take its texts'
+    // outlines as they are, where making them again from the glyphs would be most of the work.
+    static LruCache<ShapedText> outlines(kOutlineBytes);
     QString key;
     key.reserve(fontKey.size() + 1 + text.size());
     key += fontKey;
     key += QChar(inPieces ? 1 : 0);
     key += text;
+    auto outlineCost = [&key](const ShapedText &shaped) {
+        return 128 + size_t(key.size()) * sizeof(QChar)
+            + size_t(shaped.outline.elementCount()) * sizeof(QPainterPath::Element);
+    };
+    std::optional<Kept> found;
     {
         const std::lock_guard guard(cacheLock());
-        if (const Kept *kept = cache.find(key))
-            return kept->shaped();
+        if (const ShapedText *made = outlines.find(key))
+            return *made;
+        if (Kept *kept = cache.find(key)) {
+            ++kept->uses;
+            found = *kept;
+        }
     }
-    // Shaped outside the lock, so threads drawing other parts of a page shape at the same time.
+    // Shaped, or made from the glyphs, outside the lock: threads drawing other parts of a page
+    // do the same at the same time.
+    if (found) {
+        ShapedText shaped = found->shaped();
+        // Only a text asked for again and again (drawn by every repaint) has its outline kept:
+        // one asked for once more (the box of each label of a huge drawing) would only push
+        // the others out.
+        if (found->uses >= 2) {
+            const size_t cost = outlineCost(shaped);
+            const std::lock_guard guard(cacheLock());
+            outlines.put(key, shaped, cost);
+        }
+        return shaped;
+    }
     Kept kept = shape();
     ShapedText shaped = kept.shaped();
     const size_t cost = 128 + size_t(key.size()) * sizeof(QChar) + kept.bytes();
