@@ -11,7 +11,7 @@
 
 void runTasks(int count, int threads, std::function<void(int)> task)
 {
-    runTasksThen(count, threads, std::move(task), [](int) { });
+    runTasksThen(count, threads, std::move(task), [](int) {});
 }
 
 void runTasksThen(
